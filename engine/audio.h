@@ -1,0 +1,84 @@
+// Sound: clips made from samples in memory, a sound source per object, and the master volume.
+//
+// Whether a source is playing is decided here, from the clip's length and the real (unscaled)
+// clock of the frames, so the game behaves the same with or without an audio device. The
+// platform's sink only makes the sound heard.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+
+struct AudioClip {
+  std::string name;
+  int sample_rate = 44100;
+  std::vector<int16_t> samples;  // mono
+  uint64_t id = 0;
+
+  float length() const { return sample_rate > 0 ? float(samples.size()) / sample_rate : 0; }
+  static std::shared_ptr<const AudioClip> make(std::string name, int sample_rate,
+                                               std::vector<int16_t> samples);
+};
+using ClipPtr = std::shared_ptr<const AudioClip>;
+
+// Where sounds are made audible. Voices are the ids of sound sources.
+class AudioSink {
+ public:
+  virtual ~AudioSink() = default;
+  virtual void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) = 0;
+  virtual void stop(uint64_t voice) = 0;
+  virtual void set_master_volume(float volume) = 0;
+};
+
+class Audio {
+ public:
+  float master_volume() const { return master_volume_; }
+  void set_master_volume(float v);
+  void set_sink(AudioSink* sink);
+  AudioSink* sink() const { return sink_; }
+  uint64_t next_voice() { return ++voices_; }
+  // Sounds started so far (a count tests can read).
+  uint64_t plays() const { return plays_; }
+  void count_play() { ++plays_; }
+
+ private:
+  AudioSink* sink_ = nullptr;
+  float master_volume_ = 1;
+  uint64_t voices_ = 0;
+  uint64_t plays_ = 0;
+};
+
+class SoundSource : public ComponentOf<SoundSource> {
+ public:
+  SoundSource() = default;
+  SoundSource(const SoundSource& o);
+
+  // Giving a clip does not stop or restart what is playing.
+  ClipPtr clip;
+  float volume = 1;
+  bool loop = false;
+  bool play_on_awake = false;
+
+  void play();
+  void stop();
+  bool is_playing() const;
+  // What the source last started (tests).
+  const ClipPtr& playing_clip() const { return playing_clip_; }
+
+  void awake() override;
+  void on_disable() override;
+  void on_destroy() override;
+
+ private:
+  uint64_t voice_ = 0;
+  ClipPtr playing_clip_;
+  int64_t end_ticks_ = 0;
+  bool playing_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+// Components: the behaviour attached to scene objects.
+//
+// A component derives from ComponentOf<Self> (or ComponentOf<Self, Base> for a shared base
+// such as a collider) and overrides the callbacks it needs. Overrides must be public: the
+// engine looks at which callbacks a type overrides to know whom to call.
+//
+// Callbacks, and when the engine makes them:
+//   awake()                  at creation (after the whole scene is built, in creation order;
+//                            immediately for objects made or copied while the scene runs)
+//   start()                  once, before the first frame in which the object is active
+//   fixed_update()           before each physics step
+//   on_collision_enter(o)    after a physics step in which this body began touching o
+//   on_trigger_enter(o)      after a physics step in which o began overlapping a trigger
+//   on_trigger_exit(o)       after a physics step in which that overlap ended
+//   update()                 each frame
+//   late_update()            each frame, after the routines' turn
+//   on_pointer_down/up/drag  pointer events routed to this object by the event system
+//   on_destroy()             when the object is removed or its scene unloaded
+// An inactive object (or one under an inactive parent), or a disabled component, gets none of
+// the per-frame, physics, contact, trigger or pointer callbacks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/ref.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Transform;
+struct PointerEvent;
+
+enum CallbackBits : uint32_t {
+  kCbStart = 1u << 0,
+  kCbUpdate = 1u << 1,
+  kCbLateUpdate = 1u << 2,
+  kCbFixedUpdate = 1u << 3,
+  kCbCollision = 1u << 4,
+  kCbTriggerEnter = 1u << 5,
+  kCbTriggerExit = 1u << 6,
+  kCbPointerDown = 1u << 7,
+  kCbPointerUp = 1u << 8,
+  kCbDrag = 1u << 9,
+  kCbPointer = kCbPointerDown | kCbPointerUp | kCbDrag,
+};
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = default;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool active_and_enabled() const;
+
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void fixed_update() {}
+  virtual void on_collision_enter(Object& /*other*/) {}
+  virtual void on_trigger_enter(Object& /*other*/) {}
+  virtual void on_trigger_exit(Object& /*other*/) {}
+  virtual void on_pointer_down(PointerEvent& /*event*/) {}
+  virtual void on_pointer_up(PointerEvent& /*event*/) {}
+  virtual void on_drag(PointerEvent& /*event*/) {}
+  virtual void on_destroy() {}
+  // Called when the component becomes (in)active through its own flag or its object's.
+  virtual void on_enable() {}
+  virtual void on_disable() {}
+
+  // Timed routines owned by this component.
+  RoutineId start_routine(Routine routine);
+  RoutineId start_routine(std::string_view name, Routine routine);
+  void stop_routines(std::string_view name);
+  void stop_routine(RoutineId id);
+  void stop_all_routines();
+  int running_routines(std::string_view name) const;
+
+  virtual std::unique_ptr<Component> clone() const = 0;
+  // Copies `original` (of the same type) into this component again, in place. Copying a
+  // template uses it once every copy exists, so that references between the copies resolve.
+  virtual void recopy_from(const Component& original) = 0;
+  virtual uint32_t callback_mask() const = 0;
+
+  bool started() const { return started_; }
+  uint64_t creation_index() const { return creation_index_; }
+
+ private:
+  friend class Object;
+  friend class Scene;
+  Object* object_ = nullptr;
+  uint64_t creation_index_ = 0;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+  bool was_active_ = false;  // last state reported through on_enable/on_disable
+};
+
+namespace detail {
+template <class D, class M>
+constexpr bool overrides(M Component::*) {
+  return false;
+}
+template <class D, class C, class M>
+constexpr bool overrides(M C::*) {
+  return true;
+}
+}  // namespace detail
+
+template <class Self, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  using Base::Base;
+
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+  void recopy_from(const Component& original) override {
+    Self* self = static_cast<Self*>(this);
+    self->~Self();
+    ::new (static_cast<void*>(self)) Self(static_cast<const Self&>(original));
+  }
+  uint32_t callback_mask() const override { return kMask; }
+
+ private:
+  static constexpr uint32_t bit(bool on, uint32_t b) { return on ? b : 0u; }
+  static constexpr uint32_t compute_mask();
+  static const uint32_t kMask;
+};
+
+template <class Self, class Base>
+constexpr uint32_t ComponentOf<Self, Base>::compute_mask() {
+  using detail::overrides;
+  return bit(overrides<Self>(&Self::start), kCbStart) |
+         bit(overrides<Self>(&Self::update), kCbUpdate) |
+         bit(overrides<Self>(&Self::late_update), kCbLateUpdate) |
+         bit(overrides<Self>(&Self::fixed_update), kCbFixedUpdate) |
+         bit(overrides<Self>(&Self::on_collision_enter), kCbCollision) |
+         bit(overrides<Self>(&Self::on_trigger_enter), kCbTriggerEnter) |
+         bit(overrides<Self>(&Self::on_trigger_exit), kCbTriggerExit) |
+         bit(overrides<Self>(&Self::on_pointer_down), kCbPointerDown) |
+         bit(overrides<Self>(&Self::on_pointer_up), kCbPointerUp) |
+         bit(overrides<Self>(&Self::on_drag), kCbDrag);
+}
+
+template <class Self, class Base>
+const uint32_t ComponentOf<Self, Base>::kMask = ComponentOf<Self, Base>::compute_mask();
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// The engine: the frame loop and the services every component reaches.
+//
+// Order of one frame:
+//   1. platform events and frame hooks (drivers) are queued; the clock advances one frame
+//   2. start() of components that have not started and are active
+//   3. pointer events are routed to the UI (pointer callbacks)
+//   4. the physics steps due by the frame's game time; each: fixed_update(), the simulation,
+//      then contact and trigger callbacks
+//   5. update()
+//   6. routines waiting for a time or for a frame
+//   7. late_update()
+//   8. drawing
+//   9. routines waiting for the end of the frame
+//  10. removals, then a requested scene load, take effect
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+
+namespace engine {
+
+struct EngineConfig {
+  // Where stored settings live; empty keeps them in memory.
+  std::filesystem::path settings_path;
+  uint64_t seed = 1;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+ public:
+  // With no platform the engine runs on a NullPlatform of 1280x720.
+  explicit Engine(EngineConfig config = {}, Platform* platform = nullptr);
+  Engine(const Engine&) = delete;
+  ~Engine();
+
+  // The engine that is running (one at a time).
+  static Engine* current() { return current_; }
+
+  void register_scene(std::string name, SceneBuilder builder);
+  bool has_scene(std::string_view name) const;
+  // Loads a scene now (before the first frame, or between frames).
+  void load_scene(std::string_view name);
+  // Loads a scene at the end of the current frame.
+  void request_scene(std::string_view name);
+
+  void run_frame();
+  void run_frames(int n) {
+    for (int i = 0; i < n && !quit_; ++i) run_frame();
+  }
+  // Frame hooks run at the start of every frame, before input is taken up: drivers queue
+  // synthetic events there.
+  void add_frame_hook(std::function<void(Engine&)> hook) { hooks_.push_back(std::move(hook)); }
+  // Makes the next frame last `ticks` of real time instead of 1/60 s (tests of slow frames).
+  void set_next_frame_ticks(int64_t ticks) { next_frame_ticks_ = ticks; }
+
+  bool quit_requested() const { return quit_; }
+  void request_quit() { quit_ = true; }
+  // Whether frames are drawn (a headless run draws only what it needs).
+  void set_drawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
+  Scene& scene() { return *scene_; }
+  bool has_active_scene() const { return scene_ != nullptr; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Settings& settings() { return *settings_; }
+  Random& random() { return random_; }
+  Log& log() { return log_; }
+  Trace& trace() { return trace_; }
+  Audio& audio() { return audio_; }
+  EventSystem& events() { return events_; }
+  Platform& platform() { return *platform_; }
+  Vec2 screen_size() const { return platform_->frame_size(); }
+
+ private:
+  void do_load(const std::string& name);
+  void refresh_canvases();
+
+  static Engine* current_;
+  std::unique_ptr<NullPlatform> null_platform_;
+  Platform* platform_;
+  Time time_;
+  Input input_;
+  Trace trace_;
+  Log log_{&trace_};
+  std::unique_ptr<Settings> settings_;
+  Random random_;
+  Audio audio_;
+  EventSystem events_;
+  std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::string pending_load_;
+  std::vector<std::function<void(Engine&)>> hooks_;
+  int64_t next_frame_ticks_ = 0;
+  bool quit_ = false;
+  bool drawing_ = true;
+};
+
+// Services of the running engine, for components.
+inline Engine& engine() { return *Engine::current(); }
+inline Time& time() { return Engine::current()->time(); }
+inline Input& input() { return Engine::current()->input(); }
+inline Settings& settings() { return Engine::current()->settings(); }
+inline Random& random() { return Engine::current()->random(); }
+inline Log& log() { return Engine::current()->log(); }
+inline Trace& trace() { return Engine::current()->trace(); }
+inline Audio& audio() { return Engine::current()->audio(); }
+inline Scene& active_scene() { return Engine::current()->scene(); }
+// Loads the named scene at the end of this frame.
+inline void load_scene(std::string_view name) { Engine::current()->request_scene(name); }
+inline const std::string& active_scene_name() { return Engine::current()->scene().name(); }
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// Input: pointer (finger or mouse) events, keys and window events, queued by the platform or
+// by a synthetic driver (tests, autopilot) and taken up at the start of a frame.
+//
+// Screen positions are pixels of the frame with the origin at the bottom-left corner and y
+// upward. The mouse is pointer id -1; fingers have ids of their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Object;
+
+enum class Key : uint8_t {
+  Unknown,
+  A, D, I, J, K, L, P, S, W,
+  Left, Right, Up, Down,
+  Space, Escape, Return, F11, Tab,
+  Count
+};
+
+struct KeyEvent {
+  Key key = Key::Unknown;
+  bool down = false;
+  bool repeat = false;
+  bool alt = false;
+};
+
+enum class PointerPhase : uint8_t { Down, Move, Up };
+
+struct PointerInput {
+  PointerPhase phase;
+  int64_t id;
+  Vec2 position;
+};
+
+// The record of one held pointer, kept current by the event system while the pointer is down.
+// A handler may keep the shared pointer and read the position on later frames.
+struct PointerEvent {
+  int64_t pointer_id = 0;
+  Vec2 position;        // where the pointer is now
+  Vec2 press_position;  // where it went down
+  Vec2 delta;           // movement since the last event
+  bool held = true;     // false once the pointer has gone up
+  // On an up event: whether the pointer was released over the object that got the down.
+  bool released_over_target = false;
+};
+using PointerEventPtr = std::shared_ptr<PointerEvent>;
+
+class Input {
+ public:
+  // Queueing, by the platform or by a driver. Safe to call at any time; taken up next frame.
+  void push_pointer(PointerPhase phase, int64_t id, Vec2 position);
+  void push_key(Key key, bool down, bool repeat = false, bool alt = false);
+  void push_focus_lost() { queued_focus_lost_ = true; }
+  void push_quit() { quit_ = true; }
+
+  // This frame's view.
+  bool key_held(Key k) const { return held_[size_t(k)]; }
+  // Went down this frame (key repeats do not count).
+  bool key_pressed(Key k) const;
+  bool key_released(Key k) const;
+  const std::vector<KeyEvent>& key_events() const { return frame_keys_; }
+  bool focus_lost() const { return focus_lost_; }
+  bool quit_requested() const { return quit_; }
+  // Pointer events of this frame, in order.
+  const std::vector<PointerInput>& pointer_events() const { return frame_pointers_; }
+
+  // Engine side: moves the queue into this frame's view.
+  void begin_frame();
+
+ private:
+  std::vector<PointerInput> queued_pointers_, frame_pointers_;
+  std::vector<KeyEvent> queued_keys_, frame_keys_;
+  bool held_[size_t(Key::Count)]{};
+  bool queued_focus_lost_ = false;
+  bool focus_lost_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// The debug log and the event trace.
+//
+// Debug log lines go to standard error, to the trace as {"event":"log","text":...}, and to an
+// optional capture that tests read. Engine warnings (a damaged settings file, say) go to
+// standard error with a "warning: " prefix and to the trace as "warning" events.
+//
+// The trace writes one JSON object a line; each begins with "frame" (frames since the program
+// started) and "t" (game seconds since the active scene was loaded).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Time;
+
+class TraceValue {
+ public:
+  TraceValue(int v) : kind_(Int), i_(v) {}
+  TraceValue(int64_t v) : kind_(Int), i_(v) {}
+  TraceValue(double v) : kind_(Double), d_(v) {}
+  TraceValue(float v) : kind_(Float), f_(v) {}
+  TraceValue(bool v) : kind_(Bool), b_(v) {}
+  TraceValue(const char* v) : kind_(String), s_(v) {}
+  TraceValue(std::string_view v) : kind_(String), s_(v) {}
+  TraceValue(const std::string& v) : kind_(String), s_(v) {}
+  TraceValue(std::initializer_list<float> v) : kind_(Floats), list_(v) {}
+  TraceValue(const std::vector<float>& v) : kind_(Floats), list_(v) {}
+  void write(std::string& out) const;
+
+ private:
+  enum Kind { Int, Double, Float, Bool, String, Floats } kind_;
+  int64_t i_ = 0;
+  double d_ = 0;
+  float f_ = 0;
+  bool b_ = false;
+  std::string_view s_;
+  std::vector<float> list_;
+};
+
+struct TraceField {
+  std::string_view key;
+  TraceValue value;
+};
+
+class Trace {
+ public:
+  Trace() = default;
+  Trace(const Trace&) = delete;
+  ~Trace();
+
+  // "-" writes to standard output. Returns false when the file cannot be opened.
+  bool open(const std::string& path);
+  // Keeps the lines in memory as well (tests).
+  void set_capture(bool on) { capture_ = on; }
+  bool enabled() const { return out_ != nullptr || capture_; }
+  void set_clock(const Time* time) { time_ = time; }
+
+  void emit(std::string_view event, std::initializer_list<TraceField> fields = {});
+  void flush();
+
+  const std::vector<std::string>& captured() const { return captured_; }
+  void clear_captured() { captured_.clear(); }
+
+ private:
+  FILE* out_ = nullptr;
+  bool owns_out_ = false;
+  bool capture_ = false;
+  const Time* time_ = nullptr;
+  std::vector<std::string> captured_;
+  std::string line_;
+};
+
+class Log {
+ public:
+  explicit Log(Trace* trace = nullptr) : trace_(trace) {}
+  // A debug log line.
+  void line(std::string_view text);
+  // An engine warning.
+  void warn(std::string_view text);
+  void set_echo(bool on) { echo_ = on; }
+  void set_capture(bool on) { capture_ = on; }
+  const std::vector<std::string>& captured() const { return captured_; }
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  void clear_captured() { captured_.clear(); warnings_.clear(); }
+
+ private:
+  Trace* trace_;
+  bool echo_ = true;
+  bool capture_ = false;
+  std::vector<std::string> captured_;
+  std::vector<std::string> warnings_;
+};
+
+// Appends `s` to `out` as a JSON string literal.
+void append_json_string(std::string& out, std::string_view s);
+
+}  // namespace engine

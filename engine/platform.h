@@ -1,0 +1,50 @@
+// The narrow boundary between the engine and the machine it runs on. The SDL backend
+// implements it for a window or an off-screen surface; NullPlatform runs with no window, no
+// drawing and no sound, for tests and benchmarks. Both run the same game code.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Input;
+class Scene;
+class AudioSink;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Queues the machine's pending events (pointer, keys, focus, quit).
+  virtual void poll(Input& input) = 0;
+  // Size of the frame in pixels.
+  virtual Vec2 frame_size() const = 0;
+  // Draws the scene as a frame.
+  virtual void present(Scene& scene) = 0;
+  // Waits until it is time for the next frame (60 a second in a window; no wait headless).
+  virtual void pace() = 0;
+  virtual AudioSink* audio_sink() = 0;
+  // Whether present() draws anything; a run that does not draw skips it.
+  virtual bool draws() const = 0;
+  // Writes the last drawn frame as a PNG; false when there is none or writing failed.
+  virtual bool save_screenshot(const std::string& path) = 0;
+};
+
+class NullPlatform final : public Platform {
+ public:
+  explicit NullPlatform(Vec2 size = {1280, 720}) : size_(size) {}
+  void poll(Input&) override {}
+  Vec2 frame_size() const override { return size_; }
+  void set_frame_size(Vec2 s) { size_ = s; }
+  void present(Scene&) override {}
+  void pace() override {}
+  AudioSink* audio_sink() override { return nullptr; }
+  bool draws() const override { return false; }
+  bool save_screenshot(const std::string&) override { return false; }
+
+ private:
+  Vec2 size_;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+// A scene: its objects, their components in creation order, its routines and its physics
+// world. Loading another scene destroys this one whole: every Ref into it then reads as none.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Engine;
+class PhysicsWorld;
+class Camera;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  Scene(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return engine_; }
+
+  // A new object, at the root or under `parent`.
+  Object& create(std::string name, Object* parent = nullptr);
+  // A new UI object (with a rectangle) under `parent`.
+  Object& create_ui(std::string name, Object* parent);
+  // A template: kept out of the running scene until copied with instantiate().
+  Object& create_template(std::string name, bool ui = false);
+  // A copy of `original` (a template or a live object) with its children and components, placed
+  // at a world position and rotation. References inside the copy that pointed into the original
+  // point into the copy. The copy's components are awoken at once.
+  Object& instantiate(const Object& original, Vec3 position, Quat rotation,
+                      Object* parent = nullptr);
+  // Removes the object and its children at the end of the frame; their routines stop then.
+  void remove(Object& object);
+
+  // The first active object with this name.
+  Object* find(std::string_view name) const;
+  // The first active object with this tag.
+  Object* find_with_tag(std::string_view tag) const;
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  // The first component of type T on an active object.
+  template <class T>
+  T* find_component() const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c); t && c->object().active_in_hierarchy()) return t;
+    return nullptr;
+  }
+  // Every live (not removed, not template) component of type T, active or not, in creation order.
+  template <class T, class F>
+  void for_each_component(F&& f) const {
+    for (Component* c : components_)
+      if (auto* t = dynamic_cast<T*>(c)) f(*t);
+  }
+  const std::vector<Object*>& roots() const { return roots_; }
+  size_t object_count() const { return live_objects_; }
+
+  // The camera tagged "MainCamera" (the first active one), if any.
+  Camera* main_camera() const;
+
+  PhysicsWorld& physics() { return *physics_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Engine side: the frame phases.
+  void run_starts();
+  void run_fixed_update();
+  void run_update();
+  void run_late_update();
+  // Removals asked for during the frame.
+  void flush_removals();
+  // Awakens the components made while the scene was being built.
+  void finish_build();
+  bool building() const { return building_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  uint64_t next_object_id();
+  void register_component(Component* c);
+  void notify_active_changed(Object& o);
+  void destroy_object(Object* o);
+  void awaken(Component* c);
+  void copy_tree(const Object& src, Object* parent, std::vector<Object*>& made,
+                 std::vector<std::pair<const Object*, Object*>>& pairs);
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Object*> pending_removals_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  Scheduler scheduler_;
+  size_t live_objects_ = 0;
+  uint64_t next_component_index_ = 0;
+  bool building_ = true;
+  bool components_dirty_ = false;
+  int defer_awake_ = 0;
+  mutable Ref<Camera> main_camera_;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+void Canvas::refresh(Vec2 screen) {
+  if (screen.x <= 0 || screen.y <= 0) return;
+  float lw = std::log2(screen.x / reference_resolution.x);
+  float lh = std::log2(screen.y / reference_resolution.y);
+  scale_ = std::exp2(lw + (lh - lw) * clamp01(match_width_or_height));
+  Transform& t = transform();
+  t.make_rect();
+  Vec3 pos{screen.x / 2, screen.y / 2, 0};
+  Vec3 scl{scale_, scale_, 1};
+  Vec2 size{screen.x / scale_, screen.y / scale_};
+  if (t.local_position() != pos) t.set_local_position(pos);
+  if (t.local_scale() != scl) t.set_local_scale(scl);
+  if (t.layout().size_delta != size) t.set_size_delta(size);
+  if (t.layout().pivot != Vec2{0.5f, 0.5f}) t.set_pivot({0.5f, 0.5f});
+}
+
+void UISlider::set_value(float v) {
+  float lo = std::min(min_value, max_value);
+  float hi = std::max(min_value, max_value);
+  value_ = std::clamp(v, lo, hi);
+}
+
+void UISlider::set_max_value(float v) {
+  max_value = v;
+  set_value(value_);
+}
+
+float UISlider::normalized_value() const {
+  float span = max_value - min_value;
+  if (span == 0) return 0;
+  return clamp01((value_ - min_value) / span);
+}
+
+void UIButton::on_pointer_down(PointerEvent&) {
+  if (!interactable) return;
+  ++pressed_;
+}
+
+void UIButton::on_pointer_up(PointerEvent& e) {
+  if (pressed_ > 0) --pressed_;
+  if (interactable && e.released_over_target && on_click) on_click();
+}
+
+Vec2 screen_to_rect_local(const Object& ui_object, Vec2 screen_point) {
+  return ui_object.transform().inverse_transform_point({screen_point.x, screen_point.y, 0}).xy();
+}
+
+bool rect_contains_screen_point(const Object& ui_object, Vec2 screen_point) {
+  return ui_object.transform().rect().contains(screen_to_rect_local(ui_object, screen_point));
+}
+
+Rect screen_rect(const Object& ui_object) {
+  const Transform& t = ui_object.transform();
+  Rect r = t.rect();
+  Vec3 corners[4] = {t.transform_point({r.x_min(), r.y_min(), 0}),
+                     t.transform_point({r.x_max(), r.y_min(), 0}),
+                     t.transform_point({r.x_min(), r.y_max(), 0}),
+                     t.transform_point({r.x_max(), r.y_max(), 0})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (auto& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+static void collect_graphics(const Object& o, std::vector<Graphic*>& out) {
+  if (!o.active_in_hierarchy() || o.pending_removal()) return;
+  for (auto& c : o.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+  for (Object* ch : o.children()) collect_graphics(*ch, out);
+}
+
+std::vector<Graphic*> ui_draw_order(const Scene& scene) {
+  std::vector<Canvas*> canvases;
+  scene.for_each_component<Canvas>([&](Canvas& c) {
+    if (!c.object().parent() && c.active_and_enabled()) canvases.push_back(&c);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+  std::vector<Graphic*> out;
+  for (Canvas* c : canvases) collect_graphics(c->object(), out);
+  return out;
+}
+
+static Object* topmost_hit(const Scene& scene, Vec2 p) {
+  std::vector<Graphic*> order = ui_draw_order(scene);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Graphic* g = *it;
+    if (g->raycast_target && rect_contains_screen_point(g->object(), p)) return &g->object();
+  }
+  return nullptr;
+}
+
+static bool takes_pointer(const Object& o) {
+  for (auto& c : o.components())
+    if ((c->callback_mask() & kCbPointer) && c->active_and_enabled()) return true;
+  return false;
+}
+
+template <class F>
+static void each_pointer_handler(Object& o, uint32_t bit, F&& call) {
+  // Copy first: a handler may add components.
+  std::vector<Component*> list;
+  for (auto& c : o.components())
+    if ((c->callback_mask() & bit) && c->active_and_enabled()) list.push_back(c.get());
+  for (Component* c : list) call(c);
+}
+
+Object* EventSystem::holder(int64_t pointer_id) const {
+  for (auto& h : held_)
+    if (h.id == pointer_id) return h.target.get();
+  return nullptr;
+}
+
+void EventSystem::dispatch(Scene& scene, const std::vector<PointerInput>& events) {
+  for (const PointerInput& in : events) {
+    auto held = std::find_if(held_.begin(), held_.end(),
+                             [&](const Held& h) { return h.id == in.id; });
+    switch (in.phase) {
+      case PointerPhase::Down: {
+        if (held != held_.end()) continue;  // already down: ignore the repeat
+        Object* hit = topmost_hit(scene, in.position);
+        Object* target = hit;
+        while (target && !takes_pointer(*target)) target = target->parent();
+        if (!target) continue;
+        auto ev = std::make_shared<PointerEvent>();
+        ev->pointer_id = in.id;
+        ev->position = in.position;
+        ev->press_position = in.position;
+        held_.push_back({in.id, Ref<Object>(target), ev});
+        each_pointer_handler(*target, kCbPointerDown,
+                             [&](Component* c) { c->on_pointer_down(*ev); });
+        break;
+      }
+      case PointerPhase::Move: {
+        if (held == held_.end()) continue;
+        PointerEventPtr ev = held->event;
+        ev->delta = in.position - ev->position;
+        ev->position = in.position;
+        if (Object* t = held->target.get(); t && t->active_in_hierarchy())
+          each_pointer_handler(*t, kCbDrag, [&](Component* c) { c->on_drag(*ev); });
+        break;
+      }
+      case PointerPhase::Up: {
+        if (held == held_.end()) continue;
+        PointerEventPtr ev = held->event;
+        Ref<Object> target = held->target;
+        held_.erase(held);
+        ev->delta = in.position - ev->position;
+        ev->position = in.position;
+        ev->held = false;
+        Object* t = target.get();
+        if (!t || !t->active_in_hierarchy()) continue;
+        Object* hit = topmost_hit(scene, in.position);
+        ev->released_over_target = hit && (hit == t || hit->is_descendant_of(*t));
+        each_pointer_handler(*t, kCbPointerUp, [&](Component* c) { c->on_pointer_up(*ev); });
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// The 2D user-interface toolkit: canvases that scale with the frame, anchored rectangles
+// (see transform.h), images, text labels, sliders and buttons, and the routing of pointer
+// events to them.
+//
+// A canvas is the root of a tree of UI objects. It scales its tree like a phone game's: its
+// reference resolution is matched to the frame on height, on width, or in between. UI is drawn
+// after the world, canvas by canvas in sort order, each tree depth first (a later sibling on top
+// of an earlier one).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/input.h"
+#include "engine/math.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+class Scene;
+
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  Vec2 reference_resolution{1920, 1080};
+  // 0 matches the width, 1 the height, in between blends the two (logarithmically).
+  float match_width_or_height = 1;
+  int sort_order = 0;
+
+  float scale_factor() const { return scale_; }
+  // Places the canvas root over a frame of `screen` pixels. The engine calls it every frame.
+  void refresh(Vec2 screen);
+
+ private:
+  float scale_ = 1;
+};
+
+// Something drawn on a canvas; pointer hits land on graphics that are raycast targets.
+class Graphic : public Component {
+ public:
+  Color color{1, 1, 1, 1};
+  bool raycast_target = true;
+};
+
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+
+// A picture stretched over the object's rectangle.
+class UIImage : public ComponentOf<UIImage, Graphic> {
+ public:
+  TexturePtr sprite;
+  bool preserve_aspect = false;
+  // Fill: draws only the fraction `fill_amount` of the picture.
+  bool filled = false;
+  FillMethod fill_method = FillMethod::Horizontal;
+  float fill_amount = 1;
+};
+
+// A texture shown through a rectangle of texture coordinates (a textured image).
+class UIRawImage : public ComponentOf<UIRawImage, Graphic> {
+ public:
+  TexturePtr texture;
+  Rect uv_rect{0, 0, 1, 1};
+  bool preserve_aspect = false;
+};
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+// A text label in the DejaVu font; the backend re-renders it only when the text changes.
+class UIText : public ComponentOf<UIText, Graphic> {
+ public:
+  UIText() { raycast_target = false; }
+  std::string text;
+  float font_size = 40;  // canvas units
+  bool bold = true;
+  TextAlign align = TextAlign::Center;
+  Color outline{0, 0, 0, 0.85f};
+  float outline_width = 3;  // canvas units; 0 for none
+  Color shadow{0, 0, 0, 0};
+};
+
+// A gauge: `value` between `min_value` and `max_value` shown as a filled share.
+class UISlider : public ComponentOf<UISlider, Graphic> {
+ public:
+  UISlider() { raycast_target = false; }
+  float min_value = 0;
+  float max_value = 1;
+  float value() const { return value_; }
+  // Clamped to the range, as a slider does.
+  void set_value(float v);
+  void set_max_value(float v);
+  float normalized_value() const;
+
+  TexturePtr background;
+  TexturePtr fill;
+  Color background_color{0, 0, 0, 0.5f};
+  Color fill_color{1, 1, 1, 1};
+  FillMethod fill_method = FillMethod::Horizontal;
+  bool reverse = false;
+
+ private:
+  float value_ = 0;
+};
+
+// A control bound to an operation: on_click runs when a pointer goes down and comes back up
+// over it. While held it is drawn pressed.
+class UIButton : public ComponentOf<UIButton> {
+ public:
+  std::function<void()> on_click;
+  bool interactable = true;
+  float pressed_scale = 0.92f;
+
+  bool pressed() const { return pressed_ > 0; }
+  void on_pointer_down(PointerEvent& e) override;
+  void on_pointer_up(PointerEvent& e) override;
+
+ private:
+  int pressed_ = 0;
+};
+
+// The pointer point in the rectangle's local coordinates (relative to its pivot), found by
+// taking the screen point back through the UI object's placement.
+Vec2 screen_to_rect_local(const Object& ui_object, Vec2 screen_point);
+// Whether the screen point lies in the object's rectangle (minimum edges in, maximum out).
+bool rect_contains_screen_point(const Object& ui_object, Vec2 screen_point);
+// The object's rectangle as an axis-aligned box in screen pixels (for drivers and drawing).
+Rect screen_rect(const Object& ui_object);
+
+// Graphics of the scene in drawing order (first drawn first). Only active, enabled ones.
+std::vector<Graphic*> ui_draw_order(const Scene& scene);
+
+// Routes pointer events to UI objects. A down goes to the topmost raycast-target graphic under
+// the pointer and bubbles up to the nearest object with a pointer handler; that object then
+// gets this pointer's drags and its up, wherever the pointer goes. Each pointer is tracked by
+// its id, so several fingers can hold several controls at once.
+class EventSystem {
+ public:
+  void dispatch(Scene& scene, const std::vector<PointerInput>& events);
+  // Forgets all held pointers (scene change).
+  void reset() { held_.clear(); }
+  // The object that holds a pointer, if any.
+  Object* holder(int64_t pointer_id) const;
+  size_t held_count() const { return held_.size(); }
+
+ private:
+  struct Held {
+    int64_t id;
+    Ref<Object> target;
+    PointerEventPtr event;
+  };
+  std::vector<Held> held_;
+};
+
+}  // namespace engine
