@@ -1,0 +1,129 @@
+// Every picture and sound clip the game uses, made by our own code: pictures are painted on
+// first use (see engine::Texture::lazy), clips are synthesised when the catalogue is first
+// asked for them. Nothing is loaded from files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/math.h"
+#include "engine/texture.h"
+
+namespace art {
+
+// The seven faces of an avatar, in the order of the avatar record.
+enum class Face { Normal, Hit, Jump, Down, Sad, Happy, Stun, Count };
+
+struct AvatarArt {
+  std::string name;
+  engine::TexturePtr faces[int(Face::Count)];  // a whole round head with that face
+  engine::TexturePtr portrait;                 // head and shoulders for the HUD and the menu
+  engine::Gradient trail;                      // the character's motion trail, head to tail
+  float fire_hue = 0;                          // degrees: "_HueShift" of the combo ball's fire
+  engine::Color color;                         // the avatar's main colour (UI accents)
+};
+
+struct ArenaArt {
+  std::string name;
+  engine::TexturePtr pitch;       // the pitch seen from the side: grass band with its lines
+  engine::TexturePtr background;  // stands and sky behind the pitch (static)
+  engine::TexturePtr scroller;    // a strip that scrolls sideways without end (clouds, flags)
+  engine::Color sky;              // the camera's clear colour
+};
+
+enum class Pic {
+  // Start-up and menu.
+  Title,            // the start-up screen's card with the game's name
+  MenuBackground,   // full-screen backdrop of the menu
+  MenuRays,         // sunburst behind the logo; it turns slowly
+  Logo,             // the game's name, big
+  ButtonPlay,       // start button
+  ButtonSettings,   // opens the configuration panel
+  ButtonBack,       // back to the start panel
+  ArrowNext,        // option row: next
+  ArrowPrev,        // option row: previous
+  OptionRow,        // background of one option row
+  StartPanel,       // backdrop of the start panel
+  ConfigPanel,      // backdrop of the configuration panel
+  // HUD and controls of the Game scene.
+  HudBar,           // frame across the top: clock, scores, names, portraits
+  ScoreBgPlayer,
+  ScoreBgEnemy,
+  PortraitFrame,
+  ClockBack,        // the clock slider's background
+  ClockFill,        // the clock slider's fill
+  ButtonJump,
+  ButtonCombo,
+  ButtonHeadKick,
+  ButtonAirShoot,
+  ButtonShoot,
+  JoystickArea,
+  ButtonPause,
+  CooldownRing,     // drawn over a button while its strike refills (radial gauge fill)
+  BallIcon,         // the drag ball over the Shoot button
+  TutorialCard,     // how to play: joystick, each button, the goal to defend
+  TapToStart,       // the control that dismisses the tutorial card
+  Dim,              // a translucent dark sheet behind panels
+  PausePanel,       // "paused" with room for three buttons
+  ButtonResume,
+  ButtonRestart,
+  ButtonMenu,
+  WinPanel,         // with room for the avatar's picture
+  LosePanel,
+  // Announcements.
+  Count1,
+  Count2,
+  Count3,
+  LetterG,
+  LetterO,
+  LetterA,
+  LetterL,
+  LetterBang,
+  GoalPicture,      // the whole goal announcement in one picture
+  TimeUpPicture,
+  // The pitch and its things.
+  Ball,
+  BallShadow,
+  GoalFrame,        // a goal seen from the side, mouth to the right (mirror it for the right)
+  Border,           // upright post at the view's edge
+  Shoe,
+  // Effects.
+  HitSheet,         // 4 x 4 tiles of a burst, read row by row from the top
+  StunStar,
+  ComboGlow,
+  Fire,             // one flame; its hue follows "_HueShift"
+  Spark,
+  Count
+};
+
+// The avatar roster, at least four, in roster order.
+const std::vector<AvatarArt>& avatars();
+// The arenas, at least three, in arena order.
+const std::vector<ArenaArt>& arenas();
+engine::TexturePtr picture(Pic p);
+const char* picture_name(Pic p);
+
+struct Sounds {
+  engine::ClipPtr start_whistle;
+  engine::ClipPtr end_whistle;
+  engine::ClipPtr out_of_time;
+  engine::ClipPtr win_jingle;
+  engine::ClipPtr lose_jingle;
+  std::vector<engine::ClipPtr> head_hits;  // several variants
+  engine::ClipPtr goal;                    // ball into the net
+  engine::ClipPtr combo;
+  engine::ClipPtr stun;
+  engine::ClipPtr tap;                     // menu buttons
+  engine::ClipPtr click;                   // pause controls
+  engine::ClipPtr crowd;                   // a loop of the crowd, for the stadium's ambience
+};
+const Sounds& sounds();
+// All clips with their names, for listings.
+std::vector<engine::ClipPtr> all_clips();
+
+// One picture that shows every avatar with all its faces, every arena, the buttons and the
+// effects, labelled.
+engine::Image contact_sheet();
+
+}  // namespace art
