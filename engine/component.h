@@ -2,7 +2,8 @@
 //
 // A component derives from ComponentOf<Self> (or ComponentOf<Self, Base> for a shared base
 // such as a collider) and overrides the callbacks it needs. Overrides must be public: the
-// engine looks at which callbacks a type overrides to know whom to call.
+// engine looks at which callbacks a type overrides to know whom to call. Only start() may be
+// overloaded with operations of the same name (a menu's start(button), say).
 //
 // Callbacks, and when the engine makes them:
 //   awake()                  at creation (after the whole scene is built, in creation order;
@@ -145,8 +146,8 @@ class ComponentOf : public Base {
 template <class Self, class Base>
 constexpr uint32_t ComponentOf<Self, Base>::compute_mask() {
   using detail::overrides;
-  return bit(overrides<Self>(&Self::start), kCbStart) |
-         bit(overrides<Self>(&Self::update), kCbUpdate) |
+  // start() is always called (once), so that a component may overload the name.
+  return kCbStart | bit(overrides<Self>(&Self::update), kCbUpdate) |
          bit(overrides<Self>(&Self::late_update), kCbLateUpdate) |
          bit(overrides<Self>(&Self::fixed_update), kCbFixedUpdate) |
          bit(overrides<Self>(&Self::on_collision_enter), kCbCollision) |

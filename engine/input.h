@@ -39,8 +39,8 @@ struct PointerInput {
 };
 
 // The record of one held pointer, kept current by the event system while the pointer is down.
-// A handler may keep the shared pointer and read the position on later frames.
-struct PointerEvent {
+// A handler may keep it (shared_from_this()) and read the position on later frames.
+struct PointerEvent : std::enable_shared_from_this<PointerEvent> {
   int64_t pointer_id = 0;
   Vec2 position;        // where the pointer is now
   Vec2 press_position;  // where it went down

@@ -5,6 +5,7 @@
 // template so that it points into the copy (see Scene::instantiate).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,8 @@ using LifeHandle = std::shared_ptr<Life>;
 namespace detail {
 LifeHandle life_of(const Object* o);
 LifeHandle life_of(const Component* c);
+inline const void* key_of(const Object* o) { return o; }
+inline const void* key_of(const Component* c) { return c; }
 
 // While a template is being copied: original object/component address -> the copy.
 struct CloneMap {
@@ -47,7 +50,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) { reset(p); }
   Ref(T& p) { reset(&p); }
-  Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_) { remap(); }
+  Ref(const Ref& o) : life_(o.life_), ptr_(o.ptr_), offset_(o.offset_) { remap(); }
   Ref(Ref&& o) noexcept = default;
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) {
@@ -56,6 +59,7 @@ class Ref {
   Ref& operator=(const Ref& o) {
     life_ = o.life_;
     ptr_ = o.ptr_;
+    offset_ = o.offset_;
     remap();
     return *this;
   }
@@ -83,29 +87,28 @@ class Ref {
  private:
   void reset(T* p) {
     ptr_ = p;
-    life_ = p ? detail::life_of(p) : nullptr;
+    if (!p) {
+      life_.reset();
+      return;
+    }
+    life_ = detail::life_of(p);
+    // Distance from the object or Component base to the T part, so that a copy can be found
+    // without T being a complete type where the Ref is copied.
+    offset_ = static_cast<const char*>(static_cast<const void*>(p)) -
+              static_cast<const char*>(detail::key_of(p));
   }
   void remap() {
     if (!detail::active_clone_map || !ptr_) return;
-    auto it = detail::active_clone_map->entries.find(key(ptr_));
+    const void* key = static_cast<const char*>(static_cast<const void*>(ptr_)) - offset_;
+    auto it = detail::active_clone_map->entries.find(key);
     if (it == detail::active_clone_map->entries.end()) return;
     life_ = it->second.life;
-    if constexpr (std::is_base_of_v<Component, T>) {
-      ptr_ = static_cast<T*>(static_cast<Component*>(it->second.copy));
-    } else {
-      ptr_ = static_cast<T*>(it->second.copy);
-    }
-  }
-  static const void* key(T* p) {
-    if constexpr (std::is_base_of_v<Component, T>) {
-      return static_cast<const Component*>(p);
-    } else {
-      return p;
-    }
+    ptr_ = reinterpret_cast<T*>(static_cast<char*>(it->second.copy) + offset_);
   }
 
   LifeHandle life_;
   T* ptr_ = nullptr;
+  std::ptrdiff_t offset_ = 0;
 };
 
 }  // namespace engine

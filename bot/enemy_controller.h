@@ -1,0 +1,106 @@
+// EnemyController: the bot. Its body (walking, jumping, head tilt, faces, reset), its decisions
+// (a fixed set of rules over positions, flags and its trigger zones) and its strikes, super
+// combo and stun.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "match/match_options.h"
+#include "player/timers.h"
+
+enum class Direction2Move { left = 0, right = 1, none = 2 };
+
+class EnemyController : public engine::ComponentOf<EnemyController> {
+ public:
+  Timers timers;
+  std::vector<StatusImage> availableAvatars;
+  engine::Ref<engine::Renderer> myHead;  // its object also carries the hinge joint
+  engine::Ref<engine::Object> myShoe;
+  float maxShoeTurn = 20;
+  bool canTurnHead = true;
+  float startingX = 4.2f;
+  float moveSpeed = 30;
+  float jumpSpeed = 300;
+  float shootPower = 0;
+  float kickPower = 0;
+  bool canShoot = false;
+  bool canCombo = false;
+  bool CanSuperCombo = false;
+  bool comboTimer = false;
+  bool PlayerCombo = false;
+  bool PlayerComboStart = false;
+  bool EnemyCombo = false;
+  bool endOfMatch = false;
+  bool startOfMatch = false;
+  bool stunActive = false;
+  engine::Ref<engine::Object> ballObject;
+  engine::Ref<engine::Object> PlayerPos;
+  engine::Ref<engine::Object> stunParticle;
+  engine::Ref<engine::Object> ComboParticleBall;
+  engine::Ref<engine::Object> ComboParticlePlayer;
+  engine::Ref<engine::Object> GoalDirection;
+  engine::ClipPtr stunSound;
+  engine::Ref<engine::RigidBody> ballRB;
+  engine::MaterialPtr FireParticleBallMat;
+  int CameraShakeTimes = 3;
+  bool comboAfterShoot = true;
+  bool canShootCooldown = true;
+  bool canKickCooldown = true;
+  bool comboCooldown = true;
+  bool canJump = true;
+  bool endOfMatchFace = false;
+  bool ballIsNotMoving = false;
+  int selecetedAvatarIndex = 0;
+  engine::Ref<engine::TrailRenderer> trailR;
+  engine::Ref<engine::RigidBody> enemyRB;
+  engine::Vec3 startingPosition;
+  Direction2Move MovingDir = Direction2Move::right;
+
+  // Body.
+  void setDirRight();
+  void doJump();
+  void resetPosition();
+  void SadFaceChanger();
+  void HappyFaceChanger();
+  engine::Routine changeFaceStatus();
+  engine::Routine changeFaceDown();
+
+  // Strikes and specials.
+  void shoot();
+  void checkBallPosition();
+  void HeadKick();
+  void kickInAir();
+  void stun();
+
+  void awake() override;
+  void update() override;
+  void on_collision_enter(engine::Object& other) override;
+
+ private:
+  int loadIDforAvatar();
+  void moveLeft();
+  void moveRight();
+  void rotateHead(int _dir);
+  void playSfx(const engine::ClipPtr& _clip);
+  void setFace(const engine::TexturePtr& face);
+  const StatusImage& avatar() const;
+  void applyMovingDir();
+
+  // Decisions.
+  void botLogic();
+  void checkDirection();
+  engine::Routine startCountingBallMovent();
+  engine::Routine startCombo();
+  engine::Routine moveleftTimes(int times);
+
+  engine::Routine ShootCooldown(int mode, float time);
+  void doSuperCombo();
+  engine::Routine comboCor();
+  engine::Routine stunCor();
+  engine::Routine ShakeCamera();
+};

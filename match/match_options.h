@@ -1,0 +1,38 @@
+// The match options: stored settings keys, what their values mean, and the avatar record.
+//
+// The menu stores each choice as a small index; the Game scene turns the indexes into a match
+// time, a score limit, an arena and an avatar when it is created. "Tutorial" only remembers
+// that the tutorial card has been dismissed once.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/texture.h"
+
+namespace keys {
+inline constexpr const char* selectedAvatar = "selectedAvatar";
+inline constexpr const char* TimeMinutes = "TimeMinutes";  // an index 0..3, not minutes
+inline constexpr const char* ScoreLimit = "ScoreLimit";    // an index 0..3
+inline constexpr const char* FieldIndex = "FieldIndex";
+inline constexpr const char* Tutorial = "Tutorial";        // present once dismissed
+}  // namespace keys
+
+// Match time by "TimeMinutes" index, in seconds, and score limit by "ScoreLimit" index.
+inline constexpr std::array<int, 4> kMatchTimes{60, 120, 300, 600};
+inline constexpr std::array<int, 4> kScoreLimits{5, 10, 20, 30};
+
+// One entry of the avatar roster.
+struct StatusImage {
+  std::string Name;
+  engine::TexturePtr normal;
+  engine::TexturePtr hit;
+  engine::TexturePtr jump;
+  engine::TexturePtr down;
+  engine::TexturePtr sadFace;
+  engine::TexturePtr happyFace;
+  engine::TexturePtr StunFace;
+  engine::Gradient TrailColor;
+  float ParticleFireHueColor = 0;
+};

@@ -1,0 +1,50 @@
+// MenuController: the main menu. A start panel and a configuration panel with four option rows
+// (match time, score limit, arena, avatar); every change is stored at once as an index. The
+// start button swells and loads "Game" one second later.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/texture.h"
+#include "engine/ui.h"
+
+class MenuController : public engine::ComponentOf<MenuController> {
+ public:
+  engine::ClipPtr tapSfx;
+  std::vector<engine::TexturePtr> availableAvatars;
+  engine::Ref<engine::UIText> TimeText, ScoreText, ArenaText, AvatarText;
+  engine::Ref<engine::UIRawImage> AvatarTexture;
+  std::vector<int> AvaibleTimesInSecondsArray;
+  std::vector<int> ScoreLimitArray;
+  std::vector<std::string> arenaNamesArray;
+  std::vector<std::string> avatarNamesArray;
+  engine::Ref<engine::Object> StartPanel, ConfigPanel;
+
+  void next(int mode);
+  void prev(int mode);
+  void start(engine::Object& btn);
+  void PlaySplashScreeBtn(int mode);
+
+  bool canTapNow() const { return canTap; }
+
+  void awake() override;  // init
+  void start() override;
+  void update() override;  // desktop keys
+
+ private:
+  void init();
+  void changeItemIndex(int _inc, int mode);
+  void changeAvatar(int _inc);
+  engine::Routine enableTapping();
+  engine::Routine animateButton(engine::Ref<engine::Object> _btn);
+  engine::Routine loadScene(std::string scene);
+  void playSfx(const engine::ClipPtr& _clip);
+
+  float buttonAnimationSpeed = 9;
+  bool canTap = false;
+  int selectedAvatarIndex = 0, timeIndex = 0, scoreIndex = 0, arenaIndex = 0;
+  bool gameStarted = false;
+};

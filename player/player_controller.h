@@ -1,0 +1,101 @@
+// PlayerController: the human player's character, a big head on a spring hinge with one shoe.
+// Walking, jumping, head tilt and faces; the strikes (shot, header, kick up) with their zones and
+// cooldowns; the super combo, the stun and the camera shake.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "match/match_options.h"
+#include "player/timers.h"
+
+class EnemyController;
+class ButtonCooldownManager;
+
+enum class MoveDirecion { Left = 0, Right = 1, None = 2 };
+
+class PlayerController : public engine::ComponentOf<PlayerController> {
+ public:
+  Timers timers;
+  std::vector<StatusImage> availableAvatars;
+  engine::Ref<engine::Renderer> myHead;  // its object also carries the hinge joint
+  engine::Ref<engine::Object> myShoe;
+  float maxShoeTurn = 20;
+  bool canTurnHead = true;
+  float startingX = -4.2f;
+  float moveSpeed = 30;
+  float jumpSpeed = 300;
+  float shootPower = 0;
+  float kickPower = 0;
+  engine::Ref<engine::Object> GoalDirection;
+  engine::Ref<engine::Object> stunParticle;
+  engine::Ref<engine::Object> ComboParticleBall;
+  engine::Ref<engine::Object> ComboParticlePlayer;
+  engine::ClipPtr stunSound;
+  engine::Ref<engine::RigidBody> ballRB;
+  engine::MaterialPtr FireParticleBallMat;
+  int CameraShakeTimes = 3;
+  engine::Ref<EnemyController> enemyControler;
+  engine::Ref<ButtonCooldownManager> ButtonCdlM;
+  int indexAvatar = 0;
+  engine::Ref<engine::TrailRenderer> trailR;
+  engine::Ref<engine::RigidBody> playerRB;
+  engine::Vec3 startingPosition;
+  MoveDirecion currentMoveDirection = MoveDirecion::None;
+  MoveDirecion prevDirection = MoveDirecion::None;
+  bool canShoot = false;
+  bool canShootCooldown = true;
+  bool canKickCooldown = true;
+  bool canHeadKickCooldown = true;
+  bool canHeadKick = false;
+  bool comboCooldown = true;
+  bool stunActive = false;
+  bool canJump = true;
+  bool pressedJump = false;
+  bool comboTime = false;
+  bool endOfMatchFace = false;
+
+  // Movement and faces.
+  void moveLeft();
+  void moveRight();
+  void SetDirectionLeft();
+  void SetDirectionRight();
+  void UnsetDirection();
+  void JumpPressed();
+  void JumpRealised();
+  void doJump();
+  engine::Routine changeFaceStatus();
+  engine::Routine changeFaceDown();
+  void SadFaceChanger();
+  void HappyFaceChanger();
+  void resetPosition();
+
+  // Strikes.
+  void setKickMode(int mode);
+  void unsetKickMode(int mode);
+  void shoot();
+  void HeadKick();
+  void kickInAir();
+  void setCooldown(int mode);
+
+  // Super combo and stun.
+  void DoCombo();
+  void stun();
+
+  void awake() override;
+  void update() override;
+  void on_collision_enter(engine::Object& other) override;
+
+ private:
+  void rotateHead(int _dir);
+  void playSfx(const engine::ClipPtr& _clip);
+  void setFace(const engine::TexturePtr& face);
+  const StatusImage& avatar() const;
+  engine::Routine comboCor();
+  engine::Routine stunCor();
+  engine::Routine ShakeCamera();
+};

@@ -1,0 +1,12 @@
+// BoarderScaler: puts the two pitch borders at the left and right edges of the camera's view.
+#pragma once
+
+#include "engine/component.h"
+
+class BoarderScaler : public engine::ComponentOf<BoarderScaler> {
+ public:
+  engine::Ref<engine::Object> borderLeft, borderRight;
+
+  void start() override;  // setScaleBorder
+  void setScaleBorder();
+};

@@ -1,0 +1,4 @@
+// Placeholder: the real step replaces this file.
+#include "scenes/game_refs.h"
+
+void build_player(engine::Scene&, GameRefs&) {}

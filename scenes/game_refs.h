@@ -1,0 +1,88 @@
+// What the steps that build the Game scene hand to each other. Each step fills in its own
+// section; later steps read what earlier ones made (see build_game in game_scene.cpp for the
+// order, which is also the order in which the components are created and awoken).
+#pragma once
+
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+class PauseManager;
+class GameController;
+class BallController;
+class PlayerController;
+class EnemyController;
+class ButtonCooldownManager;
+class GoalAnimation;
+class guiStartLoad;
+class EndScreenAvatarUpdater;
+
+struct GameRefs {
+  // --- World (game_world.cpp) ---
+  engine::Object* camera = nullptr;        // "Main Camera", tagged "MainCamera"; Camera + SoundSource
+  engine::Object* field = nullptr;         // the pitch floor, tagged "Field"
+  engine::MaterialPtr field_material;      // the pitch's material: its texture is the arena
+  engine::Object* goal_left = nullptr;     // trigger volume tagged "GoalLeft"
+  engine::Object* goal_right = nullptr;    // trigger volume tagged "GoalRight"
+  engine::Object* ball = nullptr;          // tagged "Ball"
+  engine::RigidBody* ball_body = nullptr;
+  engine::Object* ball_shadow = nullptr;
+  engine::Object* ball_trail = nullptr;    // child of the ball with its TrailRenderer
+  engine::Object* border_left = nullptr;   // posts at the view's edges
+  engine::Object* border_right = nullptr;
+  engine::Object* background = nullptr;    // stands and sky behind the pitch
+  engine::Object* scroller = nullptr;      // the strip that scrolls sideways
+
+  // --- UI canvases and the HUD (game_ui.cpp) ---
+  engine::Object* hud_canvas = nullptr;       // sort 0: the HUD
+  engine::Object* controls_canvas = nullptr;  // sort 1: joystick, action area, pause button
+  engine::Object* announce_canvas = nullptr;  // sort 2: goal and time-up announcements
+  engine::Object* panels_canvas = nullptr;    // sort 3: tutorial card, pause plane, end panel
+  // HUD groups that slide in at kick-off.
+  engine::Object* hud_timer = nullptr;
+  engine::Object* hud_background = nullptr;
+  engine::Object* hud_player_avatar = nullptr;
+  engine::Object* hud_enemy_avatar = nullptr;
+  engine::Object* hud_player_score = nullptr;   // carries the score UIText
+  engine::Object* hud_enemy_score = nullptr;
+  engine::Object* hud_player_name = nullptr;
+  engine::Object* hud_enemy_name = nullptr;
+  engine::Object* player_score_bg = nullptr;
+  engine::Object* enemy_score_bg = nullptr;
+  engine::Object* pause_button = nullptr;       // under controls_canvas
+  engine::Object* pause_plane = nullptr;
+  engine::Object* tutorial_panel = nullptr;     // carries the UIImage of the tutorial card
+  engine::Object* tutorial_dismiss = nullptr;   // the control that dismisses it
+  engine::Object* end_panel = nullptr;
+
+  // --- Behaviour, in creation order ---
+  PauseManager* pause = nullptr;
+  GameController* gc = nullptr;
+  BallController* ball_controller = nullptr;
+  PlayerController* player = nullptr;       // on the character's root, tagged "PlayerHead"
+  engine::Object* player_object = nullptr;
+  EnemyController* enemy = nullptr;         // on the bot's root, tagged "EnemyHead"
+  engine::Object* enemy_object = nullptr;
+  ButtonCooldownManager* cooldowns = nullptr;
+  GoalAnimation* goal_animation = nullptr;
+  guiStartLoad* gui_anim = nullptr;
+
+  // Effects the characters share (game_player.cpp makes them).
+  engine::MaterialPtr fire_material;        // "_HueShift" of the combo ball's fire
+};
+
+// The steps, in the order build_game runs them.
+void build_game_world(engine::Scene& s, GameRefs& r);      // game_world.cpp
+void build_game_ui(engine::Scene& s, GameRefs& r);         // game_ui.cpp
+void build_game_controls_ui(engine::Scene& s, GameRefs& r);// game_controls.cpp
+void add_pause_manager(engine::Scene& s, GameRefs& r);     // game_ui.cpp
+void add_game_controller(engine::Scene& s, GameRefs& r);   // game_ui.cpp
+void add_ball_controller(engine::Scene& s, GameRefs& r);   // game_world.cpp
+void build_player(engine::Scene& s, GameRefs& r);          // game_player.cpp
+void build_bot(engine::Scene& s, GameRefs& r);             // game_bot.cpp
+void add_controls(engine::Scene& s, GameRefs& r);          // game_controls.cpp
+void build_show(engine::Scene& s, GameRefs& r);            // game_show.cpp

@@ -1,0 +1,30 @@
+#include "engine/engine.h"
+#include "scenes/game_refs.h"
+#include "scenes/scenes.h"
+
+namespace scenes {
+
+// Components are awoken in the order in which they are created. The match controller must be
+// created after the pause manager (which would otherwise undo the tutorial's pause) and before
+// the ball and the characters (which read GameController::instace when they are created).
+void build_game(engine::Scene& s) {
+  GameRefs r;
+  build_game_world(s, r);
+  build_game_ui(s, r);
+  build_game_controls_ui(s, r);
+  add_pause_manager(s, r);
+  add_game_controller(s, r);
+  add_ball_controller(s, r);
+  build_player(s, r);
+  build_bot(s, r);
+  add_controls(s, r);
+  build_show(s, r);
+}
+
+void register_all(engine::Engine& engine) {
+  engine.register_scene(kStartup, build_startup);
+  engine.register_scene(kMenu, build_menu);
+  engine.register_scene(kGame, build_game);
+}
+
+}  // namespace scenes
