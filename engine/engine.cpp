@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config, Platform* platform) : random_(config.seed) {
   }
   platform_ = platform;
   trace_.set_clock(&time_);
+  if (!config.trace_path.empty()) trace_failed_ = !trace_.open(config.trace_path);
   settings_ = std::make_unique<Settings>(config.settings_path, &log_, &trace_);
   audio_.set_sink(platform_->audio_sink());
 }

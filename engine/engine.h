@@ -38,6 +38,8 @@ struct EngineConfig {
   // Where stored settings live; empty keeps them in memory.
   std::filesystem::path settings_path;
   uint64_t seed = 1;
+  // Where the trace goes ("-" for standard output); empty for no trace.
+  std::string trace_path;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -68,6 +70,9 @@ class Engine {
   void add_frame_hook(std::function<void(Engine&)> hook) { hooks_.push_back(std::move(hook)); }
   // Makes the next frame last `ticks` of real time instead of 1/60 s (tests of slow frames).
   void set_next_frame_ticks(int64_t ticks) { next_frame_ticks_ = ticks; }
+
+  // Whether the trace asked for in the config could be opened.
+  bool trace_open_failed() const { return trace_failed_; }
 
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
@@ -110,6 +115,7 @@ class Engine {
   int64_t next_frame_ticks_ = 0;
   bool quit_ = false;
   bool drawing_ = true;
+  bool trace_failed_ = false;
 };
 
 // Services of the running engine, for components.

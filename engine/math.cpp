@@ -18,9 +18,10 @@ Vec3 slerp(Vec3 a, Vec3 b, float t) {
   Vec3 ua = a / la;
   Vec3 ub = b / lb;
   float c = std::clamp(dot(ua, ub), -1.0f, 1.0f);
+  // Pointing the same way (to float precision): no turn to make.
+  if (c > 0.99999f) return lerp(a, b, t);
   float angle = std::acos(c);
   float len = la + (lb - la) * t;
-  if (angle < 1e-5f) return lerp(a, b, t);
   // Turn ua toward ub inside their common plane.
   Vec3 axis = cross(ua, ub);
   Vec3 dir;

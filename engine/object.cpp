@@ -187,13 +187,13 @@ void Object::set_parent(Object* parent, bool keep_world) {
 
 Object* Object::find_child(std::string_view name) const {
   for (Object* c : children_)
-    if (c->name_ == name && !c->pending_removal_) return c;
+    if (c->name_ == name) return c;
   return nullptr;
 }
 
 Object* Object::find_descendant(std::string_view name) const {
   for (Object* c : children_)
-    if (c->name_ == name && !c->pending_removal_) return c;
+    if (c->name_ == name) return c;
   for (Object* c : children_)
     if (Object* d = c->find_descendant(name)) return d;
   return nullptr;

@@ -216,14 +216,14 @@ void Scene::flush_removals() {
 
 Object* Scene::find(std::string_view name) const {
   for (auto& o : objects_)
-    if (!o->template_ && !o->pending_removal_ && o->active_in_hierarchy_ && o->name_ == name)
+    if (!o->template_ && o->active_in_hierarchy_ && o->name_ == name)
       return o.get();
   return nullptr;
 }
 
 Object* Scene::find_with_tag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (!o->template_ && !o->pending_removal_ && o->active_in_hierarchy_ && o->tag_ == tag)
+    if (!o->template_ && o->active_in_hierarchy_ && o->tag_ == tag)
       return o.get();
   return nullptr;
 }
@@ -231,7 +231,7 @@ Object* Scene::find_with_tag(std::string_view tag) const {
 std::vector<Object*> Scene::find_all_with_tag(std::string_view tag) const {
   std::vector<Object*> out;
   for (auto& o : objects_)
-    if (!o->template_ && !o->pending_removal_ && o->active_in_hierarchy_ && o->tag_ == tag)
+    if (!o->template_ && o->active_in_hierarchy_ && o->tag_ == tag)
       out.push_back(o.get());
   return out;
 }

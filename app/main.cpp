@@ -1,0 +1,38 @@
+// build/noggin: the game, in a window or headless.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run.h"
+#include "engine/sdl/sdl_platform.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options options;
+  app::ParseResult parsed = app::parse_options(args, options);
+  if (parsed.status == app::ParseStatus::Help) {
+    std::fputs(app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.status == app::ParseStatus::Error) {
+    std::fprintf(stderr, "noggin: %s\n", parsed.error.c_str());
+    return 2;
+  }
+
+  app::PlatformHooks hooks;
+  hooks.make_platform = [](const app::Options& o, std::string* error)
+      -> std::unique_ptr<engine::Platform> {
+    engine::SdlOptions so;
+    so.headless = o.headless;
+    so.width = o.width;
+    so.height = o.height;
+    so.audio = !o.headless;
+    return engine::SdlPlatform::create(so, error);
+  };
+  hooks.pref_path = [] { return engine::sdl_pref_path(); };
+  hooks.save_png = [](const engine::Image& image, const std::string& path) {
+    return engine::save_png(image, path);
+  };
+  return app::run(options, hooks);
+}

@@ -1,0 +1,142 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/settings.h"
+
+namespace app {
+
+std::string usage() {
+  return R"(Usage: noggin [options]
+
+Football for two big heads: you on the left, the bot on the right.
+
+Options:
+  --headless          no window and no sound; frames of exactly 1/60 s, as fast as possible
+  --frames N          quit after N frames
+  --seconds S         quit after S seconds of frames (S x 60 frames)
+  --scene NAME        start in "Menu" or "Game" instead of the start-up scene
+  --seed N            seed of the game's random numbers (a match replays exactly)
+  --settings FILE     stored settings file (default: the per-user preference folder)
+  --set KEY=VALUE     store an integer setting before the first scene (repeatable)
+  --window WxH        window size, and the frame size when headless (default 1280x720)
+  --trace FILE        write one JSON event a line to FILE ("-" for standard output)
+  --screenshot FILE   write the last drawn frame as PNG when the program quits
+  --idle              dismiss the tutorial card once, then leave the human side alone
+  --autoplay          a built-in autopilot plays the human side through the on-screen controls
+  --matches N         with --autoplay or --fuzz: restart after each match, quit after N
+  --fuzz              random presses, drags and keys instead of sensible play
+  --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
+  --help              this text
+)";
+}
+
+static bool parse_i64(const std::string& s, int64_t& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+static bool parse_u64(const std::string& s, uint64_t& v) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+static bool parse_double(const std::string& s, double& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && std::isfinite(v);
+}
+
+ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
+  auto fail = [](std::string msg) { return ParseResult{ParseStatus::Error, std::move(msg)}; };
+  bool saw_frames = false, saw_seconds = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+      return {ParseStatus::Help, {}};
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--idle") {
+      out.idle = true;
+    } else if (a == "--autoplay") {
+      out.autoplay = true;
+    } else if (a == "--fuzz") {
+      out.fuzz = true;
+    } else if (a == "--frames") {
+      int64_t n;
+      if (!value(v)) return fail("--frames needs a number of frames");
+      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a positive whole number, not \"" + v + "\"");
+      out.frames = n;
+      saw_frames = true;
+    } else if (a == "--seconds") {
+      double s;
+      if (!value(v)) return fail("--seconds needs a number of seconds");
+      if (!parse_double(v, s) || s <= 0 || s > 1e7) return fail("--seconds needs a positive number, not \"" + v + "\"");
+      out.frames = std::max<int64_t>(1, int64_t(std::llround(s * 60)));
+      saw_seconds = true;
+    } else if (a == "--scene") {
+      if (!value(v)) return fail("--scene needs a scene name (Menu or Game)");
+      if (v != "Menu" && v != "Game" && v != "Startup")
+        return fail("--scene must be Menu or Game, not \"" + v + "\"");
+      out.scene = v;
+    } else if (a == "--seed") {
+      uint64_t n;
+      if (!value(v)) return fail("--seed needs a number");
+      if (!parse_u64(v, n)) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
+      out.seed = n;
+    } else if (a == "--settings") {
+      if (!value(v) || v.empty()) return fail("--settings needs a file name");
+      out.settings_file = v;
+    } else if (a == "--set") {
+      if (!value(v)) return fail("--set needs KEY=VALUE");
+      size_t eq = v.find('=');
+      std::string key = eq == std::string::npos ? v : v.substr(0, eq);
+      if (eq == std::string::npos || !engine::Settings::valid_key(key))
+        return fail("--set needs KEY=VALUE with a key of letters, digits, '_', '-' or '.', not \"" + v + "\"");
+      auto n = engine::Settings::parse_int(v.substr(eq + 1));
+      if (!n) return fail("--set " + key + " needs a whole number that fits 32 bits, not \"" + v.substr(eq + 1) + "\"");
+      out.sets.emplace_back(key, *n);
+    } else if (a == "--window") {
+      if (!value(v)) return fail("--window needs WxH, like 1280x720");
+      size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !parse_i64(v.substr(0, x), w) || !parse_i64(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 16384 || h > 16384)
+        return fail("--window needs WxH with sides from 16 to 16384, like 1280x720, not \"" + v + "\"");
+      out.width = int(w);
+      out.height = int(h);
+    } else if (a == "--trace") {
+      if (!value(v) || v.empty()) return fail("--trace needs a file name, or - for standard output");
+      out.trace_file = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      out.screenshot_file = v;
+    } else if (a == "--art-sheet") {
+      if (!value(v) || v.empty()) return fail("--art-sheet needs a file name");
+      out.art_sheet_file = v;
+    } else if (a == "--matches") {
+      int64_t n;
+      if (!value(v)) return fail("--matches needs a number of matches");
+      if (!parse_i64(v, n) || n <= 0 || n > 1000000) return fail("--matches needs a positive whole number, not \"" + v + "\"");
+      out.matches = int(n);
+    } else {
+      return fail("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  if (saw_frames && saw_seconds) return fail("--frames and --seconds cannot be used together");
+  if (out.matches > 0 && !out.autoplay && !out.fuzz)
+    return fail("--matches goes with --autoplay or --fuzz");
+  int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
+  if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
+  return {};
+}
+
+}  // namespace app

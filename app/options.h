@@ -1,0 +1,40 @@
+// The command line of build/noggin.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int64_t frames = 0;  // 0: run until quit
+  std::string scene;   // empty: the start-up scene
+  std::optional<uint64_t> seed;
+  std::string settings_file;
+  std::vector<std::pair<std::string, int>> sets;
+  int width = 1280, height = 720;
+  std::string trace_file;
+  std::string screenshot_file;
+  std::string art_sheet_file;
+  bool idle = false;
+  bool autoplay = false;
+  int matches = 0;  // with autoplay: play this many, then quit (0: keep playing)
+  bool fuzz = false;
+  bool help = false;
+};
+
+enum class ParseStatus { Ok, Help, Error };
+
+struct ParseResult {
+  ParseStatus status = ParseStatus::Ok;
+  std::string error;  // one line, for a bad flag or value
+};
+
+ParseResult parse_options(const std::vector<std::string>& args, Options& out);
+std::string usage();
+
+}  // namespace app
