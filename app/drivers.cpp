@@ -1,5 +1,7 @@
 #include "app/drivers.h"
 
+#include "app/autopilot.h"
+
 #include "engine/engine.h"
 #include "engine/ui.h"
 
@@ -35,6 +37,8 @@ class IdleDriver final : public Driver {
 
 std::unique_ptr<Driver> make_driver(const Options& options) {
   if (options.idle) return std::make_unique<IdleDriver>();
+  if (options.fuzz) return std::make_unique<Fuzzer>(options.matches);
+  if (options.autoplay) return std::make_unique<Autopilot>(options.matches);
   return nullptr;
 }
 
