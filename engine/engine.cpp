@@ -48,6 +48,12 @@ void Engine::do_load(const std::string& name) {
     return;
   }
   events_.reset();
+  if (scene_) {
+    // What the outgoing scene holds: soak runs check that nothing piles up from match to match.
+    trace_.emit("census", {{"scene", scene_->name()},
+                           {"objects", int64_t(scene_->object_count())},
+                           {"routines", int64_t(scene_->scheduler().size())}});
+  }
   // The old scene goes first: every reference into it reads as none from here on.
   scene_.reset();
   time_.mark_scene_load();
