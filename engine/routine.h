@@ -78,6 +78,11 @@ struct WaitSeconds {
     auto& p = h.promise();
     p.wait = WaitKind::Seconds;
     p.suspend_frame = detail::routine_now_frame();
+    // An endless or undefined wait (a rate of 0 somewhere) never resumes.
+    if (!(seconds < 1e9f)) {
+      p.target_ticks = INT64_MAX;
+      return;
+    }
     int64_t d = detail::seconds_to_ticks(seconds);
     p.target_ticks = detail::routine_now_ticks() + (d > 0 ? d : 0);
   }

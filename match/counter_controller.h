@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/render.h"
 #include "engine/texture.h"
 
 class CounterController : public engine::ComponentOf<CounterController> {
@@ -21,4 +22,8 @@ class CounterController : public engine::ComponentOf<CounterController> {
  private:
   engine::Routine countdown();
   engine::Routine animate();
+  void show(int i);
+
+  // The renderer that shows the number: on the object or one of its children.
+  engine::Ref<engine::Renderer> renderer_;
 };

@@ -1,12 +1,134 @@
-// Placeholder bodies; the real ones replace this file.
 #include "match/goal_animation.h"
 
-void GoalAnimation::startAnimation() {}
-void GoalAnimation::startTimeUpAnimation() {}
-void GoalAnimation::startScoreAnimation(int mode) {}
-void GoalAnimation::restartPositions() {}
-engine::Routine GoalAnimation::GoalAnimationR() { co_return; }
-engine::Routine GoalAnimation::GoalAnimationWithPicture() { co_return; }
-engine::Routine GoalAnimation::TimeUpAnimation() { co_return; }
-engine::Routine GoalAnimation::scoreAnimation(int mode) { co_return; }
-float GoalAnimation::stepWait() const { return 0; }
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "scenery/step_wait.h"
+
+namespace {
+constexpr const char* kLetters = "GoalAnimationR";
+constexpr const char* kPicture = "GoalAnimationWithPicture";
+constexpr const char* kTimeUp = "TimeUpAnimation";
+
+void set_scale(engine::Object& o, float x, float y) {
+  o.transform().set_local_scale({x, y, 1});
+}
+}  // namespace
+
+void GoalAnimation::startAnimation() {
+  // Starting again while the same announcement runs cuts the running one off where it is.
+  if (PlayWholePictureInsteadOfLetters) {
+    stop_routines(kPicture);
+    start_routine(kPicture, GoalAnimationWithPicture());
+  } else {
+    stop_routines(kLetters);
+    start_routine(kLetters, GoalAnimationR());
+  }
+}
+
+void GoalAnimation::startTimeUpAnimation() {
+  stop_routines(kTimeUp);
+  start_routine(kTimeUp, TimeUpAnimation());
+}
+
+void GoalAnimation::startScoreAnimation(int mode) { start_routine(scoreAnimation(mode)); }
+
+void GoalAnimation::restartPositions() {
+  GoalPanel->transform().set_local_scale({1, 1, 1});
+  for (auto& letter : GoalLetters) letter->set_active(false);
+  GoalPanel->set_active(false);
+}
+
+// A step lasts a share of the last frame: with the default speed that is far below a frame, so
+// the panels change a little every frame.
+float GoalAnimation::stepWait() const {
+  return engine::time().delta_time() / scaleAnimationSpeed;
+}
+
+engine::Routine GoalAnimation::GoalAnimationR() {
+  float c = 0;
+  const float s = 0.01f;
+  GoalPanel->set_active(true);
+  co_await engine::wait_seconds(0.2f);
+  for (size_t i = 0; i < GoalLetters.size(); ++i) {
+    GoalLetters[i]->set_active(true);
+    co_await engine::wait_seconds(lettersSpeedSpawner);
+  }
+  // Swell from whatever scale the panel has (an announcement cut off mid-way leaves it swollen).
+  while (c <= scaleTimes) {
+    engine::Vec3 l = GoalPanel->transform().local_scale();
+    set_scale(*GoalPanel, l.x + s, l.y + s);
+    c += s;
+    co_await scenery::step_wait(stepWait());
+  }
+  while (c >= -0.2f) {
+    engine::Vec3 l = GoalPanel->transform().local_scale();
+    set_scale(*GoalPanel, l.x - s, l.y - s);
+    c -= s;
+    co_await scenery::step_wait(stepWait());
+  }
+  restartPositions();
+}
+
+engine::Routine GoalAnimation::GoalAnimationWithPicture() {
+  float c = 0;
+  const float s = 0.03f;
+  GoalPanelPicture->set_active(true);
+  GoalPanelPicture->transform().set_local_scale({0, 0, 0});
+  co_await engine::wait_seconds(0.2f);
+  while (c <= 1) {
+    set_scale(*GoalPanelPicture, c + s, c + s);
+    c += s;
+    co_await scenery::step_wait(stepWait());
+  }
+  while (c >= 0) {
+    set_scale(*GoalPanelPicture, c - s, c - s);
+    c -= s;
+    co_await scenery::step_wait(stepWait());
+  }
+  GoalPanelPicture->transform().set_local_scale({1, 1, 1});
+  GoalPanelPicture->set_active(false);
+}
+
+engine::Routine GoalAnimation::TimeUpAnimation() {
+  float c = 0;
+  const float s = 0.01f;
+  TimeUpPanel->parent()->set_active(true);
+  TimeUpPanel->transform().set_local_scale({0, 0, 0});
+  co_await engine::wait_seconds(0.1f);
+  while (c <= 1) {
+    set_scale(*TimeUpPanel, c + s, c + s);
+    c += s;
+    co_await scenery::step_wait(stepWait());
+  }
+  TimeUpPanel->transform().set_local_scale({1, 1, 1});
+  co_await engine::wait_seconds(1);
+  TimeUpPanel->parent()->set_active(false);
+}
+
+engine::Routine GoalAnimation::scoreAnimation(int mode) {
+  float c = 0;
+  const float s = 0.01f;
+  const float limit = scaleTimes + 0.1f;
+  co_await engine::wait_seconds(1);
+  engine::Ref<engine::Object> bg;
+  if (mode == 1)
+    bg = playerScoreBG;
+  else if (mode == 2)
+    bg = enemyScoreBG;
+  else
+    co_return;
+  // The background is mirrored (x = -1): taking s off x makes it wider.
+  while (c <= limit) {
+    engine::Vec3 l = bg->transform().local_scale();
+    set_scale(*bg, l.x - s, l.y + s);
+    c += s;
+    co_await scenery::step_wait(5 * stepWait());
+  }
+  while (c >= 0) {
+    engine::Vec3 l = bg->transform().local_scale();
+    set_scale(*bg, l.x + s, l.y - s);
+    c -= s;
+    co_await scenery::step_wait(5 * stepWait());
+  }
+  bg->transform().set_local_scale({-1, 1, 1});
+}

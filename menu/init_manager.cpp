@@ -1,5 +1,10 @@
-// Placeholder bodies; the real ones replace this file.
 #include "menu/init_manager.h"
 
-void InitManager::start() {}
-engine::Routine InitManager::loadMenu() { co_return; }
+#include "engine/engine.h"
+
+void InitManager::start() { start_routine(loadMenu()); }
+
+engine::Routine InitManager::loadMenu() {
+  co_await engine::wait_seconds(0.5f);
+  engine::load_scene("Menu");
+}

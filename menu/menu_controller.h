@@ -22,6 +22,8 @@ class MenuController : public engine::ComponentOf<MenuController> {
   std::vector<std::string> arenaNamesArray;
   std::vector<std::string> avatarNamesArray;
   engine::Ref<engine::Object> StartPanel, ConfigPanel;
+  // The start panel's start button: Enter presses it on a desktop.
+  engine::Ref<engine::Object> startButton;
 
   void next(int mode);
   void prev(int mode);

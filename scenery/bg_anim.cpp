@@ -1,5 +1,18 @@
-// Placeholder bodies; the real ones replace this file.
 #include "scenery/bg_anim.h"
 
-void BG_Anim::start() {}
-engine::Routine BG_Anim::rotate() { co_return; }
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "scenery/step_wait.h"
+
+void BG_Anim::start() { start_routine("rotate", rotate()); }
+
+// Each pass turns by one frame's worth and then waits a frame's time divided by the speed: with
+// a speed of 1 or more that is at most a frame, so the object turns `speed` degrees a second;
+// a slower speed waits several frames between turns; a speed of 0 waits for ever.
+engine::Routine BG_Anim::rotate() {
+  for (;;) {
+    const float dt = engine::time().delta_time();
+    transform().rotate({0, 0, dt * speed});
+    co_await scenery::step_wait(dt / speed);
+  }
+}

@@ -1,4 +1,11 @@
-// Placeholder bodies; the real ones replace this file.
 #include "scenery/texture_scroller.h"
 
-void TextureScroller::late_update() {}
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/render.h"
+
+// The offset is never wrapped: the texture repeats if its wrap mode says so.
+void TextureScroller::late_update() {
+  offset = offset + damper * engine::time().delta_time() * coef;
+  object().get_component<engine::Renderer>()->material().texture_offset = {offset, 0};
+}

@@ -57,7 +57,27 @@ struct GameRefs {
   engine::Object* pause_plane = nullptr;
   engine::Object* tutorial_panel = nullptr;     // carries the UIImage of the tutorial card
   engine::Object* tutorial_dismiss = nullptr;   // the control that dismisses it
-  engine::Object* end_panel = nullptr;
+  engine::Object* end_panel = nullptr;        // carries EndScreenAvatarUpdater
+  engine::Object* win_panel = nullptr;        // children of end_panel
+  engine::Object* lose_panel = nullptr;
+  engine::UIRawImage* win_avatar = nullptr;   // the player's face on each panel
+  engine::UIRawImage* lose_avatar = nullptr;
+  engine::Object* new_best_score = nullptr;   // hidden by the match controller
+  // Controls bound to the pause manager once it exists (add_pause_manager).
+  engine::UIButton* pause_resume = nullptr;
+  engine::UIButton* pause_restart = nullptr;
+  engine::UIButton* pause_menu = nullptr;
+  engine::UIButton* end_restart = nullptr;
+  engine::UIButton* end_menu = nullptr;
+
+  // --- Touch controls (game_controls.cpp), under controls_canvas ---
+  engine::Object* action_area = nullptr;    // the five buttons are its direct children
+  engine::Object* joystick_area = nullptr;
+  engine::Object* ball_drag = nullptr;      // "BallDrag", over the Shoot button
+  engine::UISlider* gauge_head_kick = nullptr;
+  engine::UISlider* gauge_kick_in_air = nullptr;
+  engine::UISlider* gauge_shoot = nullptr;
+  engine::UISlider* gauge_super_combo = nullptr;
 
   // --- Behaviour, in creation order ---
   PauseManager* pause = nullptr;
@@ -73,6 +93,12 @@ struct GameRefs {
 
   // Effects the characters share (game_player.cpp makes them).
   engine::MaterialPtr fire_material;        // "_HueShift" of the combo ball's fire
+  engine::Object* ball_fire = nullptr;      // hidden child of the ball: the combo ball's fire
+
+  // --- Show (game_show.cpp) ---
+  engine::Object* countdown_template = nullptr;  // GameController::counter
+  engine::Object* hit_template = nullptr;        // BallController::hitEffect
+  engine::MaterialPtr hit_material;              // the bursts' shared material; its hue drifts
 };
 
 // The steps, in the order build_game runs them.

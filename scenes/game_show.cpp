@@ -1,4 +1,196 @@
-// Placeholder: the real step replaces this file.
-#include "scenes/game_refs.h"
+// The show of the Game scene: the goal and time-up announcements, the HUD slide-in and the
+// 3-2-1 countdown of the kick-off, the hit burst the ball leaves on heads, and the decorations
+// (borders at the view's edges, drifting clouds, turning rays, pulsing letters).
+#include <vector>
 
-void build_show(engine::Scene&, GameRefs&) {}
+#include "art/catalog.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "match/ball_controller.h"
+#include "match/counter_controller.h"
+#include "match/game_controller.h"
+#include "match/goal_animation.h"
+#include "match/gui_start_load.h"
+#include "player/animated_atlas.h"
+#include "player/change_material_hue.h"
+#include "scenery/bg_anim.h"
+#include "scenery/boarder_scaler.h"
+#include "scenery/heart_beat_animation_effect.h"
+#include "scenery/texture_scroller.h"
+#include "scenes/game_refs.h"
+#include "scenes/game_tuning.h"
+#include "scenes/show_ui.h"
+
+namespace {
+
+namespace t = tuning::show;
+using engine::Vec2;
+
+// A picture that shows and never takes a touch: the announcements lie over the controls.
+engine::UIImage& overlay(engine::Object& o, engine::TexturePtr pic, bool aspect = true) {
+  auto& img = scenes::ui::image(o, std::move(pic), aspect);
+  img.raycast_target = false;
+  return img;
+}
+
+engine::Object& rays(engine::Scene& s, engine::Object* parent, Vec2 size) {
+  engine::Object& o = scenes::ui::place(s, "Rays", parent, {0.5f, 0.5f}, {0, 0}, size);
+  overlay(o, art::picture(art::Pic::MenuRays));
+  o.add_component<BG_Anim>().speed = t::kRaysSpeed;
+  return o;
+}
+
+// The copies are made turned half a turn about the vertical axis; the picture's own object
+// turns back, so the picture faces the camera the right way round.
+engine::Object& facing_picture(engine::Scene& s, engine::Object& root, const char* name) {
+  engine::Object& o = s.create(name, &root);
+  o.transform().set_local_rotation(engine::Quat::euler(0, 180, 0));
+  return o;
+}
+
+void build_announcements(engine::Scene& s, GameRefs& r) {
+  engine::Object& show = scenes::ui::stretch(s, "Announcements", r.announce_canvas);
+  auto& ga = show.add_component<GoalAnimation>();
+  ga.lettersSpeedSpawner = t::kLettersSpeedSpawner;
+  ga.scaleAnimationSpeed = t::kScaleAnimationSpeed;
+  ga.scaleTimes = t::kScaleTimes;
+  ga.PlayWholePictureInsteadOfLetters = t::kGoalWholePicture;
+
+  // The goal word, letter by letter.
+  engine::Object& panel =
+      scenes::ui::place(s, "GoalPanel", &show, {0.5f, 0.5f}, {0, 120}, {1300, 420});
+  rays(s, &panel, {820, 820});
+  struct Letter {
+    art::Pic pic;
+    const char* name;
+    float x, width;
+  };
+  const Letter letters[] = {{art::Pic::LetterG, "G", -470, 240},
+                            {art::Pic::LetterO, "O", -235, 240},
+                            {art::Pic::LetterA, "A", 0, 240},
+                            {art::Pic::LetterL, "L", 235, 240},
+                            {art::Pic::LetterBang, "Bang", 470, 240}};
+  for (const Letter& l : letters) {
+    engine::Object& o = scenes::ui::place(s, std::string("Letter") + l.name, &panel,
+                                          {0.5f, 0.5f}, {l.x, 0}, {l.width, 307});
+    overlay(o, art::picture(l.pic));
+    auto& beat = o.add_component<HeartBeatAnimationEffect>();
+    beat.intensity = t::kLetterBeat;
+    beat.animSpeed = t::kLetterBeatSpeed;
+    o.set_active(false);
+    ga.GoalLetters.push_back(&o);
+  }
+  panel.set_active(false);
+  ga.GoalPanel = &panel;
+
+  // The goal in one picture.
+  engine::Object& picture =
+      scenes::ui::place(s, "GoalPanelPicture", &show, {0.5f, 0.5f}, {0, 120}, {1200, 560});
+  overlay(picture, art::picture(art::Pic::GoalPicture));
+  picture.set_active(false);
+  ga.GoalPanelPicture = &picture;
+
+  // Time up: a dim sheet with turning rays, and the picture growing on top.
+  engine::Object& time_up = scenes::ui::stretch(s, "TimeUp", &show);
+  overlay(time_up, art::picture(art::Pic::Dim), false);
+  rays(s, &time_up, {1100, 1100});
+  engine::Object& time_up_pic =
+      scenes::ui::place(s, "TimeUpPanel", &time_up, {0.5f, 0.5f}, {0, 60}, {1200, 600});
+  overlay(time_up_pic, art::picture(art::Pic::TimeUpPicture));
+  time_up.set_active(false);
+  ga.TimeUpPanel = &time_up_pic;
+
+  ga.playerScoreBG = r.player_score_bg;
+  ga.enemyScoreBG = r.enemy_score_bg;
+  r.goal_animation = &ga;
+
+  // The HUD slide-in.
+  auto& gui = show.add_component<guiStartLoad>();
+  gui.TimerTimer = t::kTimerTimer;
+  gui.BackgroundTimer = t::kBackgroundTimer;
+  gui.AvatarTimer = t::kAvatarTimer;
+  gui.ScoreTimer = t::kScoreTimer;
+  gui.NameTimer = t::kNameTimer;
+  gui.Timer = r.hud_timer;
+  gui.BackGroundGui = r.hud_background;
+  gui.PlayerAvatar = r.hud_player_avatar;
+  gui.EnemyAvatar = r.hud_enemy_avatar;
+  gui.PlayerScore = r.hud_player_score;
+  gui.EnemyScore = r.hud_enemy_score;
+  gui.PlayerName = r.hud_player_name;
+  gui.EnemyName = r.hud_enemy_name;
+  // The HUD is out of sight behind the tutorial card and grows into place at kick-off.
+  for (engine::Object* o : {r.hud_timer, r.hud_background, r.hud_player_avatar,
+                            r.hud_enemy_avatar, r.hud_player_score, r.hud_enemy_score,
+                            r.hud_player_name, r.hud_enemy_name})
+    if (o) o->transform().set_local_scale(t::kHudHiddenScale);
+  r.gui_anim = &gui;
+}
+
+engine::Object& build_countdown(engine::Scene& s) {
+  engine::Object& counter = s.create_template("Counter");
+  auto& cc = counter.add_component<CounterController>();
+  cc.number = {art::picture(art::Pic::Count3), art::picture(art::Pic::Count2),
+               art::picture(art::Pic::Count1)};
+  engine::Object& number = facing_picture(s, counter, "Number");
+  auto& rend = number.add_component<engine::Renderer>();
+  rend.shared_material = engine::make_material("countdown", cc.number[0]);
+  rend.size = t::kCountdownQuad;
+  rend.sorting_order = 200;
+  return counter;
+}
+
+engine::Object& build_hit_effect(engine::Scene& s, engine::MaterialPtr& material) {
+  engine::Object& hit = s.create_template("HitEffect");
+  auto& atlas = hit.add_component<AnimatedAtlas>();
+  atlas.tileX = t::kHitTilesX;
+  atlas.tileY = t::kHitTilesY;
+  atlas.framesPerSecond = t::kHitFramesPerSecond;
+  engine::Object& burst = facing_picture(s, hit, "Burst");
+  auto& rend = burst.add_component<engine::Renderer>();
+  material = engine::make_material("hit burst", art::picture(art::Pic::HitSheet));
+  material->blend = engine::BlendMode::Additive;
+  // The first tile already, so a burst never shows the whole sheet in the frame it appears.
+  material->texture_scale = {1.0f / t::kHitTilesX, 1.0f / t::kHitTilesY};
+  material->texture_offset = {0, 1 - 1.0f / t::kHitTilesY};
+  rend.shared_material = material;
+  rend.size = t::kHitQuad;
+  rend.sorting_order = 60;
+  atlas.HitEffectRenderer = &rend;
+  return hit;
+}
+
+}  // namespace
+
+void build_show(engine::Scene& s, GameRefs& r) {
+  build_announcements(s, r);
+  engine::Object& counter = build_countdown(s);
+  engine::Object& hit = build_hit_effect(s, r.hit_material);
+  r.countdown_template = &counter;
+  r.hit_template = &hit;
+
+  engine::Object& effects = s.create("Effects");
+  auto& hue = effects.add_component<ChangeMaterialHue>();
+  hue.mat = r.hit_material;
+  for (float h : t::kHitHues) hue.HsvHueValues.push_back({h, 1, 1});
+  hue.changeTimeout = t::kHitHueTimeout;
+  hue.changeDuration = t::kHitHueDuration;
+
+  if (r.border_left && r.border_right) {
+    auto& borders = effects.add_component<BoarderScaler>();
+    borders.borderLeft = r.border_left;
+    borders.borderRight = r.border_right;
+  }
+  // The strip across the sky drifts (its texture repeats).
+  if (r.scroller) r.scroller->add_component<TextureScroller>().coef = t::kScrollerCoef;
+
+  if (r.gc) {
+    r.gc->goalAnim = r.goal_animation;
+    r.gc->GUIAnim = r.gui_anim;
+    r.gc->counter = &counter;
+  }
+  if (r.ball_controller) {
+    r.ball_controller->GA = r.goal_animation;
+    r.ball_controller->hitEffect = &hit;
+  }
+}

@@ -13,21 +13,304 @@ inline constexpr float kFieldTop = -1.8f;          // where the ball's shadow si
 inline constexpr float kCharacterY = -0.7f;        // characters' kick-off height
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
 inline constexpr float kCameraSize = 6.4f;         // kept for aspects from 1.5 to 1.6
+
+// Physics layers. 0 is the ball in play (and anything that needs no layer of its own); 8 is the
+// ball while it waits for a kick-off or a throw-in: it still rests on the pitch and stays inside
+// the walls and goals, but touches neither the characters nor their zones.
+inline constexpr int kLayerBall = 0;
+inline constexpr int kLayerBallWaiting = 8;
+inline constexpr int kLayerCharacters = 9;   // both characters' bodies (they bump each other)
+inline constexpr int kLayerZones = 10;       // the characters' trigger zones: the ball only
+inline constexpr int kLayerPitch = 11;       // floor, walls, ceiling, crossbars and posts
+inline constexpr int kLayerGoals = 12;       // the two goal volumes: they see the ball in play only
+
+// The playing area. The narrowest views (aspect 1.5 at size 6.4, 4:3 at size 7.5) reach about
+// x = +-9.6 to +-10; the walls stand a little beyond, so every view shows both goal mouths and
+// most of each net, and wider views show the stands past the goals.
+inline constexpr float kWallX = 10.2f;       // inner faces of the side walls
+inline constexpr float kCeilingY = 4.6f;     // underside of the ceiling, below the HUD bar
+inline constexpr float kWallThickness = 2;
+inline constexpr float kFloorThickness = 2;
+
+// Goals: the mouth faces the middle; the crossbar runs from the mouth to the wall and slopes
+// gently down toward the pitch, so a ball on it always rolls off forward. Heights match the
+// goal's picture (its roof and the top of its front post).
+inline constexpr float kGoalMouthX = 8.6f;        // |x| of the mouth
+inline constexpr float kCrossbarY = 1.07f;        // underside of the crossbar at the mouth
+inline constexpr float kCrossbarThickness = 0.14f;
+inline constexpr float kCrossbarSlope = 5;        // degrees; higher at the back
+inline constexpr float kPostRadius = 0.1f;        // round top of the front post
+// The volume starts a ball's width behind the mouth: a goal counts once the whole ball is over
+// the line.
+inline constexpr float kGoalDepthInside = 0.8f;
+
+// The ball: a little air drag and a lively but not springy bounce, so that long shots and
+// rebounds come down short of the far goal more often than not.
+inline constexpr float kBallRadius = 0.4f;
+inline constexpr float kBallMass = 1;
+inline constexpr float kBallDrag = 0.2f;
+inline constexpr float kBallAngularDrag = 0.4f;
+inline constexpr float kBallBounce = 0.6f;
+inline constexpr float kBallFriction = 0.45f;
+inline constexpr engine::Vec3 kBallStart{0, 2.6f, 0};
+// Force of the throw-in after a goal, acting for one physics step: 350 x 0.02 s / 1 kg gives
+// the ball 7 units a second.
+inline constexpr float kThrowSpeed = 350;
+inline constexpr engine::Vec2 kShadowSize{0.62f, 0.42f};  // before the ball's own 1.5 x 0.75
+
+// Drawing depth (larger z is farther) and sizes of the scenery.
+inline constexpr float kBackgroundZ = 20;
+inline constexpr float kScrollerZ = 19;
+inline constexpr float kPitchZ = 2;
+inline constexpr float kGoalZ = -0.5f;         // the nets are drawn over the ball and characters
+inline constexpr float kPitchPictureTop = -0.9f;  // the far edge of the grass, above kFieldTop
+inline constexpr float kSceneryHalfWidth = 13;    // wider than the widest view
+inline constexpr float kViewBottom = -8;          // below the lowest view (4:3 at size 7.5)
+inline constexpr float kViewTop = 8;
+inline constexpr float kBorderY = 2.14f;          // the border posts (placed by the scenery)
+inline constexpr engine::Vec2 kBorderSize{0.7f, 9.5f};
 }  // namespace world
 
-// The HUD, the panels and the match controller (game_ui.cpp).
-namespace hud {}
+// The HUD, the panels and the match controller (game_ui.cpp). Canvas units: 1080 tall, 1440 to
+// 2340 wide; centred things stay within 1400 units.
+namespace hud {
+// The bar across the top, centred, at the proportions of its picture (a body with a tab below
+// it in the middle for the clock); narrow enough to leave the pause control its corner on a 4:3
+// screen (1440 wide). Positions below are from the bar's centre.
+inline constexpr float kBarWidth = 1140;
+inline constexpr float kBarHeight = kBarWidth * 128 / 1024;
+inline constexpr float kBarTop = 22;          // gap above the bar
+inline constexpr float kBodyY = kBarHeight / 2 - kBarHeight * 40 / 128;  // the body's middle
+inline constexpr float kPortraitSize = 118;
+inline constexpr float kPortraitX = 492;
+inline constexpr float kNameX = 326;
+inline constexpr float kNameWidth = 190;
+inline constexpr float kNameFont = 36;
+inline constexpr float kScoreX = 168;
+inline constexpr engine::Vec2 kScoreBgSize{120, 96};
+inline constexpr float kScoreFont = 68;
+// The clock sits in the tab's window.
+inline constexpr engine::Vec2 kTimerSize{232, 34};
+inline constexpr float kTimerY = kBarHeight / 2 - kBarHeight * 96 / 128;
+inline constexpr float kPauseButtonSize = 112;
+inline constexpr float kPauseButtonMargin = 24;
+
+// The tutorial card, and its dismiss control in the free band at the bottom of the card.
+inline constexpr engine::Vec2 kCardSize{1240, 1240.0f * 860 / 1400};
+inline constexpr float kCardY = 40;
+inline constexpr engine::Vec2 kDismissSize{460, 115};
+inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
+
+// The pause panel: its three controls side by side in the picture's wells.
+inline constexpr engine::Vec2 kPausePanelSize{800, 700};
+inline constexpr float kPanelButtonSize = 210;
+inline constexpr float kPauseButtonsSpacing = 250;
+inline constexpr float kPauseButtonsY = -50;
+
+// The end panels, with the avatar in the spotlight and the two controls on the lower edge.
+inline constexpr engine::Vec2 kEndPanelSize{900, 760};
+inline constexpr float kEndAvatarSize = 300;
+inline constexpr float kEndAvatarY = -10;
+inline constexpr float kEndButtonSize = 170;
+inline constexpr float kEndButtonsX = 110;
+inline constexpr float kEndButtonsY = -370;
+inline constexpr engine::Color kDim{1, 1, 1, 1};  // tint of the dark sheet behind panels
+}  // namespace hud
 
 // The player's character (game_player.cpp).
-namespace player {}
+namespace player {
+// Strikes act on the ball as a force during one physics step of this length (the pause manager
+// fixes it), so a force F gives the ball F x kStep / mass of speed. The ball's own cap then holds
+// it to 10 units a second from the next step on.
+inline constexpr float kStep = 0.02f;
+
+inline constexpr float kStartingX = -4.2f;  // kick-off place, as far left as the bot is right
+// Per frame. The character's own step walks 60 x this a second (4.5 u/s on the keys); while
+// the joystick is dragged it adds a step of its own (9 u/s), quick enough to catch a ball that
+// rolls at its 10 u/s cap a moment after it slows.
+inline constexpr float kMoveSpeed = 0.075f;
+// A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity
+// so that the jump rises kJumpHeight: the shoe clears a ball on the ground (0.8 across) with
+// room to spare, and the head meets a ball at crossbar height. 1.3 s in the air.
+inline constexpr float kJumpSpeed = 150;
+inline constexpr float kJumpHeight = 2.2f;
+// Far-half shot (60 deg) and header (30 deg) leave at 8 u/s; the own-half shot (50 deg, 2.5 x)
+// is held to the 10 u/s cap: from the kick-off place it lands near the far mouth and bounces
+// in under the crossbar. The kick-up throws a ball at the shoe about 3 units up, over the head.
+inline constexpr float kShootPower = 8.0f * world::kBallMass / kStep;  // 400
+inline constexpr float kKickPower = 7.6f * world::kBallMass / kStep;   // 380
+
+// Super combo phases and the camera shake, seconds.
+inline constexpr float kComboJumpTimer = 0.5f;
+inline constexpr float kComboRise = 0.5f;
+inline constexpr float kComboTurnBeforeShot = 0.3f;
+inline constexpr float kComboTurnAfterShot = 0.3f;
+inline constexpr float kCameraShakeSwing = 0.05f;  // 3 frames a swing, 7 swings
+inline constexpr int kCameraShakeTimes = 3;
+// The combo's aim point, at the combo ball's height just inside the bot's goal mouth. The shot
+// angle grows 7.5 deg a unit of distance from it: a ball lifted near the goal is driven down
+// into the mouth, one lifted in the own half is lobbed, and every place where the combo is
+// allowed (x > -6) reaches the goal, mostly on the full, else on one bounce.
+inline constexpr engine::Vec3 kComboAim{world::kGoalMouthX - 0.4f, 2.77f, 0};
+
+// Zones around the character, from its root, in world axes (the character faces right). The
+// ball is 0.4 in radius, so each zone reaches that much further for the ball's centre.
+// Shot and kick-up share one box at the shoe: from behind the heel (a ball resting against the
+// back of the head is put in front and shot) to 0.7 past the toe, up to half a ball above the
+// turf. The two zones are the same box on purpose: the ball then enters and leaves both in the
+// same step, so leaving one never disarms the shot while the ball is still in the other.
+inline constexpr engine::Vec3 kShootZoneCenter{0.4f, -0.825f, 0};
+inline constexpr engine::Vec3 kShootZoneSize{2.0f, 0.75f, 2};
+// Header: a ball against the front or the top of the head, not one behind it nor one at the
+// shoe (that one is for the shot).
+inline constexpr engine::Vec3 kHeadZoneCenter{0.45f, 0.6f, 0};
+inline constexpr float kHeadZoneRadius = 0.85f;
+// Stun: the whole body, head to shoe, a little larger than it.
+inline constexpr engine::Vec3 kStunZoneCenter{0, -0.25f, 0};
+inline constexpr float kStunZoneRadius = 0.95f;
+inline constexpr float kStunZoneHeight = 2.6f;
+
+// Effects: the fire that follows the combo ball.
+inline constexpr float kFireRate = 70;
+inline constexpr float kFireLifetime = 0.35f;
+inline constexpr float kFireStartSize = 0.75f;
+inline constexpr float kFireEndSize = 0.15f;
+inline constexpr float kFireSpeed = 0.9f;
+inline constexpr float kFireRadius = 0.3f;
+}  // namespace player
 
 // The bot (game_bot.cpp).
-namespace bot {}
+namespace bot {
+// Mirror of the player's kick-off place.
+inline constexpr float kStartingX = 4.2f;
+// Per frame: 5.4 units a second, faster than the player on the keys and slower than on the
+// joystick, so that a player who runs at the ball gets there first.
+inline constexpr float kMoveSpeed = 0.09f;
+// A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity so
+// that the jump rises kJumpHeight, like the player's.
+inline constexpr float kJumpSpeed = 250;
+inline constexpr float kJumpHeight = 2.2f;
+// Strikes are a force for one physics step: F x kStep / mass of speed, then the ball's cap of
+// 10. The shot and the header push as hard as the player's own-half shot (2.5 x 400): 20 units
+// a second for one step, so the ball clears the bot's head and shoe before the cap holds it.
+// In trial matches against the autopilot the bot scored about 0.9 goals a minute with this (and
+// conceded 3.1); with 500 (just the cap) 0.35, with 430 (8.6 u/s: the header falls short of the
+// far goal) almost none. The header at 160 degrees is the bot's main threat.
+inline constexpr float kShootPower = 1000;
+// The plain combo's kick-up, 8 units a second: the ball comes down onto the bot's head as it
+// jumps and steps forward a second later, and is knocked up and over towards the far goal.
+inline constexpr float kKickPower = 8.0f * world::kBallMass / player::kStep;  // 400
 
-// The touch controls: action area, gauges, joystick (game_controls.cpp).
-namespace controls {}
+// Super combo phases and the camera shake, seconds (as the player's).
+inline constexpr float kComboJumpTimer = 0.5f;
+inline constexpr float kComboRise = 0.5f;
+inline constexpr float kComboTurnBeforeShot = 0.3f;
+inline constexpr float kComboTurnAfterShot = 0.3f;
+inline constexpr float kCameraShakeSwing = 0.05f;
+inline constexpr int kCameraShakeTimes = 3;
+// The aim point of the bot's super combo: below the turf in front of the player's goal. The
+// shot's angle is 110 + 7.5 x the distance to it, so the ball is driven flat or down at the
+// goal; with nobody in the way it goes in from x = -1.5 to 3.5 and from 5.5 on (from between,
+// it hits the ceiling and drops onto the net; nearer the goal it flies over the bar).
+inline constexpr engine::Vec3 kComboAim{-world::kGoalMouthX + 1, world::kFieldTop - 1.2f, 0};
+
+// The four chances (the higher, the rarer the action they guard).
+inline constexpr float kLobComboChance = 0.5f;
+inline constexpr float kLobShootChance = 0.2f;
+inline constexpr float kShootChance = 0.5f;
+inline constexpr float kSuperComboChance = 0.5f;
+
+// Zones, from the bot's root in world axes (the bot faces left): the player's, mirrored.
+// Shot: a box at the shoe, from just behind the heel to past the toe, up to half a ball above
+// the turf.
+inline constexpr engine::Vec3 kShootZoneCenter{-0.475f, -0.825f, 0};
+inline constexpr engine::Vec3 kShootZoneSize{1.85f, 0.75f, 2};
+// Header: a ball against the front or the top of the head.
+inline constexpr engine::Vec3 kHeadZoneCenter{-0.45f, 0.55f, 0};
+inline constexpr float kHeadZoneRadius = 0.9f;
+// Stun: the whole body, a little larger than it.
+inline constexpr engine::Vec3 kStunZoneCenter{0, -0.25f, 0};
+inline constexpr float kStunZoneRadius = 0.95f;
+inline constexpr float kStunZoneHeight = 2.6f;
+// Lob counter: the air in front of the bot and above its head, where a ball on its way to the
+// bot's goal can still be met by a jump.
+inline constexpr engine::Vec3 kLobZoneCenter{-2.3f, 1.9f, 0};
+inline constexpr engine::Vec3 kLobZoneSize{2.8f, 2.2f, 2};
+}  // namespace bot
+
+// The touch controls: action area, gauges, joystick (game_controls.cpp). Canvas units.
+namespace controls {
+// Seconds before a strike is ready again. A header or a shot is ready again by the time a
+// returned ball comes back; the kick-up waits a little longer so that a ball cannot be kept
+// up at the shoe for ever; the super combo is a treat, about six a minute at most.
+inline constexpr float kCooldownShoot = 0.8f;
+inline constexpr float kCooldownKickInAir = 1.0f;
+inline constexpr float kCooldownHeadKick = 0.5f;
+inline constexpr float kCooldownSuperCombo = 10;
+
+// The action area, in the lower-right corner under the right thumb, on the grass in front of
+// the pitch: every button stays below the pitch's line, so the bot's goal is never hidden. The
+// big Shoot button sits in the corner, Jump and HeadKick next to it where the thumb rests, the
+// rarer AirShoot and Combo a reach away. No two buttons' rectangles overlap, so a touch on a
+// button's corner never counts for a neighbour. Positions are of the buttons' centres from the
+// area's lower-right corner.
+inline constexpr engine::Vec2 kActionAreaSize{680, 400};
+inline constexpr engine::Vec2 kActionAreaMargin{20, 10};
+inline constexpr float kShootSize = 210;
+inline constexpr engine::Vec2 kShootAt{-140, 125};
+inline constexpr float kButtonSize = 150;
+inline constexpr float kAirShootSize = 130;
+inline constexpr engine::Vec2 kJumpAt{-380, 90};
+inline constexpr engine::Vec2 kHeadKickAt{-340, 290};
+inline constexpr engine::Vec2 kAirShootAt{-100, 305};
+inline constexpr engine::Vec2 kComboAt{-580, 150};
+inline constexpr float kGaugeGrow = 4;  // the veil then just covers the drawn button
+inline constexpr float kBallDragSize = 100;
+
+// The joystick area: the left half of the screen up to this height. The character runs to the
+// finger's x; a finger may slide out of the area and keep steering.
+inline constexpr float kJoystickHeight = 620;
+inline constexpr engine::Vec2 kJoystickPadSize{360, 220};  // the drawn pad
+inline constexpr engine::Vec2 kJoystickPadAt{240, 170};
+inline constexpr float kJoystickPadAlpha = 0.55f;
+}  // namespace controls
 
 // Announcements, kick-off presentation, effects and decorations (game_show.cpp).
-namespace show {}
+namespace show {
+// Goals are spelt out letter by letter ("GOAL!"); true shows the one goal picture instead.
+inline constexpr bool kGoalWholePicture = false;
+inline constexpr float kLettersSpeedSpawner = 0.2f;  // seconds between two letters
+inline constexpr float kScaleAnimationSpeed = 500;   // a scaling step lasts a frame
+inline constexpr float kScaleTimes = 0.2f;           // the letters panel swells by this much
+inline constexpr float kLetterBeat = 1.15f;          // letters pulse while they are shown
+inline constexpr float kLetterBeatSpeed = 1.6f;
+inline constexpr float kRaysSpeed = 40;              // degrees a second, behind announcements
+
+// HUD slide-in: seconds of each phase (clock, background, portraits, scores, names).
+inline constexpr float kTimerTimer = 0.5f;
+inline constexpr float kBackgroundTimer = 1;
+inline constexpr float kAvatarTimer = 0.5f;
+inline constexpr float kScoreTimer = 0.5f;
+inline constexpr float kNameTimer = 0.5f;
+// Scale of each HUD group before it slides in.
+inline constexpr engine::Vec3 kHudHiddenScale{0, 0, 0};
+
+// The countdown's quad, in the copy's local units (its scale grows from 2 x 2.65 to 3 x 4).
+inline constexpr engine::Vec2 kCountdownQuad{0.85f, 0.8f};
+
+// The hit burst: a 4 x 4 sheet played once.
+inline constexpr int kHitTilesX = 4;
+inline constexpr int kHitTilesY = 4;
+inline constexpr float kHitFramesPerSecond = 28;
+inline constexpr engine::Vec2 kHitQuad{1.7f, 1.7f};
+// The bursts' hue drifts through these (degrees, falling), one degree a frame, a sweep every
+// kHitHueTimeout seconds; each burst keeps the hue it was born with. The range is kept narrow:
+// the drawing keeps one hue-turned copy of the sheet for every whole degree it has shown.
+inline constexpr float kHitHues[] = {30, 0, -30};
+inline constexpr float kHitHueTimeout = 2.5f;
+inline constexpr float kHitHueDuration = 1;
+
+inline constexpr float kScrollerCoef = 1.2f;  // clouds drift a little faster than the base rate
+}  // namespace show
 
 }  // namespace tuning

@@ -1,7 +1,26 @@
-// Placeholder: the real start-up scene replaces this file.
+// The start-up scene: the title card, for the half second before the menu.
+#include "art/catalog.h"
+#include "engine/camera.h"
 #include "engine/scene.h"
+#include "menu/init_manager.h"
 #include "scenes/scenes.h"
+#include "scenes/show_ui.h"
 
 namespace scenes {
-void build_startup(engine::Scene&) {}
+
+void build_startup(engine::Scene& s) {
+  engine::Object& cam = s.create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 0, -10});
+  cam.add_component<engine::Camera>().background = engine::Color::rgb(0x14233a);
+
+  engine::Object& canvas = ui::canvas(s, "Canvas", 0);
+  engine::Object& back = ui::stretch(s, "Backdrop", &canvas);
+  ui::image(back, art::picture(art::Pic::MenuBackground), false).raycast_target = false;
+  engine::Object& title = ui::place(s, "Title", &canvas, {0.5f, 0.5f}, {0, 0}, {1300, 760});
+  ui::image(title, art::picture(art::Pic::Title)).raycast_target = false;
+
+  s.create("InitManager").add_component<InitManager>();
 }
+
+}  // namespace scenes

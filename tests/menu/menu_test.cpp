@@ -1,0 +1,376 @@
+// The start-up scene and the menu, built by the game's own scene builders: the option rows and
+// their stored indexes, the first second without taps, the start press, panels and keys.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui.h"
+#include "match/match_options.h"
+#include "menu/menu_controller.h"
+#include "scenes/roster.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An engine with stored settings in a fresh temporary folder and the game's scenes; "Game" is
+// replaced by an empty stand-in so these tests see only the menu's side of the load.
+struct Menu {
+  fs::path dir;
+  std::unique_ptr<engine::Engine> eng;
+  int game_loads = 0;
+
+  explicit Menu(std::vector<std::pair<std::string, int>> stored = {}) {
+    std::string tmpl = (fs::temp_directory_path() / "noggin-menu-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    engine::EngineConfig config;
+    config.settings_path = dir / "settings.ini";
+    eng = std::make_unique<engine::Engine>(config);
+    eng->log().set_echo(false);
+    eng->log().set_capture(true);
+    eng->trace().set_capture(true);
+    for (auto& [k, v] : stored) eng->settings().set_int(k, v);
+    scenes::register_all(*eng);
+    eng->register_scene(scenes::kGame, [this](engine::Scene&) { ++game_loads; });
+  }
+  ~Menu() {
+    eng.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  void load() { eng->load_scene(scenes::kMenu); }
+  void frames(int n) { eng->run_frames(n); }
+  MenuController& mc() { return *eng->scene().find_component<MenuController>(); }
+  // By name, shown or hidden.
+  engine::Object& find(const std::string& name) {
+    engine::Object* o = nullptr;
+    for (engine::Object* r : eng->scene().roots()) {
+      o = r->name() == name ? r : r->find_descendant(name);
+      if (o) break;
+    }
+    if (!o) {
+      ADD_FAILURE() << "no " << name;
+      std::abort();
+    }
+    return *o;
+  }
+  engine::Object& row_part(const std::string& row, const std::string& part) {
+    return *find("Row" + row).find_child(part);
+  }
+  std::string value(const std::string& row) {
+    return row_part(row, "Value").get_component<engine::UIText>()->text;
+  }
+  // A tap as a finger makes it, taken up at the next frame.
+  void tap(engine::Object& o) {
+    engine::Vec2 c = engine::screen_rect(o).center();
+    eng->input().push_pointer(engine::PointerPhase::Down, 7, c);
+    eng->input().push_pointer(engine::PointerPhase::Up, 7, c);
+    frames(1);
+  }
+  void key(engine::Key k) {
+    eng->input().push_key(k, true);
+    frames(1);
+    eng->input().push_key(k, false);
+    frames(1);
+  }
+  uint64_t plays() const { return eng->audio().plays(); }
+  int stored(const char* key) const { return eng->settings().get_int(key, -1); }
+};
+
+const char* kRows[] = {"Time", "Score", "Arena", "Avatar"};
+const char* kKeys[] = {keys::TimeMinutes, keys::ScoreLimit, keys::FieldIndex,
+                       keys::selectedAvatar};
+
+std::vector<std::string> labels(int mode) {
+  std::vector<std::string> out;
+  switch (mode) {
+    case 1:
+      for (int s : kMatchTimes) out.push_back(std::to_string(s) + "S");
+      break;
+    case 2:
+      for (int s : kScoreLimits) out.push_back(std::to_string(s));
+      break;
+    case 3:
+      out = scenes::arena_names();
+      break;
+    default:
+      out = scenes::avatar_names();
+  }
+  return out;
+}
+
+TEST(Startup, ShowsTheTitleThenLoadsTheMenuAfterHalfASecondWhichResetsTheOptions) {
+  Menu m;
+  m.eng->load_scene(scenes::kStartup);
+  EXPECT_EQ(m.eng->scene().name(), scenes::kStartup);
+  // The wait starts with the scene's first frame (1/60 s in) and ends half a second later.
+  m.frames(30);
+  EXPECT_EQ(m.eng->scene().name(), scenes::kStartup);
+  EXPECT_NEAR(m.eng->time().scene_time(), 0.5, 1e-9);
+  m.frames(1);
+  EXPECT_EQ(m.eng->scene().name(), scenes::kMenu);
+
+  // In the trace: the start-up scene, then the menu, then the four writes of 0.
+  std::vector<std::string> seen;
+  for (const std::string& line : m.eng->trace().captured()) {
+    if (line.find("\"event\":\"scene\"") != std::string::npos ||
+        line.find("\"event\":\"setting\"") != std::string::npos)
+      seen.push_back(line);
+  }
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_NE(seen[0].find("\"Startup\""), std::string::npos);
+  EXPECT_NE(seen[1].find("\"Menu\""), std::string::npos);
+  EXPECT_EQ(seen[1].rfind("{\"frame\":31,", 0), 0u) << seen[1];
+  const char* order[] = {"selectedAvatar", "TimeMinutes", "ScoreLimit", "FieldIndex"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(seen[2 + i].find(std::string("\"") + order[i] + "\""), std::string::npos)
+        << seen[2 + i];
+    EXPECT_NE(seen[2 + i].find("\"value\":0"), std::string::npos) << seen[2 + i];
+  }
+}
+
+TEST(Menu, EnteringResetsTheFourOptionsButNotTheTutorialAndShowsTheFirstEntries) {
+  Menu m({{keys::selectedAvatar, 2}, {keys::TimeMinutes, 3}, {keys::ScoreLimit, 1},
+          {keys::FieldIndex, 2}, {keys::Tutorial, 1}});
+  // As after a paused match: the menu restores the time scale and the physics step.
+  m.eng->time().set_time_scale(0);
+  m.eng->time().set_fixed_delta_time(0.05f);
+  m.load();
+  for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0) << k;
+  EXPECT_EQ(m.stored(keys::Tutorial), 1);
+  m.frames(1);
+  EXPECT_FLOAT_EQ(m.eng->time().time_scale(), 1);
+  EXPECT_FLOAT_EQ(m.eng->time().fixed_delta_time(), 0.02f);
+  EXPECT_GT(m.eng->time().delta_time(), 0);
+
+  EXPECT_EQ(m.value("Time"), "60S");
+  EXPECT_EQ(m.value("Score"), "5");
+  EXPECT_EQ(m.value("Arena"), scenes::arena_names()[0]);
+  EXPECT_EQ(m.value("Avatar"), scenes::avatar_names()[0]);
+  EXPECT_EQ(m.mc().AvatarTexture->texture, scenes::avatar_portraits()[0]);
+  EXPECT_TRUE(m.mc().StartPanel->active_self());
+  EXPECT_FALSE(m.mc().ConfigPanel->active_self());
+
+  // And the file says so too: a fresh engine on the same folder reads the same values.
+  m.eng.reset();
+  engine::EngineConfig config;
+  config.settings_path = m.dir / "settings.ini";
+  engine::Engine again(config);
+  for (const char* k : kKeys) EXPECT_EQ(again.settings().get_int(k, -1), 0) << k;
+  EXPECT_EQ(again.settings().get_int(keys::Tutorial, -1), 1);
+}
+
+TEST(Menu, ListsMatchTheMatchTablesAndTheRoster) {
+  Menu m;
+  m.load();
+  MenuController& mc = m.mc();
+  const std::vector<int> times(kMatchTimes.begin(), kMatchTimes.end());
+  const std::vector<int> scores(kScoreLimits.begin(), kScoreLimits.end());
+  EXPECT_EQ(mc.AvaibleTimesInSecondsArray, times);
+  EXPECT_EQ(mc.ScoreLimitArray, scores);
+  EXPECT_EQ(mc.arenaNamesArray, scenes::arena_names());
+  EXPECT_EQ(mc.avatarNamesArray, scenes::avatar_names());
+  EXPECT_EQ(mc.availableAvatars, scenes::avatar_portraits());
+  EXPECT_EQ(mc.arenaNamesArray.size(), scenes::arena_pitches().size());
+}
+
+TEST(Menu, RowsWrapBothWaysThroughTheirButtonsAndStoreEachIndex) {
+  Menu m;
+  m.load();
+  m.frames(61);
+  m.tap(m.find("SettingsButton"));
+  ASSERT_TRUE(m.mc().ConfigPanel->active_self());
+  m.frames(30);  // the panel's tap sound has ended
+  for (int mode = 1; mode <= 4; ++mode) {
+    SCOPED_TRACE(mode);
+    const std::string row = kRows[mode - 1];
+    const std::vector<std::string> want = labels(mode);
+    const int n = int(want.size());
+    // Back from the first entry to the last.
+    uint64_t before = m.plays();
+    m.tap(m.row_part(row, "Prev"));
+    EXPECT_EQ(m.value(row), want[n - 1]);
+    EXPECT_EQ(m.stored(kKeys[mode - 1]), n - 1);
+    EXPECT_EQ(m.plays(), before + 1) << "each accepted tap sounds";
+    m.frames(30);
+    // Forward from the last entry to the first, then on through every entry.
+    for (int step = 0; step <= n; ++step) {
+      m.tap(m.row_part(row, "Next"));
+      int index = step % n;
+      EXPECT_EQ(m.value(row), want[size_t(index)]);
+      EXPECT_EQ(m.stored(kKeys[mode - 1]), index);
+      if (mode == 4) {
+        EXPECT_EQ(m.mc().AvatarTexture->texture, scenes::avatar_portraits()[size_t(index)]);
+      }
+      m.frames(30);
+    }
+    // Leave this row on entry 1; the other rows' buttons must not touch it.
+    m.tap(m.row_part(row, "Next"));
+    m.frames(30);
+  }
+  for (int mode = 1; mode <= 4; ++mode) {
+    EXPECT_EQ(m.stored(kKeys[mode - 1]), 1) << mode;
+    EXPECT_EQ(m.value(kRows[mode - 1]), labels(mode)[1]) << mode;
+  }
+}
+
+TEST(Menu, TapsInTheFirstSecondAreIgnoredWithoutSoundButPanelsWork) {
+  Menu m;
+  m.load();
+  m.frames(5);
+  m.tap(m.find("SettingsButton"));
+  uint64_t after_panel = m.plays();
+  EXPECT_EQ(after_panel, 1u) << "the panel button sounds at once";
+  EXPECT_TRUE(m.mc().ConfigPanel->active_self());
+  m.frames(20);
+  for (int mode = 1; mode <= 4; ++mode) {
+    m.tap(m.row_part(kRows[mode - 1], "Next"));
+    m.tap(m.row_part(kRows[mode - 1], "Prev"));
+  }
+  m.mc().next(1);
+  m.mc().prev(4);
+  EXPECT_EQ(m.plays(), after_panel);
+  EXPECT_EQ(m.value("Time"), "60S");
+  for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0);
+  m.tap(m.find("BackButton"));
+  EXPECT_EQ(m.plays(), after_panel + 1);
+  m.tap(m.find("StartButton"));
+  EXPECT_EQ(m.plays(), after_panel + 1);
+  m.frames(120);
+  EXPECT_EQ(m.game_loads, 0) << "a start tap in the first second does nothing";
+
+  // From one second on, taps are taken.
+  ASSERT_TRUE(m.mc().canTapNow());
+  m.mc().next(1);
+  EXPECT_EQ(m.value("Time"), "120S");
+}
+
+TEST(Menu, UnknownModesDoNothingAndMakeNoSound) {
+  Menu m;
+  m.load();
+  m.frames(61);
+  for (int mode : {0, 5, -1}) {
+    m.mc().next(mode);
+    m.mc().prev(mode);
+  }
+  EXPECT_EQ(m.plays(), 0u);
+  for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0);
+  m.mc().PlaySplashScreeBtn(3);  // sounds, changes nothing
+  EXPECT_EQ(m.plays(), 1u);
+  EXPECT_TRUE(m.mc().StartPanel->active_self());
+  EXPECT_FALSE(m.mc().ConfigPanel->active_self());
+}
+
+TEST(Menu, StartSwellsTheButtonLoadsTheGameOneSecondLaterAndIgnoresFurtherTaps) {
+  Menu m;
+  m.load();
+  m.frames(61);
+  engine::Object& start = m.find("StartButton");
+  const engine::Vec3 rest = start.transform().local_scale();
+  m.tap(start);
+  EXPECT_EQ(m.plays(), 1u);
+  EXPECT_FALSE(m.mc().canTapNow());
+  float peak = 0;
+  for (int f = 0; f < 30; ++f) {
+    peak = std::max(peak, start.transform().local_scale().x);
+    if (f == 10) {
+      m.tap(start);  // a second press
+      m.mc().next(1);
+      m.mc().prev(2);
+    }
+    m.frames(1);
+  }
+  EXPECT_FLOAT_EQ(peak, rest.x * 1.1f);
+  EXPECT_TRUE(start.transform().local_scale() == rest) << "back exactly where it was";
+  EXPECT_FLOAT_EQ(start.transform().local_scale().z, rest.z);
+  EXPECT_EQ(m.plays(), 1u) << "nothing after the accepted press sounds";
+  EXPECT_EQ(m.value("Time"), "60S");
+  EXPECT_EQ(m.value("Score"), "5");
+  EXPECT_FALSE(m.mc().canTapNow()) << "taps stay off until the Game scene loads";
+
+  // The load comes one second after the press (the press was taken up in frame 62).
+  m.frames(62 + 60 - 1 - m.eng->time().frame());
+  EXPECT_EQ(m.game_loads, 0);
+  EXPECT_EQ(m.eng->scene().name(), scenes::kMenu);
+  m.frames(1);
+  EXPECT_EQ(m.game_loads, 1);
+  EXPECT_EQ(m.eng->scene().name(), scenes::kGame);
+}
+
+TEST(Menu, DesktopKeysGoThroughTheButtonsOperations) {
+  Menu m;
+  m.load();
+  m.frames(61);
+  m.key(engine::Key::Escape);  // on the start panel: nothing
+  EXPECT_EQ(m.plays(), 0u);
+  m.mc().PlaySplashScreeBtn(1);
+  m.frames(30);
+  m.key(engine::Key::Return);  // on the configuration panel: nothing
+  m.key(engine::Key::Escape);
+  EXPECT_TRUE(m.mc().StartPanel->active_self());
+  EXPECT_FALSE(m.mc().ConfigPanel->active_self());
+  EXPECT_EQ(m.plays(), 2u);
+  m.frames(30);
+  m.key(engine::Key::Return);
+  EXPECT_EQ(m.plays(), 3u);
+  EXPECT_FALSE(m.mc().canTapNow());
+  m.frames(60);
+  EXPECT_EQ(m.game_loads, 1);
+}
+
+TEST(Menu, EnterInTheFirstSecondIsIgnored) {
+  Menu m;
+  m.load();
+  m.frames(10);
+  m.key(engine::Key::Return);
+  m.frames(120);
+  EXPECT_EQ(m.game_loads, 0);
+  EXPECT_EQ(m.plays(), 0u);
+}
+
+// A menu with one-entry lists: both buttons keep index 0 and store it again.
+TEST(Menu, OneEntryListsStayOnTheirEntry) {
+  Menu m;
+  m.eng->register_scene("OneEntry", [](engine::Scene& s) {
+    engine::Object& o = s.create("Menu");
+    o.add_component<engine::SoundSource>();
+    auto& mc = o.add_component<MenuController>();
+    mc.availableAvatars = {scenes::avatar_portraits()[0]};
+    mc.avatarNamesArray = {"Solo"};
+    mc.arenaNamesArray = {"Yard"};
+    mc.AvaibleTimesInSecondsArray = {90};
+    mc.ScoreLimitArray = {3};
+    engine::Object* labels[4];
+    for (auto*& l : labels) l = &s.create("Label");
+    mc.TimeText = labels[0]->add_component<engine::UIText>();
+    mc.ScoreText = labels[1]->add_component<engine::UIText>();
+    mc.ArenaText = labels[2]->add_component<engine::UIText>();
+    mc.AvatarText = labels[3]->add_component<engine::UIText>();
+    mc.AvatarTexture = s.create("Picture").add_component<engine::UIRawImage>();
+    mc.StartPanel = &s.create("Start");
+    mc.ConfigPanel = &s.create("Config");
+  });
+  m.eng->load_scene("OneEntry");
+  m.frames(61);
+  MenuController& mc = m.mc();
+  EXPECT_EQ(mc.TimeText->text, "90S");
+  for (int mode = 1; mode <= 4; ++mode) {
+    m.eng->settings().set_int(kKeys[mode - 1], 9);
+    mc.next(mode);
+    EXPECT_EQ(m.stored(kKeys[mode - 1]), 0) << mode;
+    m.eng->settings().set_int(kKeys[mode - 1], 9);
+    mc.prev(mode);
+    EXPECT_EQ(m.stored(kKeys[mode - 1]), 0) << mode;
+  }
+  EXPECT_EQ(mc.TimeText->text, "90S");
+  EXPECT_EQ(mc.ScoreText->text, "3");
+  EXPECT_EQ(mc.ArenaText->text, "Yard");
+  EXPECT_EQ(mc.AvatarText->text, "Solo");
+}
+
+}  // namespace
