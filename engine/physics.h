@@ -97,10 +97,14 @@ class RigidBody : public ComponentOf<RigidBody> {
 
   bool use_gravity() const { return use_gravity_; }
   void set_use_gravity(bool on);
-  // A kinematic body moves only when placed; it pushes dynamic bodies and is not pushed.
+  // A kinematic body moves only when placed; it pushes dynamic bodies and is not pushed. A move
+  // of more than half a unit in one step is a jump: what it lands on is pushed out, but not given
+  // the speed of the move. Switching either way stops the body where its object is.
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool on);
 
+  // A body that touches something reads exactly zero along x or y when it moves slower than
+  // 0.0001 units a second that way (a ball lying or rolling on the ground: y is 0).
   Vec3 velocity() const;
   void set_velocity(Vec3 v);
   Vec3 angular_velocity() const;
@@ -111,7 +115,9 @@ class RigidBody : public ComponentOf<RigidBody> {
   void sleep();
   void wake_up();
   bool is_sleeping() const;
-  // Below this speed (units a second) for a while, the body may fall asleep.
+  // Below this speed (units a second), with the rim of its shape turning slower than that too,
+  // for 2 seconds, the body falls asleep; asleep, its velocity reads exactly zero. Placing a
+  // body wakes it.
   float sleep_threshold() const { return sleep_threshold_; }
   void set_sleep_threshold(float v);
 
