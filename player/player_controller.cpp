@@ -1,34 +1,404 @@
-// Placeholder bodies; the real ones replace this file.
 #include "player/player_controller.h"
 
-void PlayerController::moveLeft() {}
-void PlayerController::moveRight() {}
-void PlayerController::SetDirectionLeft() {}
-void PlayerController::SetDirectionRight() {}
-void PlayerController::UnsetDirection() {}
-void PlayerController::JumpPressed() {}
-void PlayerController::JumpRealised() {}
-void PlayerController::doJump() {}
-engine::Routine PlayerController::changeFaceStatus() { co_return; }
-engine::Routine PlayerController::changeFaceDown() { co_return; }
-void PlayerController::SadFaceChanger() {}
-void PlayerController::HappyFaceChanger() {}
-void PlayerController::resetPosition() {}
-void PlayerController::setKickMode(int mode) {}
-void PlayerController::unsetKickMode(int mode) {}
-void PlayerController::shoot() {}
-void PlayerController::HeadKick() {}
-void PlayerController::kickInAir() {}
-void PlayerController::setCooldown(int mode) {}
-void PlayerController::DoCombo() {}
-void PlayerController::stun() {}
-void PlayerController::awake() {}
-void PlayerController::update() {}
-void PlayerController::on_collision_enter(engine::Object& other) {}
-void PlayerController::rotateHead(int _dir) {}
-void PlayerController::playSfx(const engine::ClipPtr& _clip) {}
-void PlayerController::setFace(const engine::TexturePtr& face) {}
-const StatusImage& PlayerController::avatar() const { static StatusImage s; return s; }
-engine::Routine PlayerController::comboCor() { co_return; }
-engine::Routine PlayerController::stunCor() { co_return; }
-engine::Routine PlayerController::ShakeCamera() { co_return; }
+#include "bot/enemy_controller.h"
+#include "controls/button_cooldown_manager.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "match/ball_controller.h"
+#include "match/game_controller.h"
+
+namespace {
+
+// Kick-off height of both characters.
+constexpr float kStartY = -0.7f;
+
+// Head tilt while walking, degrees on the hinge spring.
+constexpr float kHeadTilt = 15;
+
+// Strikes: angles in degrees from +x (toward the bot's goal) upward.
+constexpr float kShotAngleOwnHalf = 50;
+constexpr float kShotBoostOwnHalf = 2.5f;
+constexpr float kShotAngleFarHalf = 60;
+constexpr float kHeaderAngle = 30;
+constexpr float kShotBallAhead = 1;  // where a ball behind the character is put first
+
+// Super combo.
+constexpr float kComboMinX = -6;        // no combo from deep in the own corner
+constexpr float kComboBallAhead = 1.5f;
+constexpr float kComboBallTop = 2.77f;
+constexpr float kComboPlayerTop = 2.43f;
+constexpr float kComboShotForce = 600;
+constexpr float kComboAimSlope = 7.5f;  // degrees per unit of distance to the aim point
+constexpr float kComboAimOffset = -60;
+constexpr float kComboBotJumpX = 3;     // past this the bot jumps to meet the shot
+constexpr float kComboFlagStep = 0.5f;  // seconds between the end steps
+constexpr engine::Vec3 kRestEuler{90, 90, 90};
+constexpr engine::Vec3 kHalfTurnEuler{270, 90, 90};
+constexpr engine::Vec3 kFullTurnEuler{450, 90, 90};
+
+// Stun and camera shake.
+constexpr float kStunSeconds = 3;
+constexpr float kStunChainTime = 2.5f;
+constexpr float kShakeRoll = 1;  // degrees
+
+constexpr float kLandingFaceSeconds = 0.2f;
+constexpr float kHitFaceSeconds = 0.3f;
+
+// Phases of the combo and the shake count game time in whole ticks, so that a phase of a given
+// length always lasts the same number of frames (a float sum of 1/60 drifts).
+int64_t ticks_of(float seconds) { return engine::Time::to_ticks(seconds); }
+float fraction(int64_t ticks, int64_t total) {
+  return total > 0 ? engine::clamp01(float(double(ticks) / double(total))) : 1.0f;
+}
+
+}  // namespace
+
+// --- Creation and the per-frame step ---
+
+void PlayerController::awake() {
+  if (engine::Object* trail = object().find_child("TrailRenderer"))
+    trailR = trail->get_component<engine::TrailRenderer>();
+  playerRB = object().get_component<engine::RigidBody>();
+
+  canJump = true;
+  startingPosition = {startingX, kStartY, 0};
+  transform().set_position(startingPosition);
+
+  indexAvatar = engine::settings().get_int(keys::selectedAvatar, 0);
+  // A stored index from another roster (or a hand-edited settings file) would read past the
+  // end of the roster: fall back to the first avatar so that faces, name and portrait agree.
+  if (indexAvatar < 0 || indexAvatar >= int(availableAvatars.size())) indexAvatar = 0;
+
+  GameController::instace->updateName(1, indexAvatar);
+
+  setFace(avatar().normal);
+  if (trailR) {
+    trailR->colors = avatar().TrailColor;
+    trailR->set_enabled(false);
+  }
+}
+
+void PlayerController::update() {
+  if (pressedJump) doJump();
+
+  if (currentMoveDirection != prevDirection) {
+    prevDirection = currentMoveDirection;
+    // A turn on the ground stops the slide at once; in the air the body keeps its flight.
+    if (currentMoveDirection != MoveDirecion::None && canJump)
+      playerRB->set_velocity({0, 0, 0});
+  }
+
+  if (!GameController::instace->gameReady) return;
+
+  switch (currentMoveDirection) {
+    case MoveDirecion::Left:
+      moveLeft();
+      myShoe->transform().set_local_euler_angles({0, maxShoeTurn, 180});
+      rotateHead(1);
+      break;
+    case MoveDirecion::Right:
+      moveRight();
+      myShoe->transform().set_local_euler_angles({0, -maxShoeTurn, 180});
+      rotateHead(-1);
+      break;
+    case MoveDirecion::None:
+      myShoe->transform().set_local_euler_angles({0, 0, 180});
+      rotateHead(0);
+      break;
+  }
+}
+
+void PlayerController::on_collision_enter(engine::Object& other) {
+  if (other.compare_tag("Field") && !canJump) start_routine("changeFaceDown", changeFaceDown());
+}
+
+// --- Walking and jumping ---
+
+void PlayerController::moveLeft() {
+  engine::Transform& t = playerRB->transform();
+  t.set_position(t.position() - engine::Vec3{moveSpeed, 0, 0});
+  currentMoveDirection = MoveDirecion::Left;
+}
+
+void PlayerController::moveRight() {
+  engine::Transform& t = playerRB->transform();
+  t.set_position(t.position() + engine::Vec3{moveSpeed, 0, 0});
+  currentMoveDirection = MoveDirecion::Right;
+}
+
+void PlayerController::SetDirectionLeft() {
+  currentMoveDirection = comboTime || stunActive ? MoveDirecion::None : MoveDirecion::Left;
+}
+
+void PlayerController::SetDirectionRight() {
+  currentMoveDirection = comboTime || stunActive ? MoveDirecion::None : MoveDirecion::Right;
+}
+
+void PlayerController::UnsetDirection() { currentMoveDirection = MoveDirecion::None; }
+
+void PlayerController::JumpPressed() { pressedJump = !(comboTime || stunActive); }
+
+void PlayerController::JumpRealised() { pressedJump = false; }
+
+void PlayerController::doJump() {
+  if (!canJump || stunActive) return;
+  if (trailR) trailR->set_enabled(true);
+  canJump = false;
+  playerRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
+  setFace(avatar().jump);
+}
+
+void PlayerController::rotateHead(int _dir) {
+  if (!canTurnHead || !myHead) return;
+  auto* hinge = myHead->object().get_component<engine::HingeJoint>();
+  if (!hinge) return;
+  engine::JointSpring spring = hinge->spring();
+  spring.target_position = kHeadTilt * float(_dir);
+  hinge->set_spring(spring);
+}
+
+// --- Faces ---
+
+engine::Routine PlayerController::changeFaceStatus() {
+  if (stunActive) co_return;
+  setFace(avatar().hit);
+  co_await engine::wait_seconds(kHitFaceSeconds);
+  if (canJump) {
+    if (stunActive || endOfMatchFace) co_return;
+    setFace(avatar().normal);
+  } else {
+    if (endOfMatchFace) co_return;
+    setFace(avatar().jump);
+  }
+}
+
+engine::Routine PlayerController::changeFaceDown() {
+  canJump = true;
+  if (trailR) trailR->set_enabled(false);
+  if (stunActive || endOfMatchFace) co_return;
+  setFace(avatar().down);
+  co_await engine::wait_seconds(kLandingFaceSeconds);
+  setFace(avatar().normal);
+}
+
+void PlayerController::SadFaceChanger() {
+  canJump = false;
+  endOfMatchFace = true;
+  setFace(avatar().sadFace);
+}
+
+void PlayerController::HappyFaceChanger() {
+  canJump = false;
+  endOfMatchFace = true;
+  setFace(avatar().happyFace);
+}
+
+void PlayerController::resetPosition() {
+  setFace(avatar().normal);
+  if (trailR) trailR->set_enabled(false);
+  endOfMatchFace = false;
+  transform().set_position(startingPosition);
+  playerRB->set_sleep_threshold(0.005f);
+  playerRB->set_velocity({0, 0, 0});
+  playerRB->set_angular_velocity({0, 0, 0});
+  canJump = true;
+}
+
+void PlayerController::setFace(const engine::TexturePtr& face) {
+  if (myHead) myHead->material().main_texture = face;
+}
+
+const StatusImage& PlayerController::avatar() const {
+  static const StatusImage kNone;
+  if (indexAvatar < 0 || indexAvatar >= int(availableAvatars.size())) return kNone;
+  return availableAvatars[size_t(indexAvatar)];
+}
+
+void PlayerController::playSfx(const engine::ClipPtr& _clip) {
+  auto* source = object().get_component<engine::SoundSource>();
+  if (!source) return;
+  source->clip = _clip;
+  if (!source->is_playing()) source->play();
+}
+
+// --- Strikes ---
+
+void PlayerController::setKickMode(int mode) {
+  if (mode == 1) canShoot = true;
+  else if (mode == 2) canHeadKick = true;
+}
+
+void PlayerController::unsetKickMode(int mode) {
+  if (mode == 1) canShoot = false;
+  else if (mode == 2) canHeadKick = false;
+}
+
+void PlayerController::setCooldown(int mode) {
+  switch (mode) {
+    case 1: canShootCooldown = true; break;
+    case 2: canKickCooldown = true; break;
+    case 3: canHeadKickCooldown = true; break;
+    case 4: comboCooldown = true; break;
+    default: break;
+  }
+}
+
+void PlayerController::shoot() {
+  if (!canShootCooldown || !canShoot || !canJump || comboTime || stunActive) return;
+  float x = transform().position().x;
+  engine::Transform& ball = ballRB->transform();
+  engine::Vec3 bp = ball.position();
+  if (bp.x < x) ball.set_position({x + kShotBallAhead, bp.y, bp.z});
+  ballRB->set_velocity({0, 0, 0});
+  canShootCooldown = false;
+  // From the own half a long, flatter shot; from the far half a softer, steeper one.
+  engine::Vec3 force = x < 0
+      ? engine::direction(kShotAngleOwnHalf) * (kShotBoostOwnHalf * shootPower)
+      : engine::direction(kShotAngleFarHalf) * shootPower;
+  ballRB->add_force(force, engine::ForceMode::Force);
+  engine::trace().emit("strike", {{"by", "player"}, {"kind", "shoot"}});
+  ButtonCdlM->startCooldownAnim(1);
+}
+
+void PlayerController::HeadKick() {
+  if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive) return;
+  canHeadKickCooldown = false;
+  ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
+  engine::trace().emit("strike", {{"by", "player"}, {"kind", "header"}});
+  ButtonCdlM->startCooldownAnim(3);
+}
+
+void PlayerController::kickInAir() {
+  if (!canKickCooldown || !canShoot || !canJump || comboTime || stunActive) return;
+  canKickCooldown = false;
+  ballRB->add_force({0, kickPower, 0}, engine::ForceMode::Force);
+  engine::trace().emit("strike", {{"by", "player"}, {"kind", "kickup"}});
+  ButtonCdlM->startCooldownAnim(2);
+}
+
+// --- Super combo ---
+
+void PlayerController::DoCombo() {
+  if (!canShoot || !comboCooldown || comboTime || !canJump || stunActive) return;
+  if (!(transform().position().x > kComboMinX)) return;
+  if (enemyControler->comboTimer) return;
+  start_routine("comboCor", comboCor());
+}
+
+engine::Routine PlayerController::comboCor() {
+  const int64_t rise = ticks_of(timers.ComboBallKickTimer);
+  const int64_t before = ticks_of(timers.ComboRotationBeforeShootTimer);
+  const int64_t after = ticks_of(timers.ComboRotationAfterShootTimer);
+  engine::Transform& me = transform();
+
+  // Start.
+  if (FireParticleBallMat)
+    FireParticleBallMat->set_float("_HueShift", avatar().ParticleFireHueColor);
+  int64_t timer = 0;
+  enemyControler->PlayerComboStart = true;
+  comboCooldown = false;
+  comboTime = true;
+  ballRB->set_kinematic(true);
+  playerRB->set_kinematic(true);
+  currentMoveDirection = MoveDirecion::None;
+  {
+    engine::Vec3 bp = ballRB->transform().position();
+    ballRB->transform().set_position({me.position().x + kComboBallAhead, bp.y, bp.z});
+  }
+  ComboParticlePlayer->set_active(true);
+
+  // Rise: ball and character ease up together.
+  while (timer < rise) {
+    float t = fraction(timer, rise);
+    engine::Vec3 bp = ballRB->transform().position();
+    ballRB->transform().set_position({bp.x, bp.y + (kComboBallTop - bp.y) * t, bp.z});
+    engine::Vec3 pp = me.position();
+    me.set_position({pp.x, pp.y + (kComboPlayerTop - pp.y) * t, pp.z});
+    co_await engine::wait_end_of_frame();
+    timer += engine::time().delta_ticks();
+  }
+
+  // First half of the turn.
+  timer = 0;
+  const engine::Quat rest = engine::Quat::euler(kRestEuler);
+  const engine::Quat half = engine::Quat::euler(kHalfTurnEuler);
+  const engine::Quat full = engine::Quat::euler(kFullTurnEuler);
+  while (timer < before) {
+    me.set_rotation(engine::slerp(rest, half, fraction(timer, before)));
+    co_await engine::wait_end_of_frame();
+    timer += engine::time().delta_ticks();
+  }
+
+  // The shot.
+  timer = 0;
+  if (auto* bc = ballRB->object().get_component<BallController>()) bc->playComboSound();
+  ComboParticlePlayer->set_active(false);
+  ComboParticleBall->set_active(true);
+  ballRB->set_kinematic(false);
+  enemyControler->PlayerCombo = true;
+  float d = engine::distance(GoalDirection->transform().position(),
+                             ballRB->transform().position());
+  float theta = kComboAimSlope * d + kComboAimOffset;
+  ballRB->add_force(engine::direction(theta) * kComboShotForce, engine::ForceMode::Force);
+  engine::trace().emit("strike", {{"by", "player"}, {"kind", "combo"}});
+  if (me.position().x > kComboBotJumpX) enemyControler->doJump();
+  start_routine("ShakeCamera", ShakeCamera());
+
+  // Second half of the turn.
+  while (timer < after) {
+    me.set_rotation(engine::slerp(half, full, fraction(timer, after)));
+    co_await engine::wait_end_of_frame();
+    timer += engine::time().delta_ticks();
+  }
+
+  // Drop back to the pitch.
+  playerRB->set_kinematic(false);
+  playerRB->add_force({0, -2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
+  me.set_local_rotation(rest);
+  ButtonCdlM->startCooldownAnim(4);
+  co_await engine::wait_seconds(kComboFlagStep);
+  comboTime = false;
+  co_await engine::wait_seconds(kComboFlagStep);
+  enemyControler->PlayerCombo = false;
+  enemyControler->PlayerComboStart = false;
+  co_await engine::wait_seconds(kComboFlagStep);
+  ComboParticleBall->set_active(false);
+}
+
+engine::Routine PlayerController::ShakeCamera() {
+  engine::Ref<engine::Camera> cam = engine::Camera::main();
+  if (!cam) co_return;
+  const int64_t swing = ticks_of(timers.CameraShakeTimer);
+  const int swings = 2 * (CameraShakeTimes > 0 ? CameraShakeTimes : 0) + 1;
+  for (int i = 0; i < swings; ++i) {
+    float roll = i == swings - 1 ? 0 : (i % 2 == 0 ? kShakeRoll : -kShakeRoll);
+    engine::Quat target = engine::Quat::euler(0, 0, roll);
+    int64_t timer = 0;
+    while (timer < swing) {
+      if (!cam) co_return;
+      engine::Transform& t = cam->transform();
+      t.set_rotation(engine::slerp(t.rotation(), target, fraction(timer, swing)));
+      co_await engine::wait_end_of_frame();
+      timer += engine::time().delta_ticks();
+    }
+  }
+  if (cam) cam->transform().set_local_rotation(engine::Quat::identity());
+}
+
+// --- Stun ---
+
+void PlayerController::stun() { start_routine("stunCor", stunCor()); }
+
+engine::Routine PlayerController::stunCor() {
+  playSfx(stunSound);
+  stunActive = true;
+  stunParticle->set_active(true);
+  setFace(avatar().StunFace);
+  engine::trace().emit("stun", {{"who", "player"}});
+  UnsetDirection();
+  ButtonCdlM->stunChainEffect(kStunChainTime);
+  co_await engine::wait_seconds(kStunSeconds);
+  setFace(avatar().normal);
+  stunParticle->set_active(false);
+  stunActive = false;
+}

@@ -1,4 +1,126 @@
-// Placeholder: the real step replaces this file.
-#include "scenes/game_refs.h"
+// The human player's character: the shared body tagged "PlayerHead" on the left half, its
+// PlayerController with the tuning of the player's section, its four zones, the aim point of
+// its super combo, and the fire that the combo ball carries (both characters' combos light it).
+#include <cmath>
 
-void build_player(engine::Scene&, GameRefs&) {}
+#include "art/catalog.h"
+#include "engine/engine.h"
+#include "match/ball_controller.h"
+#include "match/game_controller.h"
+#include "player/player_controller.h"
+#include "player/trigger_controler_player.h"
+#include "scenes/character_body.h"
+#include "scenes/game_refs.h"
+#include "scenes/game_tuning.h"
+#include "scenes/roster.h"
+
+namespace {
+
+namespace tp = tuning::player;
+namespace tw = tuning::world;
+
+engine::Object& add_zone(engine::Scene& s, engine::Object& root, const char* name,
+                         engine::Vec3 center, PlayerController& pc, TriggerTypePlayer type) {
+  engine::Object& zone = add_upright_child(s, root, name, center);
+  zone.set_layer(tw::kLayerZones);
+  auto& trigger = zone.add_component<TriggerControlerPlayer>();
+  trigger.PlayerC = &pc;
+  trigger.triggerType = type;
+  return zone;
+}
+
+void build_zones(engine::Scene& s, engine::Object& root, PlayerController& pc) {
+  // The shot and the kick-up share one box (see the tuning notes).
+  for (auto [name, type] : {std::pair{"ShootZone", TriggerTypePlayer::ShootTrigger},
+                            std::pair{"AirKickZone", TriggerTypePlayer::AirKickTrigger}}) {
+    engine::Object& z = add_zone(s, root, name, tp::kShootZoneCenter, pc, type);
+    auto& box = z.add_component<engine::BoxCollider>();
+    box.is_trigger = true;
+    box.size = tp::kShootZoneSize;
+  }
+  engine::Object& head = add_zone(s, root, "HeadKickZone", tp::kHeadZoneCenter, pc,
+                                  TriggerTypePlayer::HeadKickTrigger);
+  auto& sphere = head.add_component<engine::SphereCollider>();
+  sphere.is_trigger = true;
+  sphere.radius = tp::kHeadZoneRadius;
+
+  engine::Object& stun =
+      add_zone(s, root, "StunZone", tp::kStunZoneCenter, pc, TriggerTypePlayer::StunTrigger);
+  auto& capsule = stun.add_component<engine::CapsuleCollider>();
+  capsule.is_trigger = true;
+  capsule.radius = tp::kStunZoneRadius;
+  capsule.height = tp::kStunZoneHeight;
+}
+
+// The fire of the combo ball: flames streaming from the ball, tinted through "_HueShift" by
+// whichever character fires it. Hidden until a combo shot.
+void build_ball_fire(engine::Scene& s, GameRefs& r) {
+  r.fire_material = engine::make_material("BallFire", art::picture(art::Pic::Fire));
+  r.fire_material->blend = engine::BlendMode::Additive;
+  r.fire_material->set_float("_HueShift", 0);
+  engine::Object& fire = s.create("BallFire", r.ball);
+  auto& flames = fire.add_component<engine::ParticleEffect>();
+  flames.material = r.fire_material;
+  flames.rate = tp::kFireRate;
+  flames.lifetime = tp::kFireLifetime;
+  flames.start_size = tp::kFireStartSize;
+  flames.end_size = tp::kFireEndSize;
+  flames.speed = tp::kFireSpeed;
+  flames.emit_radius = tp::kFireRadius;
+  flames.direction_degrees = 90;
+  flames.spread_degrees = 50;
+  flames.world_space = true;  // a flying ball leaves its flames behind it
+  flames.colors = engine::Gradient({1, 1, 1, 0.95f}, {1, 1, 1, 0});
+  flames.sorting_order = 4;  // just behind the ball's picture
+  fire.set_active(false);
+  r.ball_fire = &fire;
+}
+
+}  // namespace
+
+void build_player(engine::Scene& s, GameRefs& r) {
+  build_ball_fire(s, r);
+
+  // The mass makes the jump impulse rise kJumpHeight under the scene's gravity.
+  CharacterShape shape;
+  float g = std::fabs(s.physics().gravity().y);
+  float takeoff = std::sqrt(2 * (g > 0 ? g : 9.81f) * tp::kJumpHeight);
+  shape.mass = 2 * tp::kJumpSpeed / takeoff;
+  CharacterBody body = build_character_body(s, "Player", "PlayerHead", +1, tw::kLayerCharacters,
+                                            shape, {tp::kStartingX, tw::kCharacterY, 0});
+
+  engine::Object& aim = s.create("PlayerGoalDirection");
+  aim.transform().set_position(tp::kComboAim);
+
+  auto& pc = body.root->add_component<PlayerController>();
+  pc.timers.ComboJumpTimer = tp::kComboJumpTimer;
+  pc.timers.ComboBallKickTimer = tp::kComboRise;
+  pc.timers.ComboRotationBeforeShootTimer = tp::kComboTurnBeforeShot;
+  pc.timers.ComboRotationAfterShootTimer = tp::kComboTurnAfterShot;
+  pc.timers.CameraShakeTimer = tp::kCameraShakeSwing;
+  pc.availableAvatars = scenes::avatar_roster();
+  pc.myHead = body.face_renderer;
+  pc.myShoe = body.shoe;
+  pc.canTurnHead = true;
+  pc.startingX = tp::kStartingX;
+  pc.moveSpeed = tp::kMoveSpeed;
+  pc.jumpSpeed = tp::kJumpSpeed;
+  pc.shootPower = tp::kShootPower;
+  pc.kickPower = tp::kKickPower;
+  pc.GoalDirection = &aim;
+  pc.stunParticle = body.stun_effect;
+  pc.ComboParticleBall = r.ball_fire;
+  pc.ComboParticlePlayer = body.combo_glow;
+  pc.stunSound = art::sounds().stun;
+  pc.ballRB = r.ball_body;
+  pc.FireParticleBallMat = r.fire_material;
+  pc.CameraShakeTimes = tp::kCameraShakeTimes;
+  // enemyControler is set by the bot's step, ButtonCdlM by add_controls.
+
+  build_zones(s, *body.root, pc);
+
+  r.player = &pc;
+  r.player_object = body.root;
+  if (r.ball_controller) r.ball_controller->PlayerC = &pc;
+  if (r.gc) r.gc->player = body.body;
+}
