@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 
 class GameController;
 class GoalAnimation;
@@ -51,4 +52,7 @@ class BallController : public engine::ComponentOf<BallController> {
   void createHitGfx();
   void setDirection();
   void playSfx(const engine::ClipPtr& clip);
+
+  engine::Ref<engine::TrailRenderer> trail_;  // the ball's motion trail, found at creation
+  float throwAngle_ = 0;                      // degrees of the last throw-in direction
 };

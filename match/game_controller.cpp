@@ -1,22 +1,216 @@
-// Placeholder bodies; the real ones replace this file.
 #include "match/game_controller.h"
+
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "match/end_screen_avatar_updater.h"
+#include "match/goal_animation.h"
+#include "match/gui_start_load.h"
+#include "match/match_options.h"
+#include "match/pause_manager.h"
 
 engine::Ref<GameController> GameController::instace;
 float GameController::startDelay = 3;
 
-void GameController::updateName(int mode, int index) {}
-void GameController::setTimeByIndex() {}
-void GameController::setScoreByIndex() {}
-void GameController::updateMap() {}
-void GameController::manageStatus() {}
-void GameController::startInit() {}
-void GameController::awake() {}
-void GameController::update() {}
-void GameController::setCameraSizeByScreenResolution() {}
-engine::Routine GameController::init() { co_return; }
-engine::Routine GameController::startTimer() { co_return; }
-void GameController::checkScore() {}
-engine::Routine GameController::delayEndOFMatch(float time, int mode) { co_return; }
-void GameController::startEndOfGamePanel(int mode) {}
-void GameController::playSfx(const engine::ClipPtr& clip) {}
-void GameController::traceState() {}
+namespace {
+
+// An index into a list of `size` entries; a stored index the list does not have (a settings file
+// from another version, or edited by hand) shows the first entry instead of reading past the end.
+int index_or_first(int index, size_t size) {
+  return index >= 0 && size_t(index) < size ? index : 0;
+}
+
+void set_label(const engine::Ref<engine::Object>& holder, int value) {
+  if (auto* text = holder->get_component<engine::UIText>()) text->text = std::to_string(value);
+}
+
+// The main camera's sound source (the crowd) goes quiet when the clock runs out and when the
+// match ends.
+void switch_off_camera_sound() {
+  if (engine::Camera* cam = engine::Camera::main())
+    if (auto* src = cam->object().get_component<engine::SoundSource>()) src->set_enabled(false);
+}
+
+std::vector<float> position_of(const engine::Ref<engine::RigidBody>& body) {
+  if (!body) return {0, 0};
+  engine::Vec3 p = body->transform().position();
+  return {p.x, p.y};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------- options
+
+void GameController::setTimeByIndex() {
+  int index = engine::settings().get_int(keys::TimeMinutes, 0);
+  if (index >= 0 && size_t(index) < kMatchTimes.size()) timeSeconds = kMatchTimes[index];
+}
+
+void GameController::setScoreByIndex() {
+  int index = engine::settings().get_int(keys::ScoreLimit, 0);
+  if (index >= 0 && size_t(index) < kScoreLimits.size()) scoreLimit = kScoreLimits[index];
+}
+
+void GameController::updateMap() {
+  if (avaibleFields.empty()) return;
+  int index = engine::settings().get_int(keys::FieldIndex, 0);
+  Field->main_texture = avaibleFields[index_or_first(index, avaibleFields.size())];
+}
+
+void GameController::updateName(int mode, int index) {
+  if (mode != 1 && mode != 2) return;
+  engine::UIText& label = mode == 1 ? *PlayerImage : *EnemyImage;
+  engine::UIImage& portrait = mode == 1 ? *PlayerAvatarImage : *EnemyAvatarImage;
+  if (!AvaibleNames.empty()) label.text = AvaibleNames[index_or_first(index, AvaibleNames.size())];
+  if (!AvaibleAvatars.empty())
+    portrait.sprite = AvaibleAvatars[index_or_first(index, AvaibleAvatars.size())];
+}
+
+// ------------------------------------------------------------------------------- creation
+
+void GameController::awake() {
+  // A controller of a scene that has been unloaded reads as none, so each load installs its own.
+  if (!instace) instace = this;
+  gameIsFinished = false;
+  playerScore = 0;
+  EnemyScore = 0;
+  setTimeByIndex();
+  setScoreByIndex();
+  updateMap();
+  ball->set_use_gravity(false);
+  ball->set_kinematic(true);
+  UiFpNewBestScore->set_active(false);
+  pauseManager->tutorial();
+  setCameraSizeByScreenResolution();
+}
+
+void GameController::setCameraSizeByScreenResolution() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  float aspect = cam->aspect();
+  // The first three thresholds are compared in double precision and the last in single: a
+  // frame of exactly 1.6 (whose float is a hair above 1.6) is wide, one of exactly 1.5 is not
+  // narrow.
+  double wide = aspect;
+  if (wide >= 2.16) {
+    cam->orthographic_size = 5.5f;
+    cam->transform().set_position({0, -0.28f, -10});
+  } else if (wide >= 1.7) {
+    cam->orthographic_size = 6.4f;
+  } else if (wide >= 1.6) {
+    cam->orthographic_size = 6.4f;
+  } else if (aspect < 1.5f) {
+    cam->orthographic_size = 7.5f;
+  }
+}
+
+// ------------------------------------------------------------------------------- kick-off
+
+void GameController::startInit() { start_routine("init", init()); }
+
+engine::Routine GameController::init() {
+  if (!isFirstRun) co_return;
+  ball->set_use_gravity(false);
+  ball->set_kinematic(true);
+  GUIAnim->startAnimationGUI();
+  engine::Object& copy =
+      scene().instantiate(*counter, {0, 1.8f, -1}, engine::Quat::euler(0, 180, 0));
+  copy.set_name("Starting-Time-Counter");
+  co_await engine::wait_seconds(startDelay);
+  isFirstRun = false;
+  playSfx(startWistle);
+  co_await engine::wait_seconds(startWistle ? startWistle->length() : 0.0f);
+  start_routine("startTimer", startTimer());
+  gameReady = true;
+  ball->set_use_gravity(true);
+  ball->set_kinematic(false);
+  ball->object().set_layer(0);
+  engine::trace().emit("kickoff");
+}
+
+engine::Routine GameController::startTimer() {
+  int counterSeconds = timeSeconds;
+  ThrophyTimer->set_max_value(float(timeSeconds));
+  while (counterSeconds > 0) {
+    --counterSeconds;
+    ThrophyTimer->set_value(float(counterSeconds));
+    co_await engine::wait_seconds(1);
+  }
+  goalAnim->startTimeUpAnimation();
+  engine::trace().emit("timeup");
+  co_await engine::wait_seconds(1);
+  switch_off_camera_sound();
+  playSfx(OutOfTime);
+  checkScore();
+}
+
+// ------------------------------------------------------------------------------- play
+
+void GameController::update() {
+  if (!gameIsFinished) manageStatus();
+  if (engine::time().frame() % 30 == 0) traceState();
+}
+
+void GameController::manageStatus() {
+  set_label(hudPlayerScore, playerScore);
+  set_label(hudEnemyScore, EnemyScore);
+  // Tested for equality, the human player's side first.
+  if (scoreLimit == playerScore)
+    start_routine(delayEndOFMatch(2, 1));
+  else if (scoreLimit == EnemyScore)
+    start_routine(delayEndOFMatch(2, 2));
+}
+
+void GameController::checkScore() {
+  // A draw at time-out is a loss for the human player.
+  start_routine(delayEndOFMatch(2, playerScore > EnemyScore ? 1 : 2));
+}
+
+// ------------------------------------------------------------------------------- end
+
+engine::Routine GameController::delayEndOFMatch(float time, int mode) {
+  // All at once, so that this frame's manageStatus already sees the match finished and no
+  // second end can start.
+  switch_off_camera_sound();
+  stop_routines("startTimer");
+  playSfx(endWistle);
+  gameIsFinished = true;
+  engine::trace().emit("finish", {{"winner", mode}});
+  co_await engine::wait_seconds(time);
+  player->sleep();
+  enemy->sleep();
+  ball->sleep();
+  startEndOfGamePanel(mode);
+}
+
+void GameController::startEndOfGamePanel(int mode) {
+  EndOfMatchPanel->set_active(true);
+  gameIsFinished = true;
+  engine::trace().emit("panel", {{"winner", mode}, {"player", playerScore}, {"bot", EnemyScore}});
+  if (mode == 2) {
+    playSfx(LoseSound);
+    losePanel->set_active(true);
+    EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateLoseScreen();
+  } else if (mode == 1) {
+    playSfx(WinSound);
+    winPanel->set_active(true);
+    EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateWinScreen();
+  }
+}
+
+void GameController::playSfx(const engine::ClipPtr& clip) {
+  auto* source = object().get_component<engine::SoundSource>();
+  if (!source) return;
+  source->clip = clip;
+  if (!source->is_playing()) source->play();
+}
+
+void GameController::traceState() {
+  if (!ball) return;
+  engine::Vec3 p = ball->transform().position();
+  engine::Vec3 v = ball->velocity();
+  engine::trace().emit("state", {{"ball", std::vector<float>{p.x, p.y, v.x, v.y}},
+                                 {"player", position_of(player)},
+                                 {"bot", position_of(enemy)}});
+}

@@ -1,12 +1,82 @@
-// Placeholder bodies; the real ones replace this file.
 #include "match/pause_manager.h"
 
-void PauseManager::PauseGame() {}
-void PauseManager::UnPauseGame() {}
-void PauseManager::tutorial() {}
-void PauseManager::tutorialFinished() {}
-void PauseManager::restart() {}
-void PauseManager::menu() {}
-void PauseManager::awake() {}
-void PauseManager::update() {}
-void PauseManager::playSfx(const engine::ClipPtr& clip) {}
+#include "engine/engine.h"
+#include "match/game_controller.h"
+#include "match/match_options.h"
+
+void PauseManager::awake() {
+  engine::time().set_time_scale(1);
+  engine::time().set_fixed_delta_time(0.02f);
+  if (pausePlane) pausePlane->set_active(false);
+}
+
+void PauseManager::update() {
+  // Per-frame steps run while paused, so the keys can also resume. Behind the tutorial card the
+  // keys do nothing: only its dismiss control starts the match.
+  engine::Input& in = engine::input();
+  if (in.focus_lost()) {
+    PauseGame();
+    return;
+  }
+  bool tutorial_shown = tutorialPanel && tutorialPanel->object().active_self();
+  if (tutorial_shown) return;
+  if (in.key_pressed(engine::Key::Escape) || in.key_pressed(engine::Key::P)) {
+    if (paused_)
+      UnPauseGame();
+    else
+      PauseGame();
+  }
+}
+
+void PauseManager::PauseGame() {
+  // A second pause would save the time scale of 0 and leave the game stopped after the resume.
+  if (paused_) return;
+  engine::log().line("Game is Paused...");
+  bool dismissed_once = engine::settings().has_key(keys::Tutorial);
+  if (dismissed_once) playSfx(buttonClick);
+  savedTimeScale = engine::time().time_scale();
+  engine::time().set_time_scale(0);
+  engine::audio().set_master_volume(0);
+  if (pausePlane && dismissed_once) pausePlane->set_active(true);
+  paused_ = true;
+}
+
+void PauseManager::UnPauseGame() {
+  engine::log().line("Unpause");
+  if (engine::settings().has_key(keys::Tutorial)) playSfx(buttonClick);
+  engine::time().set_time_scale(savedTimeScale);
+  engine::audio().set_master_volume(1);
+  if (pausePlane) pausePlane->set_active(false);
+  paused_ = false;
+}
+
+void PauseManager::tutorial() {
+  PauseGame();
+  tutorialPanel->object().set_active(true);
+}
+
+void PauseManager::tutorialFinished() {
+  engine::settings().set_int(keys::Tutorial, 1);
+  tutorialPanel->object().set_active(false);
+  UnPauseGame();
+  gc->startInit();
+}
+
+void PauseManager::restart() {
+  playSfx(buttonClick);
+  UnPauseGame();
+  engine::load_scene(engine::active_scene_name());
+}
+
+void PauseManager::menu() {
+  playSfx(buttonClick);
+  UnPauseGame();
+  engine::load_scene("Menu");
+}
+
+void PauseManager::playSfx(const engine::ClipPtr& clip) {
+  auto* source = object().get_component<engine::SoundSource>();
+  if (!source) return;
+  source->clip = clip;
+  if (!source->is_playing()) source->play();
+}

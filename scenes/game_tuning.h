@@ -215,8 +215,8 @@ inline constexpr engine::Vec3 kComboAim{-world::kGoalMouthX + 1, world::kFieldTo
 
 // The four chances (the higher, the rarer the action they guard), at their usual values. In
 // trial matches the combo chances hardly changed the score; the lob chance is the bot's
-// defence: 0.05 (it jumps at almost every lob) cut the goals it let in by a tenth, 0.6 let in
-// a fifth more. 0.2 keeps it beatable from the air.
+// defence: 0 (a jump at every lob) cut the goals it let in by about a tenth, 0.6 let in a
+// fifth more. 0.2 keeps it beatable from the air.
 inline constexpr float kLobComboChance = 0.5f;
 inline constexpr float kLobShootChance = 0.2f;
 inline constexpr float kShootChance = 0.5f;

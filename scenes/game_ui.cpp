@@ -1,6 +1,281 @@
-// Placeholder: the real step replaces this file.
+// The Game scene's user interface: the four canvases, the HUD across the top, the pause
+// control, the pause plane, the end-of-match panel and the tutorial card; and the two
+// components that drive them, the pause manager and the match controller.
+#include "art/catalog.h"
+#include "engine/engine.h"
+#include "match/end_screen_avatar_updater.h"
+#include "match/game_controller.h"
+#include "match/pause_manager.h"
 #include "scenes/game_refs.h"
+#include "scenes/game_tuning.h"
+#include "scenes/roster.h"
 
-void build_game_ui(engine::Scene&, GameRefs&) {}
-void add_pause_manager(engine::Scene&, GameRefs&) {}
-void add_game_controller(engine::Scene&, GameRefs&) {}
+namespace {
+
+namespace th = tuning::hud;
+using engine::Vec2;
+
+const Vec2 kCentre{0.5f, 0.5f};
+
+engine::Object& make_canvas(engine::Scene& s, const char* name, int sort_order) {
+  engine::Object& o = s.create_ui(name, nullptr);
+  auto& c = o.add_component<engine::Canvas>();
+  c.reference_resolution = {1920, 1080};
+  c.match_width_or_height = 1;
+  c.sort_order = sort_order;
+  return o;
+}
+
+// A rectangle anchored at one point of its parent (by default its centre).
+engine::Object& rect(engine::Scene& s, const char* name, engine::Object* parent, Vec2 size,
+                     Vec2 position, Vec2 anchor = kCentre, Vec2 pivot = kCentre) {
+  engine::Object& o = s.create_ui(name, parent);
+  engine::Transform& t = o.transform();
+  t.set_anchors(anchor, anchor);
+  t.set_pivot(pivot);
+  t.set_size_delta(size);
+  t.set_anchored_position(position);
+  return o;
+}
+
+// A rectangle that covers its parent.
+engine::Object& fill(engine::Scene& s, const char* name, engine::Object* parent) {
+  engine::Object& o = s.create_ui(name, parent);
+  o.transform().set_anchors({0, 0}, {1, 1});
+  o.transform().set_size_delta({0, 0});
+  return o;
+}
+
+engine::UIImage& image(engine::Object& o, art::Pic pic, bool raycast = false) {
+  auto& img = o.add_component<engine::UIImage>();
+  img.sprite = art::picture(pic);
+  img.raycast_target = raycast;
+  return img;
+}
+
+engine::UIText& label(engine::Object& o, std::string text, float font_size,
+                      engine::TextAlign align = engine::TextAlign::Center) {
+  auto& t = o.add_component<engine::UIText>();
+  t.text = std::move(text);
+  t.font_size = font_size;
+  t.align = align;
+  return t;
+}
+
+// A dark sheet over the whole screen that catches every touch, so that nothing below it (the
+// pause control above all) can be pressed while it shows.
+engine::Object& screen_sheet(engine::Scene& s, const char* name, engine::Object* parent) {
+  engine::Object& o = fill(s, name, parent);
+  auto& img = o.add_component<engine::UIImage>();
+  img.sprite = art::picture(art::Pic::Dim);
+  img.color = th::kDim;
+  img.raycast_target = true;
+  return o;
+}
+
+engine::UIButton& button(engine::Scene& s, const char* name, engine::Object* parent, art::Pic pic,
+                         Vec2 size, Vec2 position) {
+  engine::Object& o = rect(s, name, parent, size, position);
+  auto& img = image(o, pic, true);
+  img.preserve_aspect = true;
+  return o.add_component<engine::UIButton>();
+}
+
+void build_hud(engine::Scene& s, GameRefs& r) {
+  engine::Object* hud = r.hud_canvas;
+  // The bar hangs from the top edge, centred; its groups are placed from its centre.
+  engine::Object& top = rect(s, "HudTop", hud, {th::kBarWidth, th::kBarHeight},
+                             {0, -th::kBarTop}, {0.5f, 1}, {0.5f, 1});
+
+  engine::Object& bar = fill(s, "HudBackground", &top);
+  image(bar, art::Pic::HudBar);
+  r.hud_background = &bar;
+
+  engine::Object& timer = rect(s, "Timer", &top, th::kTimerSize, {0, th::kTimerY});
+  auto& clock = timer.add_component<engine::UISlider>();
+  clock.background = art::picture(art::Pic::ClockBack);
+  clock.fill = art::picture(art::Pic::ClockFill);
+  clock.background_color = {1, 1, 1, 1};
+  clock.min_value = 0;
+  clock.set_max_value(1);
+  clock.set_value(1);  // full until the clock starts at the kick-off
+  r.hud_timer = &timer;
+
+  const auto portraits = scenes::avatar_portraits();
+  for (int side : {-1, 1}) {
+    bool player = side < 0;
+    engine::Object& avatar = rect(s, player ? "PlayerAvatar" : "EnemyAvatar", &top,
+                                  {th::kPortraitSize, th::kPortraitSize},
+                                  {side * th::kPortraitX, th::kBodyY});
+    auto& portrait = avatar.add_component<engine::UIImage>();
+    portrait.sprite = portraits.empty() ? nullptr : portraits.front();
+    portrait.preserve_aspect = true;
+    portrait.raycast_target = false;
+    image(fill(s, "Frame", &avatar), art::Pic::PortraitFrame);
+    (player ? r.hud_player_avatar : r.hud_enemy_avatar) = &avatar;
+  }
+  for (int side : {-1, 1}) {
+    bool player = side < 0;
+    // Mirrored at rest: the score pulse returns the background to (-1, 1, 1).
+    engine::Object& bg = rect(s, player ? "PlayerScoreBG" : "EnemyScoreBG", &top, th::kScoreBgSize,
+                              {side * th::kScoreX, th::kBodyY});
+    image(bg, player ? art::Pic::ScoreBgPlayer : art::Pic::ScoreBgEnemy);
+    bg.transform().set_local_scale({-1, 1, 1});
+    (player ? r.player_score_bg : r.enemy_score_bg) = &bg;
+  }
+  for (int side : {-1, 1}) {
+    bool player = side < 0;
+    engine::Object& score = rect(s, player ? "PlayerScore" : "EnemyScore", &top, th::kScoreBgSize,
+                                 {side * th::kScoreX, th::kBodyY});
+    label(score, "0", th::kScoreFont);
+    (player ? r.hud_player_score : r.hud_enemy_score) = &score;
+  }
+  for (int side : {-1, 1}) {
+    bool player = side < 0;
+    engine::Object& name = rect(s, player ? "PlayerName" : "EnemyName", &top,
+                                {th::kNameWidth, th::kNameFont * 1.5f},
+                                {side * th::kNameX, th::kBodyY});
+    label(name, "", th::kNameFont);
+    (player ? r.hud_player_name : r.hud_enemy_name) = &name;
+  }
+}
+
+void build_end_panel(engine::Scene& s, GameRefs& r) {
+  engine::Object& end = screen_sheet(s, "EndOfMatchPanel", r.panels_canvas);
+  end.set_active(false);
+  r.end_panel = &end;
+
+  for (bool win : {true, false}) {
+    engine::Object& panel =
+        rect(s, win ? "WinPanel" : "LosePanel", &end, th::kEndPanelSize, {0, 0});
+    image(panel, win ? art::Pic::WinPanel : art::Pic::LosePanel);
+    engine::Object& face = rect(s, win ? "WinAvatar" : "LoseAvatar", &panel,
+                                {th::kEndAvatarSize, th::kEndAvatarSize}, {0, th::kEndAvatarY});
+    auto& picture = face.add_component<engine::UIRawImage>();
+    picture.preserve_aspect = true;
+    picture.raycast_target = false;
+    panel.set_active(false);
+    (win ? r.win_panel : r.lose_panel) = &panel;
+    (win ? r.win_avatar : r.lose_avatar) = &picture;
+  }
+
+  const Vec2 size{th::kEndButtonSize, th::kEndButtonSize};
+  r.end_restart = &button(s, "EndRestart", &end, art::Pic::ButtonRestart, size,
+                          {-th::kEndButtonsX, th::kEndButtonsY});
+  r.end_menu = &button(s, "EndMenu", &end, art::Pic::ButtonMenu, size,
+                       {th::kEndButtonsX, th::kEndButtonsY});
+
+  engine::Object& best = rect(s, "UiFpNewBestScore", &end, {900, 90}, {0, th::kEndPanelSize.y / 2});
+  label(best, "NEW BEST SCORE!", 60);
+  r.new_best_score = &best;
+
+  auto& updater = end.add_component<EndScreenAvatarUpdater>();
+  updater.avaibleAvatars = scenes::avatar_roster();
+  updater.winScreenAvatar = r.win_avatar;
+  updater.loseScreenAvatar = r.lose_avatar;
+}
+
+void build_pause_plane(engine::Scene& s, GameRefs& r) {
+  engine::Object& plane = screen_sheet(s, "PausePlane", r.panels_canvas);
+  r.pause_plane = &plane;
+  engine::Object& panel = rect(s, "PausePanel", &plane, th::kPausePanelSize, {0, 0});
+  image(panel, art::Pic::PausePanel);
+  const Vec2 size{th::kPanelButtonSize, th::kPanelButtonSize};
+  const float dx = th::kPauseButtonsSpacing;
+  r.pause_resume = &button(s, "Resume", &panel, art::Pic::ButtonResume, size,
+                           {-dx, th::kPauseButtonsY});
+  r.pause_restart = &button(s, "Restart", &panel, art::Pic::ButtonRestart, size,
+                            {0, th::kPauseButtonsY});
+  r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
+                         {dx, th::kPauseButtonsY});
+}
+
+void build_tutorial(engine::Scene& s, GameRefs& r) {
+  engine::Object& sheet = screen_sheet(s, "Tutorial", r.panels_canvas);
+  r.tutorial_panel = &sheet;
+  engine::Object& card = rect(s, "TutorialCard", &sheet, th::kCardSize, {0, th::kCardY});
+  image(card, art::Pic::TutorialCard).preserve_aspect = true;
+  // The dismiss control is under the card's sheet, so it goes away with it.
+  engine::Object& dismiss = rect(s, "TutorialDismiss", &sheet, th::kDismissSize,
+                                 {0, th::kDismissY});
+  image(dismiss, art::Pic::TapToStart, true).preserve_aspect = true;
+  dismiss.add_component<engine::UIButton>();
+  r.tutorial_dismiss = &dismiss;
+}
+
+}  // namespace
+
+void build_game_ui(engine::Scene& s, GameRefs& r) {
+  r.hud_canvas = &make_canvas(s, "HUD", 0);
+  r.controls_canvas = &make_canvas(s, "Controls", 1);
+  r.announce_canvas = &make_canvas(s, "Announcements", 2);
+  r.panels_canvas = &make_canvas(s, "Panels", 3);
+  build_hud(s, r);
+  // On the panels canvas the later sibling is on top: the pause plane over the end panel (a
+  // pause after the final whistle can still be resumed) and the tutorial card over both.
+  build_end_panel(s, r);
+  build_pause_plane(s, r);
+  build_tutorial(s, r);
+}
+
+void add_pause_manager(engine::Scene& s, GameRefs& r) {
+  // Made after the touch controls so that it is on top of them on the controls canvas.
+  engine::UIButton& pause_button =
+      button(s, "PauseButton", r.controls_canvas, art::Pic::ButtonPause,
+             {th::kPauseButtonSize, th::kPauseButtonSize},
+             {-th::kPauseButtonMargin, -th::kPauseButtonMargin});
+  engine::Transform& t = pause_button.transform();
+  t.set_anchors({1, 1}, {1, 1});
+  t.set_pivot({1, 1});
+  r.pause_button = &pause_button.object();
+
+  engine::Object& o = s.create("PauseManager");
+  o.add_component<engine::SoundSource>();
+  auto& pm = o.add_component<PauseManager>();
+  pm.pausePlane = r.pause_plane;
+  pm.buttonClick = art::sounds().click;
+  pm.tutorialPanel = r.tutorial_panel->get_component<engine::UIImage>();
+  r.pause = &pm;
+
+  engine::Ref<PauseManager> ref(pm);
+  pause_button.on_click = [ref] { ref->PauseGame(); };
+  r.tutorial_dismiss->get_component<engine::UIButton>()->on_click = [ref] {
+    ref->tutorialFinished();
+  };
+  r.pause_resume->on_click = [ref] { ref->UnPauseGame(); };
+  r.pause_restart->on_click = [ref] { ref->restart(); };
+  r.pause_menu->on_click = [ref] { ref->menu(); };
+  r.end_restart->on_click = [ref] { ref->restart(); };
+  r.end_menu->on_click = [ref] { ref->menu(); };
+}
+
+void add_game_controller(engine::Scene& s, GameRefs& r) {
+  engine::Object& o = s.create("GameController");
+  o.add_component<engine::SoundSource>();
+  auto& gc = o.add_component<GameController>();
+  gc.AvaibleNames = scenes::avatar_names();
+  gc.AvaibleAvatars = scenes::avatar_portraits();
+  gc.avaibleFields = scenes::arena_pitches();
+  const art::Sounds& sounds = art::sounds();
+  gc.startWistle = sounds.start_whistle;
+  gc.endWistle = sounds.end_whistle;
+  gc.LoseSound = sounds.lose_jingle;
+  gc.WinSound = sounds.win_jingle;
+  gc.OutOfTime = sounds.out_of_time;
+  gc.hudPlayerScore = r.hud_player_score;
+  gc.hudEnemyScore = r.hud_enemy_score;
+  gc.EndOfMatchPanel = r.end_panel;
+  gc.winPanel = r.win_panel;
+  gc.losePanel = r.lose_panel;
+  gc.UiFpNewBestScore = r.new_best_score;
+  gc.ball = r.ball_body;
+  gc.ThrophyTimer = r.hud_timer->get_component<engine::UISlider>();
+  gc.PlayerImage = r.hud_player_name->get_component<engine::UIText>();
+  gc.EnemyImage = r.hud_enemy_name->get_component<engine::UIText>();
+  gc.PlayerAvatarImage = r.hud_player_avatar->get_component<engine::UIImage>();
+  gc.EnemyAvatarImage = r.hud_enemy_avatar->get_component<engine::UIImage>();
+  gc.Field = r.field_material;
+  gc.pauseManager = r.pause;
+  r.pause->gc = &gc;
+  r.gc = &gc;
+}

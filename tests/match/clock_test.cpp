@@ -1,0 +1,125 @@
+// The kick-off and the match clock: their timeline in game time, the time-out decision, and the
+// kick-off's refusal to run twice.
+#include "game_fixture.h"
+
+using match_test::Game;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+}  // namespace
+
+TEST(KickOff, ReleasesTheBallThreeSecondsPlusTheWhistleAfterTheDismissal) {
+  Game g;
+  g.load();
+  // Behind the tutorial card the ball is held and nothing counts down.
+  g.seconds(2);
+  EXPECT_EQ(g.count("kickoff"), 0u);
+  EXPECT_TRUE(g.gc().ball->is_kinematic());
+  EXPECT_FALSE(g.gc().ball->use_gravity());
+  EXPECT_EQ(g.gc().ball->object().layer(), tuning::world::kLayerBallWaiting);
+
+  ASSERT_TRUE(g.tap("TutorialDismiss"));
+  g.frames(1);
+  EXPECT_TRUE(g.shown("Starting-Time-Counter"));
+  ASSERT_TRUE(g.run_until("kickoff", 600));
+  const double whistle = art::sounds().start_whistle->length();
+  const double t = g.events("kickoff").front().t;
+  EXPECT_GE(t, 3 + whistle - 1e-6);
+  EXPECT_LT(t, 3 + whistle + kFrame);
+
+  GameController& gc = g.gc();
+  EXPECT_TRUE(gc.gameReady);
+  EXPECT_FALSE(gc.isFirstRun);
+  EXPECT_FALSE(gc.ball->is_kinematic());
+  EXPECT_TRUE(gc.ball->use_gravity());
+  EXPECT_EQ(gc.ball->object().layer(), 0);
+  // The first kick-off drops the ball where it stood: nothing throws it sideways.
+  g.seconds(0.25);
+  EXPECT_FLOAT_EQ(gc.ball->transform().position().x, tuning::world::kBallStart.x);
+  EXPECT_LT(gc.ball->transform().position().y, tuning::world::kBallStart.y);
+}
+
+TEST(KickOff, RunsOnlyOncePerLoad) {
+  Game g;
+  g.kick_off();
+  const size_t counters_before = g.count("kickoff");
+  g.seconds(1);
+  ASSERT_FALSE(g.shown("Starting-Time-Counter"));
+  g.gc().startInit();
+  g.seconds(5);
+  EXPECT_FALSE(g.shown("Starting-Time-Counter"));
+  EXPECT_EQ(g.count("kickoff"), counters_before);
+  EXPECT_EQ(g.gc().running_routines("init"), 0);
+}
+
+TEST(MatchClock, SixtySecondTimeline) {
+  Game g;
+  g.kick_off();
+  GameController& gc = g.gc();
+  g.hold_ball();
+  ASSERT_NE(gc.ThrophyTimer, nullptr);
+  EXPECT_FLOAT_EQ(gc.ThrophyTimer->max_value, 60);
+  EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 59);
+  const double kickoff = g.events("kickoff").front().t;
+
+  g.seconds(30);
+  EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 29);
+  ASSERT_TRUE(g.run_until("timeup", 60 * 40));
+  EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 0);
+  ASSERT_TRUE(g.run_until("panel", 60 * 5));
+
+  const double timeup = g.events("timeup").front().t;
+  const double finish = g.events("finish").front().t;
+  const double panel = g.events("panel").front().t;
+  EXPECT_NEAR(timeup - kickoff, 60, 1e-6);
+  EXPECT_NEAR(finish - kickoff, 61, 1e-6);
+  EXPECT_NEAR(panel - finish, 2, 1e-6);
+  EXPECT_EQ(g.count("finish"), 1u);
+
+  // The out-of-time sound and the end whistle come with the decision; the crowd falls silent.
+  auto* crowd = engine::Camera::main()->object().get_component<engine::SoundSource>();
+  EXPECT_FALSE(crowd->enabled());
+  EXPECT_TRUE(gc.gameIsFinished);
+  EXPECT_TRUE(gc.EndOfMatchPanel->active_self());
+}
+
+TEST(MatchClock, TimeOutDecidesByTheScoreAndADrawIsLost) {
+  struct Case {
+    int player, bot;
+    int winner;
+  };
+  const Case cases[] = {{2, 2, 2}, {3, 2, 1}, {0, 0, 2}, {1, 4, 2}};
+  for (const Case& c : cases) {
+    Game g;
+    g.kick_off();
+    GameController& gc = g.gc();
+    g.hold_ball();
+    gc.playerScore = c.player;
+    gc.EnemyScore = c.bot;
+    ASSERT_TRUE(g.run_until("panel", 60 * 70));
+    const auto panel = g.events("panel").front();
+    EXPECT_EQ(panel.integer("winner"), c.winner) << c.player << "-" << c.bot;
+    EXPECT_EQ(g.events("finish").front().integer("winner"), c.winner);
+    EXPECT_EQ(gc.winPanel->active_self(), c.winner == 1);
+    EXPECT_EQ(gc.losePanel->active_self(), c.winner == 2);
+    auto* jingle = gc.object().get_component<engine::SoundSource>();
+    const auto& sounds = art::sounds();
+    EXPECT_EQ(jingle->clip, c.winner == 1 ? sounds.win_jingle : sounds.lose_jingle);
+  }
+}
+
+TEST(MatchClock, StandsStillWhilePaused) {
+  Game g;
+  g.kick_off();
+  g.hold_ball();
+  g.seconds(10);
+  const float shown = g.gc().ThrophyTimer->value();
+  g.pause().PauseGame();
+  g.seconds(20);
+  EXPECT_FLOAT_EQ(g.gc().ThrophyTimer->value(), shown);
+  g.pause().UnPauseGame();
+  g.seconds(2);
+  EXPECT_FLOAT_EQ(g.gc().ThrophyTimer->value(), shown - 2);
+}
