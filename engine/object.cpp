@@ -7,7 +7,6 @@
 namespace engine {
 
 namespace detail {
-thread_local CloneMap* active_clone_map = nullptr;
 
 LifeHandle life_of(const Object* o) { return o->life(); }
 LifeHandle life_of(const Component* c) { return c->object().life(); }

@@ -38,7 +38,8 @@ struct CloneMap {
   };
   std::unordered_map<const void*, Entry> entries;
 };
-extern thread_local CloneMap* active_clone_map;
+// The engine runs on one thread; copies are made on it.
+inline CloneMap* active_clone_map = nullptr;
 
 [[noreturn]] void null_ref_fault(const char* type_name);
 }  // namespace detail
