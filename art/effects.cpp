@@ -1,0 +1,182 @@
+// Announcements (countdown, goal, time up) and effect sprites.
+#include <cmath>
+
+#include "art/style.h"
+#include "art/ui.h"
+
+namespace art {
+
+using namespace style;
+
+namespace {
+
+void design(Canvas& c, float w, float h) {
+  c.xf = Affine::scaling(float(c.width()) / w, float(c.height()) / h);
+}
+
+// A comic burst: an irregular spiky star.
+Path burst(Vec2 o, float r, int points, float jag, uint32_t seed, float turn = 0) {
+  Dice d(seed);
+  std::vector<Vec2> v;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = (turn + 180.0f * float(i) / float(points)) * engine::kDegToRad;
+    float rr = i % 2 == 0 ? r * d.range(0.85f, 1.0f) : r * jag * d.range(0.9f, 1.1f);
+    v.push_back(o + Vec2{std::cos(a) * rr, std::sin(a) * rr});
+  }
+  return Path::polygon(v);
+}
+
+}  // namespace
+
+void paint_count(Canvas& c, int n) {
+  design(c, 256, 320);
+  Color tops[] = {rgb(0xb8ff7a), rgb(0xfff06a), rgb(0xffd0a0)};
+  Color bottoms[] = {rgb(0x2fbf2a), rgb(0xffa41b), rgb(0xf0403a)};
+  int k = std::clamp(n, 1, 3) - 1;
+  c.fill(burst({128, 160}, 122, 12, 0.72f, uint32_t(60 + n)),
+         Paint::radial({128, 160}, 122, {{0, Color{1, 1, 1, 0.5f}}, {1, Color{1, 1, 1, 0.05f}}}));
+  Lettering st;
+  st.size = 300;
+  st.top = tops[k];
+  st.bottom = bottoms[k];
+  st.outline = 0.075f;
+  st.shadow = 0.05f;
+  char text[2] = {char('0' + std::clamp(n, 0, 9)), 0};
+  lettering(c, text, {128, 162}, st);
+}
+
+void paint_goal_letter(Canvas& c, char letter) {
+  design(c, 200, 256);
+  Lettering st;
+  st.size = 230;
+  st.top = rgb(0xfff6a0);
+  st.bottom = rgb(0xff9a1e);
+  st.outline = 0.08f;
+  st.shadow = 0.06f;
+  st.max_width = 170;
+  char text[2] = {letter, 0};
+  lettering(c, text, {100, 124}, st);
+}
+
+void paint_goal_picture(Canvas& c) {
+  design(c, 1024, 320);
+  Path b = burst({512, 160}, 300, 18, 0.62f, 71, -90);
+  Affine keep = c.xf;
+  c.xf = Affine::scaling_about({512, 160}, 1.6f, 0.5f).then(keep);
+  c.fill_outlined(b, Paint::radial({512, 160}, 300, {{0, rgb(0xfff3a0)}, {1, rgb(0xff7a1e)}}), 7,
+                  kInk);
+  c.fill(burst({512, 160}, 230, 18, 0.7f, 72, -80), Color{1, 1, 1, 0.25f});
+  c.xf = keep;
+  Lettering st;
+  st.size = 210;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xffd23a);
+  st.outline = 0.085f;
+  st.shadow = 0.06f;
+  st.tracking = 0.03f;
+  lettering(c, "GOAL!", {512, 160}, st);
+}
+
+void paint_time_up(Canvas& c) {
+  design(c, 1024, 320);
+  banner(c, {512, 160}, 760, 180, rgb(0xf0403a), 8);
+  // A stopwatch on the left end.
+  Vec2 o{170, 150};
+  c.fill_outlined(Path::rounded_rect(o.x - 16, o.y - 104, 32, 28, 6), rgb(0xd0d6e2), 5, kInk);
+  c.fill_outlined(Path::circle(o, 84), Paint::radial(o - Vec2{20, 20}, 110,
+                                                     {{0, rgb(0xffffff)}, {1, rgb(0xc8d0e0)}}),
+                  7, kInk);
+  c.stroke(Path::circle(o, 68), 5, rgb(0xf0403a));
+  for (int i = 0; i < 12; ++i) {
+    float a = float(i) * 30 * engine::kDegToRad;
+    Vec2 d{std::cos(a), std::sin(a)};
+    c.stroke(Path::polyline({o + d * 54, o + d * 62}), 5, kInk);
+  }
+  c.stroke(Path::polyline({o, o + Vec2{0, -46}}), 8, kInk);
+  c.stroke(Path::polyline({o, o + Vec2{30, 12}}), 8, kInk);
+  c.fill(Path::circle(o, 9), kInk);
+  Lettering st;
+  st.size = 150;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xffe07a);
+  st.outline = 0.09f;
+  st.shadow = 0.06f;
+  st.max_width = 560;
+  lettering(c, "TIME UP!", {580, 152}, st);
+}
+
+void paint_hit_sheet(Canvas& c) {
+  design(c, 512, 512);
+  // 16 steps of one burst: it pops out fast, throws a ring and sparks, and fades.
+  for (int i = 0; i < 16; ++i) {
+    float t = float(i) / 15.0f;
+    Vec2 o{64 + float(i % 4) * 128, 64 + float(i / 4) * 128};
+    float grow = 1 - std::pow(1 - t, 2.5f);
+    float fade = t < 0.4f ? 1 : std::max(0.0f, 1 - (t - 0.4f) / 0.6f);
+    Layer l(c, o.x - 64, o.y - 64, 128, 128, 0);
+    Canvas& k = l.canvas;
+    float r = 16 + 34 * grow;
+    if (t > 0.05f)
+      k.stroke(Path::circle(o, 24 + 34 * grow), 2 + 7 * (1 - t), Color{1, 1, 1, 0.9f * fade});
+    k.fill_outlined(burst(o, r, 9, 0.5f, 81, t * 40),
+                    Paint::radial(o, r, {{0, rgb(0xffffff)}, {0.45f, rgb(0xfff07a)},
+                                         {1, rgb(0xff7a1e)}}),
+                    3, kInk);
+    k.fill(burst(o, r * 0.55f, 9, 0.6f, 82, t * 40 + 20), Color{1, 1, 1, 0.9f});
+    // Sparks thrown outward.
+    for (int s = 0; s < 8; ++s) {
+      float a = (float(s) * 45 + 20 + t * 20) * engine::kDegToRad;
+      Vec2 d{std::cos(a), std::sin(a)};
+      Vec2 p = o + d * (20 + 30 * grow);
+      float len = 3 + 10 * (1 - t);
+      k.stroke(Path::polyline({p, p + d * len}), 6, kInk.with_alpha(0.8f));
+      k.stroke(Path::polyline({p, p + d * len}), 3.5f, rgb(0xfff6b0));
+    }
+    l.commit(c, Blend::Over, fade);
+  }
+}
+
+void paint_stun_star(Canvas& c) {
+  design(c, 96, 96);
+  Path s = Path::soft_star({48, 50}, 42, 19, 5, 0.35f);
+  c.fill_outlined(s, Paint::vertical(8, 92, rgb(0xfff6a0), rgb(0xffb21e)), 4, kInk);
+  c.fill(Path::ellipse({40, 38}, 10, 6, -30), Color{1, 1, 1, 0.7f});
+}
+
+void paint_combo_glow(Canvas& c) {
+  design(c, 256, 256);
+  c.fill(Path::circle({128, 128}, 128),
+         Paint::radial({128, 128}, 128, {{0, Color{1, 0.95f, 0.75f, 0.95f}},
+                                         {0.35f, Color{1, 0.7f, 0.25f, 0.6f}},
+                                         {0.7f, Color{1, 0.4f, 0.1f, 0.2f}},
+                                         {1, Color{1, 0.3f, 0.05f, 0}}}));
+}
+
+void paint_fire(Canvas& c) {
+  design(c, 128, 128);
+  auto flame = [&](float w, float h, float lean) {
+    Vec2 base{64, 100};
+    Vec2 tip = base + Vec2{lean, -h};
+    Path p;
+    p.move_to(base + Vec2{-w, 0})
+        .cubic_to(base + Vec2{-w * 1.2f, -h * 0.45f}, tip + Vec2{-w * 0.4f, h * 0.35f}, tip)
+        .cubic_to(tip + Vec2{w * 0.3f, h * 0.35f}, base + Vec2{w * 1.25f, -h * 0.4f},
+                  base + Vec2{w, 0})
+        .arc(base, w, w * 0.85f, 0, 180)
+        .close();
+    return p;
+  };
+  c.fill_soft(flame(34, 86, -6), 5, Color{1, 0.25f, 0.05f, 0.9f});
+  c.fill_soft(flame(24, 62, -3), 4, rgb(0xff6a10));
+  c.fill_soft(flame(14, 38, 0), 3, rgb(0xffb030));
+}
+
+void paint_spark(Canvas& c) {
+  design(c, 64, 64);
+  c.fill_soft(Path::circle({32, 32}, 14), 6, Color{1, 0.9f, 0.5f, 0.6f});
+  c.fill(Path::star({32, 32}, 30, 5, 4, 0), Color{1, 0.97f, 0.8f, 1});
+  c.fill(Path::star({32, 32}, 14, 4, 4, 45), Color{1, 1, 1, 0.9f});
+  c.fill(Path::circle({32, 32}, 5), rgb(0xffffff));
+}
+
+}  // namespace art

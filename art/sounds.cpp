@@ -1,0 +1,366 @@
+// The game's sound effects, synthesised once when first asked for.
+#include "art/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/synth.h"
+
+namespace art {
+
+using namespace synth;
+
+namespace {
+
+// Loudness targets (dBFS RMS over the sounding parts): game sounds sit together, the crowd's
+// bed a little under them, menu and pause ticks well under.
+constexpr float kMain = -16;
+constexpr float kBed = -21;
+constexpr float kUi = -24;
+
+// A referee's pea whistle: a bright tone trilled by the pea, with breath.
+Signal whistle_blast(float length, uint32_t seed) {
+  Signal s = silence(length);
+  Osc tone, over;
+  Noise n(seed);
+  Biquad breath(Biquad::Type::Bandpass, 3100, 2.5f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float trill = sine(t * 31.0f);
+    float f = 2850 + 70 * ramp(t, 0, 0.05f) + 38 * trill;
+    float amp = ahr(t, 0.025f, length - 0.07f, 0.07f) * (0.78f + 0.22f * trill);
+    float v = tone.next(f) + 0.18f * over.next(f * 2) ;
+    s[i] = amp * (0.8f * v + 0.35f * breath.process(n.white()));
+  }
+  return s;
+}
+
+Signal start_whistle() { return whistle_blast(0.8f, 3); }
+
+Signal end_whistle() {
+  Signal s;
+  mix(s, whistle_blast(0.3f, 4), 0.0f);
+  mix(s, whistle_blast(0.3f, 5), 0.42f);
+  mix(s, whistle_blast(1.0f, 6), 0.84f);
+  s.resize(samples(1.95f), 0.0f);
+  return s;
+}
+
+// A stadium buzzer: two detuned low saws and a square an octave down, through a low-pass.
+Signal out_of_time() {
+  float len = 1.2f;
+  Signal s = silence(len);
+  Osc a(Osc::Wave::Saw), b(Osc::Wave::Saw, 0.3f), c(Osc::Wave::Square);
+  Biquad lp(Biquad::Type::Lowpass, 1900, 0.9f), lp2(Biquad::Type::Lowpass, 2600, 0.7f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float amp = ahr(t, 0.012f, len - 0.09f, 0.09f);
+    float v = 0.5f * a.next(150) + 0.5f * b.next(156.5f) + 0.35f * c.next(75);
+    s[i] = amp * lp2.process(lp.process(v));
+  }
+  return s;
+}
+
+// One note of a bright lead: a pulse and a triangle, a little vibrato, plucky envelope.
+void lead_note(Signal& s, float at, float hz, float len, float gain, bool bright) {
+  Signal n = silence(len + 0.25f);
+  Osc p(Osc::Wave::Pulse25), tri(Osc::Wave::Triangle), vib;
+  Biquad lp(Biquad::Type::Lowpass, bright ? 4200.0f : 2200.0f, 0.8f);
+  for (size_t i = 0; i < n.size(); ++i) {
+    float t = float(i) * kDt;
+    float f = hz * (1 + 0.006f * vib.next(5.5f) * ramp(t, 0.15f, 0.4f));
+    float amp = ahr(t, 0.008f, len, 0.22f) * (0.75f + 0.25f * decay(t, 0.12f));
+    n[i] = amp * lp.process(0.45f * p.next(f) + 0.55f * tri.next(f));
+  }
+  mix(s, n, at, gain);
+}
+
+// A brassy note with a wah: a saw whose low-pass opens and closes.
+void brass_note(Signal& s, float at, float hz, float len, float gain, float vibrato) {
+  Signal n = silence(len + 0.15f);
+  Osc saw(Osc::Wave::Saw), saw2(Osc::Wave::Saw, 0.5f), vib;
+  Svf f;
+  for (size_t i = 0; i < n.size(); ++i) {
+    float t = float(i) * kDt;
+    float v = vibrato * ramp(t, 0.25f, 0.5f) * vib.next(5.0f);
+    float hzv = hz * (1 + 0.012f * v);
+    float open = std::sin(std::min(1.0f, t / std::max(0.05f, len)) * 3.14159f);
+    f.process(0.5f * saw.next(hzv) + 0.5f * saw2.next(hzv * 1.004f), 350 + 1500 * open, 1.2f);
+    float amp = ahr(t, 0.03f, len, 0.12f);
+    n[i] = amp * f.low();
+  }
+  mix(s, n, at, gain);
+}
+
+void bass_note(Signal& s, float at, float hz, float len, float gain) {
+  Signal n = silence(len + 0.1f);
+  Osc tri(Osc::Wave::Triangle);
+  for (size_t i = 0; i < n.size(); ++i) {
+    float t = float(i) * kDt;
+    n[i] = ahr(t, 0.01f, len, 0.08f) * tri.next(hz);
+  }
+  mix(s, n, at, gain);
+}
+
+void sparkle(Signal& s, float at, float hz, float gain) {
+  Signal n = silence(0.3f);
+  Osc o;
+  for (size_t i = 0; i < n.size(); ++i) {
+    float t = float(i) * kDt;
+    n[i] = decay(t, 0.07f) * o.next(hz);
+  }
+  mix(s, n, at, gain);
+}
+
+// C major: a quick arpeggio up, then the chord held under a shimmer.
+Signal win_jingle() {
+  Signal s = silence(2.1f);
+  const float c5 = note(3), e5 = note(7), g5 = note(10), c6 = note(15);
+  float beat = 0.13f;
+  lead_note(s, 0 * beat, c5, 0.11f, 0.5f, true);
+  lead_note(s, 1 * beat, e5, 0.11f, 0.5f, true);
+  lead_note(s, 2 * beat, g5, 0.11f, 0.5f, true);
+  lead_note(s, 3 * beat, c6, 0.25f, 0.55f, true);
+  lead_note(s, 5 * beat, g5, 0.11f, 0.45f, true);
+  float hold = 6 * beat;
+  lead_note(s, hold, c6, 1.0f, 0.5f, true);
+  lead_note(s, hold, e5, 1.0f, 0.32f, false);
+  lead_note(s, hold, g5, 1.0f, 0.3f, false);
+  bass_note(s, 0, note(-21), 0.35f, 0.45f);
+  bass_note(s, 3 * beat, note(-14), 0.3f, 0.45f);
+  bass_note(s, hold, note(-21), 1.0f, 0.5f);
+  for (int i = 0; i < 6; ++i) sparkle(s, hold + 0.08f * float(i), note(27 + float(i % 3) * 4), 0.18f);
+  return s;
+}
+
+// A minor: a sad brass fall, wah... wah... waaah, over a low minor chord.
+Signal lose_jingle() {
+  Signal s = silence(2.2f);
+  const float e4 = note(-5), c4 = note(-9), b3 = note(-10), a3 = note(-12);
+  brass_note(s, 0.0f, e4, 0.34f, 0.55f, 0);
+  brass_note(s, 0.42f, c4, 0.34f, 0.55f, 0);
+  brass_note(s, 0.84f, b3, 0.34f, 0.55f, 0);
+  brass_note(s, 1.26f, a3, 0.8f, 0.6f, 1);
+  bass_note(s, 1.26f, note(-36), 0.8f, 0.35f);
+  bass_note(s, 1.26f, note(-33), 0.8f, 0.22f);
+  bass_note(s, 1.26f, note(-29), 0.8f, 0.18f);
+  return s;
+}
+
+// A bonk: a hollow knock whose pitch drops fast, with a sharp click on top.
+Signal head_hit(float from, float to, float body, uint32_t seed) {
+  float len = 0.26f;
+  Signal s = silence(len);
+  Osc o, o2;
+  Noise n(seed);
+  Biquad click(Biquad::Type::Highpass, 2500, 0.7f);
+  Biquad knock(Biquad::Type::Bandpass, body, 3.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float f = to + (from - to) * decay(t, 0.018f);
+    float tone = o.next(f) * decay(t, 0.075f) + 0.35f * o2.next(f * 2.7f) * decay(t, 0.025f);
+    float w = n.white();
+    s[i] = 0.8f * tone + 0.6f * click.process(w) * decay(t, 0.004f) +
+           0.5f * knock.process(w) * decay(t, 0.03f);
+  }
+  return s;
+}
+
+// The ball hitting the net (a swish of noise sweeping down) and the crowd going up.
+Signal net_swish() {
+  float len = 0.45f;
+  Signal s = silence(len);
+  Noise n(21);
+  Svf f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float hz = 6500 * std::pow(0.22f, t / len);
+    float amp = ahr(t, 0.008f, 0.05f, 0.38f);
+    s[i] = amp * f.process(n.white(), hz, 1.4f) * 1.6f;
+  }
+  return s;
+}
+
+// Many voices: saws at scattered pitches through a vowel's formants, over a broadband roar.
+Signal crowd_voices(float len, int voices, float pitch_lo, float pitch_hi, float rise,
+                    uint32_t seed, float chatter) {
+  Signal sum = silence(len);
+  Noise n(seed);
+  // Pitch and loudness of each voice change slowly: they are worked out once per block of
+  // samples, and only the saw runs at the full rate.
+  constexpr size_t kBlock = 64;
+  for (int v = 0; v < voices; ++v) {
+    float phase = n.uniform();
+    float lfo_phase = n.uniform(), vib_phase = n.uniform();
+    float base = pitch_lo + (pitch_hi - pitch_lo) * n.uniform();
+    float rate = 0.4f + 1.6f * n.uniform();
+    float start = chatter > 0 ? 0 : 0.08f * n.uniform();
+    float vib = 4 + 3 * n.uniform();
+    for (size_t i0 = 0; i0 < sum.size(); i0 += kBlock) {
+      float t = float(i0) * kDt;
+      if (t < start) continue;
+      float f = base * (1 + rise * ramp(t, start, start + 0.5f)) *
+                (1 + 0.015f * sine(vib_phase + vib * t));
+      float a = chatter > 0 ? std::max(0.0f, sine(lfo_phase + rate * chatter * t)) : 1;
+      if (a <= 0) {
+        phase += f * kDt * float(kBlock);
+        phase -= std::floor(phase);
+        continue;
+      }
+      float step = f * kDt;
+      for (size_t i = i0, e = std::min(sum.size(), i0 + kBlock); i < e; ++i) {
+        sum[i] += a * (2 * phase - 1);
+        phase += step;
+        if (phase >= 1) phase -= 1;
+      }
+    }
+  }
+  // Vowel "ah" formants, shared by all voices.
+  Biquad f1(Biquad::Type::Bandpass, 760, 2.5f), f2(Biquad::Type::Bandpass, 1250, 3.0f),
+      f3(Biquad::Type::Bandpass, 2600, 4.0f);
+  Biquad roar_bp(Biquad::Type::Bandpass, 900, 0.6f);
+  Signal out(sum.size());
+  float norm = 1.0f / std::sqrt(float(std::max(1, voices)));
+  for (size_t i = 0; i < sum.size(); ++i) {
+    float x = sum[i] * norm;
+    float voice = f1.process(x) + 0.6f * f2.process(x) + 0.25f * f3.process(x);
+    out[i] = voice + 0.5f * roar_bp.process(n.white());
+  }
+  return out;
+}
+
+Signal goal_sound() {
+  Signal s;
+  Signal cheer = crowd_voices(1.55f, 28, 220, 420, 0.18f, 22, 0);
+  for (size_t i = 0; i < cheer.size(); ++i) {
+    float t = float(i) * kDt;
+    cheer[i] *= ramp(t, 0, 0.3f) * (t > 1.0f ? std::max(0.0f, 1 - (t - 1.0f) / 0.55f) : 1);
+  }
+  mix(s, cheer, 0.06f, 0.9f);
+  mix(s, net_swish(), 0.0f, 1.0f);
+  s.resize(samples(1.6f), 0.0f);
+  return s;
+}
+
+// A rising whoosh that ends in a boom.
+Signal combo_sound() {
+  float len = 1.15f, hit = 0.72f;
+  Signal s = silence(len);
+  Noise n(31);
+  Svf sweep;
+  Osc riser, boom;
+  Biquad thump(Biquad::Type::Lowpass, 380, 0.8f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float v = 0;
+    if (t < hit + 0.05f) {
+      float u = std::min(1.0f, t / hit);
+      float hz = 250 * std::pow(22.0f, u);
+      float amp = 0.15f + 0.85f * u * u;
+      float fade = t > hit ? std::max(0.0f, 1 - (t - hit) / 0.05f) : 1;
+      v += 1.3f * amp * fade * sweep.process(n.white(), hz, 2.5f);
+      v += 0.18f * amp * fade * riser.next(180 + 700 * u * u);
+    }
+    if (t >= hit) {
+      float tb = t - hit;
+      float f = 38 + 70 * decay(tb, 0.06f);
+      v += 1.1f * boom.next(f) * decay(tb, 0.22f);
+      v += 0.9f * thump.process(n.white()) * decay(tb, 0.09f);
+    }
+    s[i] = v;
+  }
+  return s;
+}
+
+// Dizzy: a springy boing that wobbles, with a little birdsong warble on top.
+Signal stun_sound() {
+  float len = 1.05f;
+  Signal s = silence(len);
+  Osc boing(Osc::Wave::Triangle), tweet;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float spring = std::sin(2 * 3.14159f * 9.5f * t) * decay(t, 0.35f);
+    float f = 260 + 150 * spring + 60 * ramp(t, 0, 0.04f);
+    float v = 0.8f * boing.next(f) * ahr(t, 0.005f, 0.7f, 0.3f);
+    float warble = 1700 + 350 * std::sin(2 * 3.14159f * 7 * t);
+    v += 0.22f * tweet.next(warble) * ahr(t - 0.12f, 0.05f, 0.55f, 0.3f) *
+         (0.5f + 0.5f * std::sin(2 * 3.14159f * 3.5f * t));
+    s[i] = v;
+  }
+  return s;
+}
+
+// Menu tap: a short rising blip.
+Signal tap_sound() {
+  float len = 0.085f;
+  Signal s = silence(len);
+  Osc o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    s[i] = o.next(820 + 600 * ramp(t, 0, 0.03f)) * decay(t, 0.022f) * ramp(t, 0, 0.002f);
+  }
+  return s;
+}
+
+// Pause click: two quick ticks.
+Signal click_sound() {
+  float len = 0.07f;
+  Signal s = silence(len);
+  Osc a(Osc::Wave::Square), b(Osc::Wave::Square);
+  Biquad lp(Biquad::Type::Lowpass, 3500, 0.7f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float v = a.next(1500) * decay(t, 0.006f) + 0.7f * b.next(1050) * decay(t - 0.028f, 0.008f) *
+                                                   (t >= 0.028f ? 1.0f : 0.0f);
+    s[i] = lp.process(v);
+  }
+  return s;
+}
+
+// The stadium's bed: murmur and chatter with the odd clap, looping without a seam.
+Signal crowd_loop() {
+  float len = 4.0f, fade = 0.5f;
+  Signal s = crowd_voices(len + fade, 22, 150, 320, 0, 41, 0.6f);
+  Noise n(42);
+  Biquad lp(Biquad::Type::Lowpass, 2000, 0.7f), hp(Biquad::Type::Highpass, 180, 0.7f);
+  Osc swell(Osc::Wave::Sine, 0.2f);
+  Biquad clap(Biquad::Type::Bandpass, 1800, 1.2f);
+  float next_clap = 0.3f;
+  float clap_t = -1;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float bed = hp.process(lp.process(n.white())) * 0.5f;
+    // The crowd breathes: a slow swell that repeats exactly over the loop.
+    float sw = 0.85f + 0.15f * swell.next(1.0f / len);
+    if (t >= next_clap) {
+      clap_t = t;
+      next_clap = t + 0.2f + 0.5f * n.uniform();
+    }
+    float c = clap_t >= 0 ? clap.process(n.white()) * decay(t - clap_t, 0.012f) : 0;
+    s[i] = sw * (0.7f * s[i] + bed) + 0.5f * c;
+  }
+  return make_loop(s, len, fade);
+}
+
+}  // namespace
+
+Sounds make_sounds() {
+  Sounds s;
+  s.start_whistle = finish("start_whistle", start_whistle(), kMain);
+  s.end_whistle = finish("end_whistle", end_whistle(), kMain);
+  s.out_of_time = finish("out_of_time", out_of_time(), kMain);
+  s.win_jingle = finish("win_jingle", win_jingle(), kMain);
+  s.lose_jingle = finish("lose_jingle", lose_jingle(), kMain);
+  s.head_hits = {finish("head_hit_1", head_hit(520, 180, 820, 51), kMain),
+                 finish("head_hit_2", head_hit(640, 230, 1050, 52), kMain),
+                 finish("head_hit_3", head_hit(430, 150, 680, 53), kMain)};
+  s.goal = finish("goal", goal_sound(), kMain);
+  s.combo = finish("combo", combo_sound(), kMain);
+  s.stun = finish("stun", stun_sound(), kMain);
+  s.tap = finish("tap", tap_sound(), kUi);
+  s.click = finish("click", click_sound(), kUi);
+  s.crowd = finish("crowd", crowd_loop(), kBed, -1.2f, true);
+  return s;
+}
+
+}  // namespace art

@@ -1,0 +1,750 @@
+// Menus, HUD, touch controls and panels.
+#include "art/ui.h"
+
+#include <cmath>
+#include <functional>
+
+#include "art/faces.h"
+#include "art/style.h"
+
+namespace art {
+
+using namespace style;
+
+namespace {
+
+// Every picture is designed on a fixed grid and scaled to the canvas it is given.
+void design(Canvas& c, float w, float h) {
+  c.xf = Affine::scaling(float(c.width()) / w, float(c.height()) / h);
+}
+
+// Draws a design of dw x dh units into the rectangle (x, y, w, h) of the current coordinates
+// (a negative w mirrors it), for pictures shown inside others.
+void place(Canvas& c, float x, float y, float w, float h, float dw, float dh,
+           const std::function<void()>& body) {
+  Affine keep = c.xf;
+  c.xf = Affine::scaling(w / dw, h / dh).then(Affine::translate(w < 0 ? x - w : x, y)).then(keep);
+  body();
+  c.xf = keep;
+}
+
+// ----- Icons, drawn in a box of -1..1 about the origin ----------------------------------------
+
+struct IconScope {
+  Canvas& c;
+  Affine keep;
+  IconScope(Canvas& canvas, Vec2 centre, float half) : c(canvas), keep(canvas.xf) {
+    c.xf = Affine::scaling(half).then(Affine::translate(centre)).then(keep);
+  }
+  ~IconScope() { c.xf = keep; }
+};
+
+void icon_fill(Canvas& c, const Path& p, const Paint& paint, float ow = 0.09f) {
+  c.fill_outlined(p, paint, ow, kInk);
+}
+
+Paint white_paint() {
+  return Paint::vertical(-1, 1, rgb(0xffffff), rgb(0xdfe6f2));
+}
+
+void icon_up_arrow(Canvas& c) {
+  Path a = Path::polygon({{0, -0.85f}, {0.72f, -0.05f}, {0.3f, -0.05f}, {0.3f, 0.78f},
+                          {-0.3f, 0.78f}, {-0.3f, -0.05f}, {-0.72f, -0.05f}});
+  icon_fill(c, a, white_paint());
+  // Motion marks beside the shaft.
+  for (float x : {-0.58f, 0.58f})
+    c.stroke(Path::polyline({{x, 0.3f}, {x, 0.72f}}), 0.11f, Color{1, 1, 1, 0.7f});
+}
+
+// A boot seen from the side, toe to the right, in a box about 1.6 wide.
+Path boot_path() {
+  Path b;
+  b.move_to({-0.8f, 0.32f})
+      .line_to({-0.82f, -0.35f})
+      .cubic_to({-0.82f, -0.5f}, {-0.7f, -0.56f}, {-0.55f, -0.55f})
+      .line_to({-0.3f, -0.52f})
+      .cubic_to({-0.1f, -0.3f}, {0.2f, -0.22f}, {0.5f, -0.16f})
+      .cubic_to({0.75f, -0.12f}, {0.86f, 0.05f}, {0.84f, 0.32f})
+      .close();
+  return b;
+}
+
+void icon_boot(Canvas& c, Affine where, Color col) {
+  Affine keep = c.xf;
+  c.xf = where.then(keep);
+  icon_fill(c, boot_path(), Paint::vertical(-0.6f, 0.35f, lighter(col, 0.25f), darker(col, 0.1f)),
+            0.07f);
+  c.fill_outlined(Path::rounded_rect(-0.84f, 0.3f, 1.7f, 0.16f, 0.08f), rgb(0x2a2d3a), 0.06f,
+                  kInk);
+  for (float x : {-0.2f, 0.0f, 0.2f})
+    c.stroke(Path::polyline({{x - 0.08f, -0.4f + x * 0.3f}, {x + 0.08f, -0.28f + x * 0.3f}}),
+             0.07f, rgb(0xffffff));
+  c.xf = keep;
+}
+
+void icon_ball(Canvas& c, Vec2 o, float r) { football(c, o, r, 12, -1); }
+
+void speed_lines(Canvas& c, Vec2 from, Vec2 dir, int n, float len, float gap) {
+  Vec2 side{-dir.y, dir.x};
+  for (int i = 0; i < n; ++i) {
+    float off = (float(i) - float(n - 1) / 2) * gap;
+    Vec2 a = from + side * off - dir * (float(i % 2) * len * 0.25f);
+    c.stroke(Path::polyline({a, a - dir * len}), 0.1f, kInk);
+    c.stroke(Path::polyline({a, a - dir * len}), 0.055f, rgb(0xffffff));
+  }
+}
+
+void icon_shoot(Canvas& c) {
+  icon_boot(c, Affine::rotation(-18).then(Affine::scaling(0.62f)).then(Affine::translate(-0.32f, 0.3f)),
+            rgb(0xff5a2a));
+  icon_ball(c, {0.5f, -0.2f}, 0.36f);
+  speed_lines(c, {0.05f, -0.2f}, {1, 0}, 3, 0.35f, 0.22f);
+  // The strike: a little burst where boot meets ball.
+  c.fill_outlined(Path::star({0.12f, 0.08f}, 0.2f, 0.09f, 6, 0), rgb(0xffe14a), 0.05f, kInk);
+}
+
+void icon_air_shoot(Canvas& c) {
+  icon_ball(c, {0.05f, -0.45f}, 0.36f);
+  icon_boot(c, Affine::rotation(-8).then(Affine::scaling(0.6f)).then(Affine::translate(-0.02f, 0.55f)),
+            rgb(0xff5a2a));
+  // Straight up.
+  Path arrow = Path::polygon({{0.72f, -0.75f}, {0.95f, -0.4f}, {0.8f, -0.4f}, {0.8f, 0.15f},
+                              {0.64f, 0.15f}, {0.64f, -0.4f}, {0.49f, -0.4f}});
+  icon_fill(c, arrow, white_paint(), 0.06f);
+  speed_lines(c, {0.05f, -0.02f}, {0, -1}, 2, 0.3f, 0.34f);
+}
+
+void icon_head_kick(Canvas& c) {
+  // A round head from the side, butting a ball up to the right.
+  Vec2 h{-0.28f, 0.22f};
+  icon_fill(c, Path::circle(h, 0.55f), Paint::radial(h - Vec2{0.2f, 0.2f}, 0.8f,
+                                                     {{0, rgb(0xffd9b8)}, {1, rgb(0xe0a277)}}),
+            0.07f);
+  Path hair = Path::smooth_closed({{-0.82f, 0.12f}, {-0.8f, -0.2f}, {-0.55f, -0.38f},
+                                   {-0.2f, -0.4f}, {0.12f, -0.28f}, {0.22f, -0.1f},
+                                   {0.0f, -0.14f}, {-0.35f, -0.1f}, {-0.6f, 0.1f}});
+  icon_fill(c, hair, rgb(0x3a2418), 0.06f);
+  c.fill(Path::ellipse({0.05f, 0.12f}, 0.07f, 0.1f), kInk);
+  c.stroke(Path::arc_line({0.05f, 0.4f}, 0.14f, 0.08f, 20, 160), 0.06f, kInk);
+  icon_ball(c, {0.52f, -0.46f}, 0.32f);
+  c.fill_outlined(Path::star({0.24f, -0.2f}, 0.2f, 0.09f, 6, 10), rgb(0xffe14a), 0.05f, kInk);
+}
+
+void flame_path(Path& p, Vec2 base, float w, float h, float lean) {
+  Vec2 tip = base + Vec2{lean * h, -h};
+  p.move_to(base + Vec2{-w, 0})
+      .cubic_to(base + Vec2{-w * 1.1f, -h * 0.5f}, tip + Vec2{-w * 0.3f, h * 0.35f}, tip)
+      .cubic_to(tip + Vec2{w * 0.1f, h * 0.3f}, base + Vec2{w * 1.2f, -h * 0.4f},
+                base + Vec2{w, 0})
+      .arc(base, w, w * 0.9f, 0, 180)
+      .close();
+}
+
+void icon_combo(Canvas& c) {
+  // A fireball: flames streaming back from a ball, and a star.
+  Path outer, inner;
+  flame_path(outer, {-0.05f, 0.35f}, 0.55f, 1.15f, -0.35f);
+  flame_path(outer, {-0.4f, 0.45f}, 0.3f, 0.8f, -0.5f);
+  flame_path(outer, {0.3f, 0.42f}, 0.3f, 0.7f, -0.1f);
+  icon_fill(c, outer, Paint::vertical(-0.9f, 0.8f, rgb(0xffd23a), rgb(0xff4a1a)), 0.07f);
+  flame_path(inner, {-0.05f, 0.38f}, 0.32f, 0.8f, -0.3f);
+  c.fill(inner, Paint::vertical(-0.5f, 0.7f, rgb(0xfff6b0), rgb(0xffb02a)));
+  icon_ball(c, {0.12f, 0.3f}, 0.42f);
+  c.fill_outlined(Path::star({0.6f, -0.55f}, 0.3f, 0.13f, 5), rgb(0xfff07a), 0.06f, kInk);
+}
+
+void icon_pause(Canvas& c) {
+  icon_fill(c, Path::rounded_rect(-0.55f, -0.6f, 0.38f, 1.2f, 0.1f), white_paint());
+  icon_fill(c, Path::rounded_rect(0.17f, -0.6f, 0.38f, 1.2f, 0.1f), white_paint());
+}
+
+void icon_restart(Canvas& c) {
+  Path ring = Path::ring_sector({0, 0.05f}, 0.36f, 0.66f, -50, 220);
+  Path head = Path::polygon({{0.36f, -0.72f}, {0.92f, -0.5f}, {0.5f, -0.05f}});
+  Path both;
+  both.add(ring).add(head);
+  icon_fill(c, both, white_paint());
+}
+
+void icon_home(Canvas& c) {
+  Path house = Path::polygon({{-0.62f, -0.02f}, {0, -0.66f}, {0.62f, -0.02f}, {0.45f, -0.02f},
+                              {0.45f, 0.62f}, {-0.45f, 0.62f}, {-0.45f, -0.02f}});
+  icon_fill(c, house, white_paint());
+  c.fill_outlined(Path::rounded_rect(-0.15f, 0.2f, 0.3f, 0.42f, 0.06f), rgb(0x4a7fd8), 0.05f,
+                  kInk);
+}
+
+void icon_gear(Canvas& c) {
+  Path g;
+  int teeth = 8;
+  for (int i = 0; i < teeth * 4; ++i) {
+    float a = (float(i) / float(teeth * 4) * 360.0f - 11) * engine::kDegToRad;
+    float r = (i % 4 == 0 || i % 4 == 1) ? 0.8f : 0.58f;
+    Vec2 p{std::cos(a) * r, std::sin(a) * r};
+    if (i == 0) g.move_to(p); else g.line_to(p);
+  }
+  g.close();
+  Layer l(c, -1, -1, 2, 2);
+  l.canvas.fill(g, white_paint());
+  l.canvas.fill(Path::circle({0, 0}, 0.24f), Color{0, 0, 0, 1}, Blend::Erase);
+  c.stroke(g, 0.18f, kInk);
+  l.commit(c);
+  c.stroke(Path::circle({0, 0}, 0.24f), 0.09f, kInk);
+}
+
+void icon_back(Canvas& c) {
+  Path a = Path::polygon({{-0.78f, 0}, {-0.08f, -0.66f}, {-0.08f, -0.28f}, {0.7f, -0.28f},
+                          {0.7f, 0.28f}, {-0.08f, 0.28f}, {-0.08f, 0.66f}});
+  icon_fill(c, a, white_paint());
+}
+
+void icon_chevron(Canvas& c, bool right) {
+  float s = right ? 1 : -1;
+  Path tri;
+  tri.move_to({-0.32f * s, -0.6f}).line_to({0.52f * s, 0}).line_to({-0.32f * s, 0.6f}).close();
+  icon_fill(c, tri, white_paint());
+}
+
+// A round action button with an icon.
+void action_disc(Canvas& c, Color base, const std::function<void(Canvas&)>& icon) {
+  glossy_disc(c, {128, 128}, 112, base, 7);
+  // A bright rim so the control stands out on any pitch.
+  c.stroke(Path::circle({128, 128}, 104), 4, Color{1, 1, 1, 0.35f});
+  IconScope s(c, {128, 132}, 70);
+  icon(c);
+}
+
+}  // namespace
+
+// ----- Menu -----------------------------------------------------------------------------------
+
+void paint_menu_background(Canvas& c) {
+  design(c, 1024, 576);
+  c.fill(Path::rect(0, 0, 1024, 576), Paint::radial({512, 200}, 800, 560,
+                                                    {{0, rgb(0x3fa9ff)}, {0.55f, rgb(0x2a5fd0)},
+                                                     {1, rgb(0x25207a)}}));
+  Layer r(c, 0, 0, 1024, 576);
+  rays(r.canvas, {512, 230}, 900, 24, Color{1, 1, 1, 0.07f}, -90);
+  r.commit(c);
+  Dice d(41);
+  for (int i = 0; i < 26; ++i) {
+    Vec2 p{d.range(0, 1024), d.range(0, 420)};
+    float rr = d.range(8, 40);
+    c.fill_soft(Path::circle(p, rr), rr * 0.3f, Color{1, 1, 1, d.range(0.04f, 0.12f)});
+  }
+  // A pitch curving away at the bottom, with a white arc line.
+  Path hill;
+  hill.move_to({0, 470}).quad_to({512, 380}, {1024, 470}).line_to({1024, 576}).line_to({0, 576})
+      .close();
+  c.fill(hill, Paint::vertical(400, 576, rgb(0x5fd14a), rgb(0x2a8a34)));
+  Path line;
+  line.move_to({0, 492}).quad_to({512, 404}, {1024, 492});
+  c.stroke(line, 6, Color{1, 1, 1, 0.8f});
+  c.fill(Path::rect(0, 0, 1024, 576), Paint::radial({512, 288}, 720, 460,
+                                                    {{0.6f, Color{0, 0, 0.1f, 0}},
+                                                     {1, Color{0, 0, 0.1f, 0.35f}}}));
+}
+
+void paint_menu_rays(Canvas& c) {
+  design(c, 512, 512);
+  Layer l(c, 0, 0, 512, 512);
+  rays(l.canvas, {256, 256}, 256, 18, Color{1, 0.97f, 0.8f, 0.75f}, -90);
+  l.canvas.fill(Path::circle({256, 256}, 256),
+                Paint::radial({256, 256}, 256, {{0.05f, Color{0, 0, 0, 0}},
+                                                {1, Color{0, 0, 0, 1}}}),
+                Blend::Erase);
+  l.commit(c);
+}
+
+static void logo_body(Canvas& c) {
+  // "NOGGIN" with the O as a football; the letters bounce a little.
+  const char* letters = "NOGGIN";
+  float size = 230;
+  float widths[6], total = 0;
+  auto measure = [&] {
+    total = 0;
+    for (int i = 0; i < 6; ++i) {
+      widths[i] = i == 1 ? size * 0.8f : text_width(std::string_view(letters + i, 1), size);
+      total += widths[i] + (i < 5 ? size * 0.03f : 0);
+    }
+  };
+  measure();
+  // Leave room for the outline and the tilt at both ends.
+  if (total > 900) {
+    size *= 900 / total;
+    measure();
+  }
+  float x = 512 - total / 2;
+  const float tilt[] = {-6, 0, 5, -4, 6, -5};
+  const float bob[] = {6, 0, -6, 4, -8, 6};
+  for (int i = 0; i < 6; ++i) {
+    Vec2 centre{x + widths[i] / 2, 160 + bob[i]};
+    Affine keep = c.xf;
+    c.xf = Affine::rotation_about(centre, tilt[i]).then(keep);
+    if (i == 1) {
+      c.fill_soft(Path::circle(centre + Vec2{0, 14}, size * 0.4f), 8, kInk.with_alpha(0.5f));
+      football(c, centre, size * 0.37f, 18, size * 0.05f);
+    } else {
+      Lettering st;
+      st.size = size;
+      st.outline = 0.09f;
+      st.shadow = 0.07f;
+      st.top = rgb(0xfff06a);
+      st.bottom = rgb(0xff8a1e);
+      lettering(c, std::string_view(letters + i, 1), centre, st);
+    }
+    c.xf = keep;
+    x += widths[i] + size * 0.03f;
+  }
+}
+
+void paint_logo(Canvas& c) {
+  design(c, 1024, 320);
+  logo_body(c);
+}
+
+void paint_title(Canvas& c) {
+  design(c, 1024, 576);
+  panel(c, 16, 16, 992, 544, 48, rgb(0x2a6fe0), 8);
+  Layer l(c, 40, 36, 944, 500);
+  Canvas& k = l.canvas;
+  k.fill(Path::rounded_rect(40, 36, 944, 500, 36),
+         Paint::vertical(36, 536, rgb(0x5cc8ff), rgb(0xd6f4ff)));
+  rays(k, {512, 190}, 700, 20, Color{1, 1, 1, 0.14f}, -90);
+  Path grass;
+  grass.move_to({40, 440}).quad_to({512, 390}, {984, 440}).line_to({984, 540}).line_to({40, 540})
+      .close();
+  k.fill(grass, Paint::vertical(400, 540, rgb(0x6fdc4a), rgb(0x2e9a32)), Blend::Atop);
+  l.commit(c);
+  // Two rivals facing each other over the ball.
+  c.fill_soft(Path::ellipse({220, 500}, 120, 18), 8, kInk.with_alpha(0.35f));
+  c.fill_soft(Path::ellipse({804, 500}, 120, 18), 8, kInk.with_alpha(0.35f));
+  draw_face(c, 0, Face::Jump, 90, 250, 260, false);
+  draw_face(c, 1, Face::Happy, 674, 250, 260, true);
+  c.fill_soft(Path::ellipse({512, 505}, 60, 12), 6, kInk.with_alpha(0.35f));
+  football(c, {512, 440}, 58, 10, 4);
+  // The name on top.
+  place(c, 112, 40, 800, 250, 1024, 320, [&] { logo_body(c); });
+}
+
+void paint_button_play(Canvas& c) {
+  design(c, 512, 200);
+  glossy_box(c, 14, 14, 484, 168, 84, rgb(0x3fcf3a), 7);
+  {
+    IconScope s(c, {96, 96}, 42);
+    Path t;
+    t.move_to({-0.5f, -0.7f}).line_to({0.7f, 0}).line_to({-0.5f, 0.7f}).close();
+    icon_fill(c, t, white_paint(), 0.12f);
+  }
+  Lettering st;
+  st.size = 96;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xdff5d8);
+  st.outline = 0.1f;
+  st.shadow = 0.05f;
+  st.gloss = false;
+  lettering(c, "PLAY", {304, 96}, st);
+}
+
+void paint_button_settings(Canvas& c) {
+  design(c, 200, 200);
+  glossy_disc(c, {100, 100}, 86, rgb(0x2f8cf0), 6);
+  IconScope s(c, {100, 102}, 50);
+  icon_gear(c);
+}
+
+void paint_button_back(Canvas& c) {
+  design(c, 200, 200);
+  glossy_disc(c, {100, 100}, 86, rgb(0xff8a1e), 6);
+  IconScope s(c, {98, 102}, 48);
+  icon_back(c);
+}
+
+void paint_arrow(Canvas& c, bool next) {
+  design(c, 160, 160);
+  glossy_disc(c, {80, 80}, 68, rgb(0xffc928), 5);
+  IconScope s(c, {80 + (next ? 3.0f : -3.0f), 82}, 40);
+  icon_chevron(c, next);
+}
+
+void paint_option_row(Canvas& c) {
+  design(c, 900, 150);
+  c.fill_soft(Path::rounded_rect(10, 16, 880, 124, 62), 6, kInk.with_alpha(0.4f));
+  c.fill_outlined(Path::rounded_rect(10, 10, 880, 124, 62), rgb(0x14204a), 5, kInk);
+  c.fill(Path::rounded_rect(18, 18, 864, 108, 54),
+         Paint::vertical(18, 126, rgb(0x1c2d66), rgb(0x2a4290)));
+  c.fill(Path::rounded_rect(30, 22, 840, 40, 20), Color{1, 1, 1, 0.08f});
+  c.stroke(Path::rounded_rect(18, 18, 864, 108, 54), 2.5f, Color{1, 1, 1, 0.25f});
+}
+
+void paint_start_panel(Canvas& c) {
+  design(c, 1000, 700);
+  panel(c, 16, 16, 968, 668, 56, kPanel, 8);
+  // A pitch stripe along the bottom and a star on the top edge.
+  Layer only(c, 40, 40, 920, 620);
+  only.canvas.fill(Path::rounded_rect(40, 40, 920, 620, 40), rgb(0xffffff));
+  only.canvas.fill(Path::rect(40, 40, 920, 520), Color{0, 0, 0, 1}, Blend::Erase);
+  only.canvas.fill(Path::rect(40, 560, 920, 100), Paint::vertical(560, 660, rgb(0x3fae42),
+                                                                  rgb(0x237a2c)),
+                   Blend::Atop);
+  only.canvas.fill(Path::rect(40, 572, 920, 6), Color{1, 1, 1, 0.7f}, Blend::Atop);
+  only.commit(c);
+  c.fill_outlined(Path::star({500, 22}, 42, 18, 5), Paint::vertical(-20, 60, rgb(0xfff07a),
+                                                                   rgb(0xffa41b)),
+                  5, kInk);
+}
+
+void paint_config_panel(Canvas& c) {
+  design(c, 1000, 860);
+  panel(c, 16, 50, 968, 794, 56, kPanel, 8);
+  banner(c, {500, 62}, 520, 92, rgb(0xff8a1e), 6);
+  label(c, "SETTINGS", {500, 58}, 58, rgb(0xffffff), 0.12f, 440);
+}
+
+// ----- HUD and controls -----------------------------------------------------------------------
+
+void paint_hud_bar(Canvas& c) {
+  design(c, 1024, 128);
+  // A bar across the top with a tab in the middle for the clock; the player's half is blue,
+  // the bot's red.
+  Path bar;
+  bar.move_to({0, 0}).line_to({1024, 0}).line_to({1024, 70}).quad_to({1016, 80}, {1000, 80})
+      .line_to({680, 80}).line_to({640, 122}).line_to({384, 122}).line_to({344, 80})
+      .line_to({24, 80}).quad_to({8, 80}, {0, 70}).close();
+  c.fill_soft(Path().add(bar, Affine::translate(0, 6)), 6, kInk.with_alpha(0.45f));
+  c.stroke(bar, 10, kInk);
+  Layer l(c, 0, 0, 1024, 128);
+  Canvas& k = l.canvas;
+  k.fill(bar, Paint::linear({0, 0}, {1024, 0}, {{0, rgb(0x1f6fe0)}, {0.36f, rgb(0x1c3f9a)},
+                                                {0.5f, rgb(0x1a1f4a)}, {0.64f, rgb(0x9a1f2a)},
+                                                {1, rgb(0xe0302a)}}));
+  k.fill(Path::rect(0, 0, 1024, 30), Color{1, 1, 1, 0.14f}, Blend::Atop);
+  k.fill(Path::rect(0, 64, 1024, 70), Color{0, 0, 0.1f, 0.25f}, Blend::Atop);
+  l.commit(c);
+  // The clock's window.
+  c.fill_outlined(Path::rounded_rect(400, 76, 224, 40, 14), rgb(0x0d1030), 3,
+                  Color{1, 1, 1, 0.3f});
+}
+
+void paint_score_bg(Canvas& c, bool player) {
+  design(c, 200, 160);
+  glossy_box(c, 10, 10, 180, 140, 36, player ? kPlayer : kEnemy, 6);
+  c.fill(Path::rounded_rect(30, 40, 140, 92, 24), Color{0, 0, 0.15f, 0.3f});
+}
+
+void paint_portrait_frame(Canvas& c) {
+  design(c, 200, 200);
+  c.stroke(Path::circle({100, 100}, 96), 8, kInk);
+  c.stroke(Path::circle({100, 100}, 80), 6, kInk);
+  Layer l(c, 0, 0, 200, 200);
+  l.canvas.fill(Path::circle({100, 100}, 96), Paint::linear({0, 0}, {200, 200},
+                                                           {{0, rgb(0xfff3a0)},
+                                                            {0.5f, rgb(0xffc928)},
+                                                            {1, rgb(0xd6860f)}}));
+  l.canvas.fill(Path::circle({100, 100}, 80), Color{0, 0, 0, 1}, Blend::Erase);
+  l.canvas.stroke(Path::arc_line({100, 100}, 88, 88, 200, 290), 4, Color{1, 1, 1, 0.7f},
+                  Blend::Atop);
+  l.commit(c);
+  c.stroke(Path::circle({100, 100}, 80), 6, kInk);
+}
+
+void paint_clock_back(Canvas& c) {
+  design(c, 512, 64);
+  c.fill_outlined(Path::rounded_rect(6, 8, 500, 48, 24), rgb(0x0d1030), 5, kInk);
+  c.fill(Path::rounded_rect(12, 12, 488, 16, 8), Color{0, 0, 0, 0.35f});
+  c.stroke(Path::rounded_rect(8, 10, 496, 44, 22), 2, Color{1, 1, 1, 0.18f});
+}
+
+void paint_clock_fill(Canvas& c) {
+  design(c, 512, 64);
+  c.fill(Path::rounded_rect(6, 8, 500, 48, 24), Paint::vertical(8, 56, rgb(0xc8ff5a),
+                                                               rgb(0x3fbf2a)));
+  c.fill(Path::rounded_rect(18, 13, 476, 14, 7), Color{1, 1, 1, 0.5f});
+  Layer stripes(c, 0, 0, 512, 64);
+  stripes.canvas.fill(Path::rounded_rect(6, 8, 500, 48, 24), rgb(0xffffff));
+  for (float x = -40; x < 560; x += 36)
+    stripes.canvas.fill(Path::polygon({{x, 60}, {x + 16, 60}, {x + 40, 4}, {x + 24, 4}}),
+                        Color{0, 0, 0, 1}, Blend::Erase);
+  stripes.commit(c, Blend::Over, 0.12f);
+}
+
+static void action_body(Canvas& c, Action a) {
+  switch (a) {
+    case Action::Jump: action_disc(c, rgb(0x3fcf3a), icon_up_arrow); break;
+    case Action::Combo: action_disc(c, rgb(0xff8a1e), icon_combo); break;
+    case Action::HeadKick: action_disc(c, rgb(0x2f8cf0), icon_head_kick); break;
+    case Action::AirShoot: action_disc(c, rgb(0x9b4dff), icon_air_shoot); break;
+    case Action::Shoot: action_disc(c, rgb(0xf0403a), icon_shoot); break;
+  }
+}
+
+void paint_action_button(Canvas& c, Action a) {
+  design(c, 256, 256);
+  action_body(c, a);
+}
+
+static void joystick_body(Canvas& c) {
+  Path pad = Path::rounded_rect(10, 18, 748, 220, 110);
+  c.fill(pad, Paint::vertical(18, 238, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.1f}));
+  c.stroke(pad, 10, Color{0.05f, 0.05f, 0.15f, 0.35f});
+  c.stroke(pad, 5, Color{1, 1, 1, 0.6f});
+  for (float s : {-1.0f, 1.0f}) {
+    float x = 384 + s * 270;
+    Path tri;
+    tri.move_to({x + s * 60, 128}).line_to({x - s * 30, 64}).line_to({x - s * 30, 192}).close();
+    c.stroke(tri, 14, Color{0.05f, 0.05f, 0.15f, 0.35f});
+    c.fill(tri, Color{1, 1, 1, 0.8f});
+    Path small;
+    small.move_to({x - s * 70, 128}).line_to({x - s * 110, 96}).line_to({x - s * 110, 160})
+        .close();
+    c.fill(small, Color{1, 1, 1, 0.4f});
+  }
+  // The thumb's resting place.
+  c.fill(Path::circle({384, 128}, 64), Color{1, 1, 1, 0.16f});
+  c.stroke(Path::circle({384, 128}, 64), 5, Color{1, 1, 1, 0.5f});
+  c.stroke(Path::polyline({{354, 128}, {414, 128}}), 6, Color{1, 1, 1, 0.5f});
+}
+
+void paint_joystick_area(Canvas& c) {
+  design(c, 768, 256);
+  joystick_body(c);
+}
+
+void paint_button_pause(Canvas& c) {
+  design(c, 160, 160);
+  glossy_disc(c, {80, 80}, 68, rgb(0x4a7fd8), 5);
+  IconScope s(c, {80, 82}, 34);
+  icon_pause(c);
+}
+
+void paint_cooldown_ring(Canvas& c) {
+  design(c, 256, 256);
+  // A dark veil over the part of the button that is still refilling, with a bright edge.
+  c.fill(Path::circle({128, 128}, 112), Color{0.05f, 0.05f, 0.15f, 0.62f});
+  c.stroke(Path::circle({128, 128}, 106), 6, Color{1, 1, 1, 0.35f});
+}
+
+void paint_ball_icon(Canvas& c) {
+  design(c, 128, 128);
+  c.fill_soft(Path::circle({64, 64}, 52), 8, Color{1, 1, 0.8f, 0.5f});
+  football(c, {64, 64}, 48, 30, 4);
+}
+
+void paint_tap_to_start(Canvas& c) {
+  design(c, 640, 160);
+  glossy_box(c, 12, 12, 616, 132, 66, rgb(0x3fcf3a), 7);
+  {
+    // A finger tapping.
+    IconScope s(c, {92, 80}, 44);
+    Path hand = Path::smooth_closed({{-0.2f, -0.9f}, {0.1f, -0.9f}, {0.15f, -0.1f},
+                                     {0.6f, -0.05f}, {0.65f, 0.6f}, {0.3f, 0.95f},
+                                     {-0.35f, 0.9f}, {-0.55f, 0.3f}, {-0.25f, -0.05f}});
+    icon_fill(c, hand, white_paint(), 0.1f);
+    c.stroke(Path::arc_line({-0.05f, -0.95f}, 0.5f, 0.4f, 200, 340), 0.1f,
+             Color{1, 1, 1, 0.9f});
+  }
+  Lettering st;
+  st.size = 66;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xe2f7da);
+  st.outline = 0.12f;
+  st.shadow = 0.05f;
+  st.gloss = false;
+  st.max_width = 440;
+  lettering(c, "TAP TO START", {370, 80}, st);
+}
+
+void paint_tutorial_card(Canvas& c) {
+  design(c, 1400, 860);
+  panel(c, 16, 56, 1368, 788, 60, kPanel, 8);
+  banner(c, {700, 66}, 640, 96, rgb(0xff8a1e), 6);
+  label(c, "HOW TO PLAY", {700, 62}, 60, rgb(0xffffff), 0.12f, 560);
+
+  // Left: the joystick with a finger dragging.
+  float jx = 60, jy = 160;
+  c.fill_outlined(Path::rounded_rect(jx, jy, 500, 300, 40), rgb(0x1a2a5e), 4,
+                  Color{1, 1, 1, 0.2f});
+  {
+    place(c, jx + 30, jy + 40, 440, 147, 768, 256, [&] { joystick_body(c); });
+    IconScope s(c, {jx + 300, jy + 140}, 50);
+    Path hand = Path::smooth_closed({{-0.2f, -0.9f}, {0.1f, -0.9f}, {0.15f, -0.1f},
+                                     {0.6f, -0.05f}, {0.65f, 0.6f}, {0.3f, 0.95f},
+                                     {-0.35f, 0.9f}, {-0.55f, 0.3f}, {-0.25f, -0.05f}});
+    icon_fill(c, hand, Paint::vertical(-1, 1, rgb(0xffe0c8), rgb(0xf0b48c)), 0.1f);
+    c.stroke(Path::polyline({{-1.8f, -0.6f}, {-0.9f, -0.6f}}), 0.14f, Color{1, 1, 1, 0.9f});
+    c.stroke(Path::polyline({{1.0f, -0.6f}, {1.9f, -0.6f}}), 0.14f, Color{1, 1, 1, 0.9f});
+  }
+  label(c, "DRAG TO RUN", {jx + 250, jy + 250}, 50, kGold, 0.12f, 440);
+
+  // Right: the five buttons with a word each.
+  struct Entry {
+    Action a;
+    const char* word;
+  };
+  const Entry entries[] = {{Action::Jump, "JUMP"},
+                           {Action::HeadKick, "HEADER"},
+                           {Action::AirShoot, "KICK UP"},
+                           {Action::Shoot, "SHOOT"},
+                           {Action::Combo, "SUPER"}};
+  for (int i = 0; i < 5; ++i) {
+    float x = 620 + float(i % 3) * 240, y = 150 + float(i / 3) * 150;
+    if (i >= 3) x += 120;
+    place(c, x + 45, y, 110, 110, 256, 256, [&] { action_body(c, entries[i].a); });
+    label(c, entries[i].word, {x + 100, y + 128}, 32, rgb(0xffffff), 0.14f, 220);
+  }
+
+  // Bottom: a pitch with the goal to defend on the left and the one to score in on the right.
+  float py = 480;
+  Layer pitch(c, 60, py, 1280, 200);
+  pitch.canvas.fill(Path::rounded_rect(60, py, 1280, 200, 30),
+                    Paint::vertical(py, py + 200, rgb(0x56c83e), rgb(0x2a8a34)));
+  for (int i = 0; i < 10; i += 2)
+    pitch.canvas.fill(Path::rect(60 + float(i) * 128, py, 128, 200), Color{1, 1, 1, 0.07f},
+                      Blend::Atop);
+  pitch.canvas.fill(Path::rect(60, py + 150, 1280, 6), Color{1, 1, 1, 0.7f}, Blend::Atop);
+  pitch.canvas.fill(Path::rect(697, py, 6, 200), Color{1, 1, 1, 0.7f}, Blend::Atop);
+  pitch.commit(c);
+  c.stroke(Path::rounded_rect(60, py, 1280, 200, 30), 5, kInk);
+  auto goal = [&](float x, bool mouth_right) {
+    float s = mouth_right ? 1 : -1;
+    Path frame = Path::polygon({{x, py + 30}, {x + s * 70, py + 30}, {x + s * 70, py + 170},
+                                {x - s * 10, py + 170}});
+    Layer n(c, x - 90, py + 20, 180, 160);
+    n.canvas.fill(frame, Color{1, 1, 1, 0.25f});
+    Path mesh;
+    for (float t = -200; t < 200; t += 16) {
+      mesh.add(Path::polyline({{x + t, py + 20}, {x + t + 160, py + 180}}));
+      mesh.add(Path::polyline({{x + t, py + 20}, {x + t - 160, py + 180}}));
+    }
+    n.canvas.stroke(mesh, 2, Color{1, 1, 1, 0.8f}, Blend::Atop, 1, Cap::Butt);
+    n.commit(c);
+    c.stroke(Path::polyline({{x - s * 10, py + 170}, {x, py + 30}, {x + s * 70, py + 30}}), 8,
+             kInk);
+    c.stroke(Path::polyline({{x - s * 10, py + 170}, {x, py + 30}, {x + s * 70, py + 30}}), 4,
+             rgb(0xffffff));
+    c.fill_outlined(Path::rect(x + s * 70 - 6, py + 26, 12, 146), rgb(0xffffff), 3, kInk);
+  };
+  goal(90, true);
+  goal(1310, false);
+  // A shield on our goal, an arrow and a ball toward theirs.
+  {
+    IconScope s(c, {300, py + 90}, 60);
+    Path shield;
+    shield.move_to({0, -0.9f}).cubic_to({0.4f, -0.7f}, {0.7f, -0.75f}, {0.8f, -0.7f})
+        .cubic_to({0.8f, 0.2f}, {0.5f, 0.7f}, {0, 0.95f})
+        .cubic_to({-0.5f, 0.7f}, {-0.8f, 0.2f}, {-0.8f, -0.7f})
+        .cubic_to({-0.7f, -0.75f}, {-0.4f, -0.7f}, {0, -0.9f}).close();
+    icon_fill(c, shield, Paint::vertical(-1, 1, rgb(0x6fb8ff), rgb(0x1f5fd0)), 0.1f);
+    c.stroke(Path::polyline({{-0.35f, 0.0f}, {-0.05f, 0.3f}, {0.4f, -0.3f}}), 0.18f,
+             rgb(0xffffff));
+  }
+  label(c, "DEFEND", {300, py + 180}, 38, rgb(0xffffff), 0.14f);
+  Path arrow = Path::polygon({{560, py + 70}, {960, py + 70}, {960, py + 40}, {1040, py + 95},
+                              {960, py + 150}, {960, py + 120}, {560, py + 120}});
+  c.fill_outlined(arrow, Paint::vertical(py + 40, py + 150, rgb(0xfff06a), rgb(0xffa41b)), 5,
+                  kInk);
+  football(c, {520, py + 95}, 40, 20, 4);
+  label(c, "SCORE!", {1110, py + 180}, 38, kGold, 0.14f);
+}
+
+void paint_dim(Canvas& c) { c.clear(Color{0.02f, 0.03f, 0.1f, 0.62f}); }
+
+void paint_pause_panel(Canvas& c) {
+  design(c, 800, 700);
+  panel(c, 16, 56, 768, 628, 56, kPanel, 8);
+  banner(c, {400, 66}, 440, 96, rgb(0x2f8cf0), 6);
+  label(c, "PAUSED", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
+  // Three soft wells where the buttons go.
+  for (int i = 0; i < 3; ++i) {
+    float x = 150 + float(i) * 250;
+    c.fill(Path::circle({x, 400}, 100), Color{0, 0, 0.1f, 0.25f});
+    c.stroke(Path::circle({x, 400}, 100), 3, Color{1, 1, 1, 0.12f});
+  }
+}
+
+void paint_pause_button(Canvas& c, PauseControl which) {
+  design(c, 220, 220);
+  switch (which) {
+    case PauseControl::Resume: {
+      glossy_disc(c, {110, 110}, 94, rgb(0x3fcf3a), 6);
+      IconScope s(c, {116, 112}, 50);
+      Path t;
+      t.move_to({-0.45f, -0.66f}).line_to({0.68f, 0}).line_to({-0.45f, 0.66f}).close();
+      icon_fill(c, t, white_paint(), 0.1f);
+      break;
+    }
+    case PauseControl::Restart: {
+      glossy_disc(c, {110, 110}, 94, rgb(0xff8a1e), 6);
+      IconScope s(c, {110, 112}, 52);
+      icon_restart(c);
+      break;
+    }
+    case PauseControl::Menu: {
+      glossy_disc(c, {110, 110}, 94, rgb(0x2f8cf0), 6);
+      IconScope s(c, {110, 110}, 54);
+      icon_home(c);
+      break;
+    }
+  }
+}
+
+void paint_end_panel(Canvas& c, bool win) {
+  design(c, 900, 760);
+  Color body = win ? rgb(0x2a6fe0) : rgb(0x3a4566);
+  if (win) {
+    Layer r(c, 0, 0, 900, 760);
+    rays(r.canvas, {450, 380}, 520, 20, Color{1, 0.95f, 0.6f, 0.5f}, -90);
+    r.canvas.fill(Path::circle({450, 380}, 520),
+                  Paint::radial({450, 380}, 450, {{0.4f, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 1}}}),
+                  Blend::Erase);
+    r.commit(c);
+  }
+  panel(c, 60, 100, 780, 620, 56, body, 8);
+  // The spotlight where the avatar stands.
+  Vec2 o{450, 390};
+  c.fill(Path::circle(o, 170), Paint::radial(o, 170, {{0, win ? rgb(0xfff3b0) : rgb(0x8a96b8)},
+                                                      {1, win ? rgb(0xffb02a) : rgb(0x4a5578)}}));
+  c.stroke(Path::circle(o, 170), 8, kInk);
+  c.stroke(Path::circle(o, 158), 4, Color{1, 1, 1, 0.4f});
+  Dice d(win ? 51 : 52);
+  if (win) {
+    // Confetti and stars.
+    const Color cols[] = {kRed, kGold, kGreen, kSky, rgb(0xff5fa8), kWhite};
+    for (int i = 0; i < 40; ++i) {
+      Vec2 p{d.range(90, 810), d.range(170, 690)};
+      if ((p - o).length() < 190) continue;
+      float a = d.range(0, 180);
+      c.fill(Path::ellipse(p, 9, 4, a), cols[d.pick(6)]);
+    }
+    for (Vec2 p : {Vec2{170, 260}, Vec2{730, 260}, Vec2{160, 560}, Vec2{740, 560}})
+      c.fill_outlined(Path::star(p, 34, 14, 5), Paint::vertical(p.y - 34, p.y + 34,
+                                                                rgb(0xfff07a), rgb(0xffa41b)),
+                      4, kInk);
+  } else {
+    // A little rain cloud on each side.
+    for (float x : {180.0f, 720.0f}) {
+      Path cl;
+      cl.add(Path::circle({x - 30, 280}, 30)).add(Path::circle({x + 5, 262}, 38))
+          .add(Path::circle({x + 40, 282}, 28)).add(Path::rounded_rect(x - 60, 270, 130, 40, 20));
+      c.fill_outlined(cl, Paint::vertical(230, 310, rgb(0xc8d0e0), rgb(0x8a94aa)), 4, kInk);
+      for (int k = 0; k < 3; ++k) {
+        Vec2 p{x - 30 + float(k) * 30, 340 + float(k % 2) * 20};
+        c.fill_outlined(Path::ellipse(p, 6, 11), rgb(0x6fb8ff), 2, kInk);
+      }
+    }
+  }
+  banner(c, {450, 110}, 560, 120, win ? rgb(0xffb02a) : rgb(0x6a7390), 7);
+  Lettering st;
+  st.size = 96;
+  st.max_width = 520;
+  if (win) {
+    st.top = rgb(0xffffff);
+    st.bottom = rgb(0xfff0a0);
+  } else {
+    st.top = rgb(0xe8ecf5);
+    st.bottom = rgb(0xa9b3cc);
+  }
+  lettering(c, win ? "YOU WIN!" : "YOU LOSE", {450, 104}, st);
+}
+
+}  // namespace art

@@ -1,0 +1,55 @@
+// The user interface's pictures (ui.cpp) and the announcements and effects (effects.cpp).
+// Each painter fills the canvas it is given; the catalogue decides the sizes.
+#pragma once
+
+#include "art/painter.h"
+
+namespace art {
+
+// Menu and start-up.
+void paint_title(Canvas& c);
+void paint_menu_background(Canvas& c);
+void paint_menu_rays(Canvas& c);
+void paint_logo(Canvas& c);
+void paint_button_play(Canvas& c);
+void paint_button_settings(Canvas& c);
+void paint_button_back(Canvas& c);
+void paint_arrow(Canvas& c, bool next);
+void paint_option_row(Canvas& c);
+void paint_start_panel(Canvas& c);
+void paint_config_panel(Canvas& c);
+
+// HUD and controls.
+void paint_hud_bar(Canvas& c);
+void paint_score_bg(Canvas& c, bool player);
+void paint_portrait_frame(Canvas& c);
+void paint_clock_back(Canvas& c);
+void paint_clock_fill(Canvas& c);
+enum class Action { Jump, Combo, HeadKick, AirShoot, Shoot };
+void paint_action_button(Canvas& c, Action a);
+void paint_joystick_area(Canvas& c);
+void paint_button_pause(Canvas& c);
+void paint_cooldown_ring(Canvas& c);
+void paint_ball_icon(Canvas& c);
+void paint_tutorial_card(Canvas& c);
+void paint_tap_to_start(Canvas& c);
+void paint_dim(Canvas& c);
+void paint_pause_panel(Canvas& c);
+enum class PauseControl { Resume, Restart, Menu };
+void paint_pause_button(Canvas& c, PauseControl which);
+void paint_end_panel(Canvas& c, bool win);
+
+// Announcements.
+void paint_count(Canvas& c, int n);
+void paint_goal_letter(Canvas& c, char letter);
+void paint_goal_picture(Canvas& c);
+void paint_time_up(Canvas& c);
+
+// Effects.
+void paint_hit_sheet(Canvas& c);
+void paint_stun_star(Canvas& c);
+void paint_combo_glow(Canvas& c);
+void paint_fire(Canvas& c);
+void paint_spark(Canvas& c);
+
+}  // namespace art

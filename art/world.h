@@ -1,0 +1,26 @@
+// The arenas and the things on the pitch (world.cpp).
+#pragma once
+
+#include "art/painter.h"
+
+namespace art {
+
+int arena_count();
+const char* arena_name(int arena);
+Color arena_sky(int arena);
+
+// A band of ground seen from the side, with its lines; tiles sideways.
+void paint_pitch(Canvas& c, int arena);
+// Stands and sky behind the pitch, about 2:1.
+void paint_background(Canvas& c, int arena);
+// A transparent strip that tiles sideways (clouds, flags, snowfall).
+void paint_scroller(Canvas& c, int arena);
+
+void paint_ball(Canvas& c);
+void paint_ball_shadow(Canvas& c);
+// A goal seen from the side: the front post on the right, the net behind it to the left.
+void paint_goal_frame(Canvas& c);
+void paint_border(Canvas& c);
+void paint_shoe(Canvas& c);
+
+}  // namespace art

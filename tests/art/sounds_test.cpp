@@ -1,0 +1,134 @@
+// The synthesised clips: lengths, levels, no clipping, a seamless crowd loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "art/catalog.h"
+
+namespace {
+
+constexpr int kPeakLimit = 29204;  // -1 dBFS
+
+int peak(const engine::AudioClip& c) {
+  int p = 0;
+  for (int16_t s : c.samples) p = std::max(p, std::abs(int(s)));
+  return p;
+}
+
+// Loudness in dBFS over the 20 ms windows that sound (within 30 dB of the loudest).
+double loudness_db(const engine::AudioClip& c) {
+  size_t win = size_t(c.sample_rate) / 50;
+  std::vector<double> e;
+  for (size_t i = 0; i + win <= c.samples.size(); i += win) {
+    double s = 0;
+    for (size_t k = 0; k < win; ++k) s += double(c.samples[i + k]) * c.samples[i + k];
+    e.push_back(s / double(win));
+  }
+  if (e.empty()) return -200;
+  double top = *std::max_element(e.begin(), e.end()), sum = 0;
+  size_t n = 0;
+  for (double v : e)
+    if (v >= top * 1e-3) {
+      sum += v;
+      ++n;
+    }
+  return 10 * std::log10(sum / double(n) / (32767.0 * 32767.0) + 1e-20);
+}
+
+}  // namespace
+
+TEST(Sounds, EveryClipHasALengthAndStaysUnderTheClippingLevel) {
+  auto start = std::chrono::steady_clock::now();
+  std::vector<engine::ClipPtr> clips = art::all_clips();
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                  .count();
+  std::printf("synthesised %zu clips in %.1f ms\n", clips.size(), ms);
+  EXPECT_LT(ms, 2000);
+  ASSERT_FALSE(clips.empty());
+  std::set<std::string> names;
+  for (const engine::ClipPtr& c : clips) {
+    ASSERT_TRUE(c);
+    int p = peak(*c);
+    std::printf("  %-14s %6.3f s  peak %5d (%5.1f dBFS)  loudness %5.1f dBFS\n", c->name.c_str(),
+                c->length(), p, 20 * std::log10(std::max(1, p) / 32767.0), loudness_db(*c));
+    EXPECT_TRUE(names.insert(c->name).second) << "two clips named " << c->name;
+    EXPECT_EQ(c->sample_rate, 44100) << c->name;
+    EXPECT_FALSE(c->samples.empty()) << c->name;
+    EXPECT_GT(p, 1000) << c->name << " is silent";
+    EXPECT_LE(p, kPeakLimit) << c->name << " clips";
+    EXPECT_LE(c->length(), 6.0f) << c->name;
+  }
+}
+
+TEST(Sounds, LengthsFitWhatTheGameWaitsFor) {
+  const art::Sounds& s = art::sounds();
+  struct Case {
+    engine::ClipPtr clip;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {s.start_whistle, 0.6f, 1.0f},  // the kick-off waits its length after the 3-2-1
+      {s.end_whistle, 1.5f, 2.5f},    {s.out_of_time, 0.5f, 2.0f},
+      {s.win_jingle, 1.5f, 2.5f},     {s.lose_jingle, 1.5f, 2.5f},
+      {s.goal, 1.2f, 2.0f},           {s.combo, 0.6f, 2.0f},
+      {s.stun, 0.5f, 2.0f},           {s.tap, 0.02f, 0.2f},
+      {s.click, 0.02f, 0.2f},         {s.crowd, 3.0f, 6.0f},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.clip);
+    EXPECT_GE(c.clip->length(), c.lo) << c.clip->name;
+    EXPECT_LE(c.clip->length(), c.hi) << c.clip->name;
+  }
+  ASSERT_GE(s.head_hits.size(), 3u);
+  for (size_t i = 0; i < s.head_hits.size(); ++i) {
+    EXPECT_LE(s.head_hits[i]->length(), 0.5f) << s.head_hits[i]->name;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(s.head_hits[i]->samples, s.head_hits[j]->samples) << "head hits repeat";
+  }
+}
+
+TEST(Sounds, LevelsAreBalancedWithMenuTicksQuieter) {
+  const art::Sounds& s = art::sounds();
+  std::vector<engine::ClipPtr> game = {s.start_whistle, s.end_whistle, s.out_of_time,
+                                       s.win_jingle,    s.lose_jingle, s.goal,
+                                       s.combo,         s.stun};
+  game.insert(game.end(), s.head_hits.begin(), s.head_hits.end());
+  double lo = 1e9, hi = -1e9;
+  for (auto& c : game) {
+    double l = loudness_db(*c);
+    lo = std::min(lo, l);
+    hi = std::max(hi, l);
+  }
+  EXPECT_LT(hi - lo, 8.0) << "game sounds differ too much in loudness";
+  for (auto& c : {s.tap, s.click}) {
+    EXPECT_LT(loudness_db(*c), lo) << c->name << " should sit under the game sounds";
+    EXPECT_GT(loudness_db(*c), lo - 20) << c->name << " is too quiet to hear";
+  }
+}
+
+TEST(Sounds, CrowdLoopJoinsItsEndToItsStart) {
+  const engine::AudioClip& c = *art::sounds().crowd;
+  const auto& x = c.samples;
+  ASSERT_GT(x.size(), 1000u);
+  // The jump across the loop point is no bigger than the usual jumps between samples.
+  std::vector<int> steps;
+  for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
+  std::sort(steps.begin(), steps.end());
+  int p99 = steps[steps.size() * 99 / 100];
+  EXPECT_LE(std::abs(x.front() - x.back()), p99);
+  // And the level carries on: the last and first 50 ms are about as loud.
+  auto rms = [&](size_t from, size_t n) {
+    double s = 0;
+    for (size_t i = from; i < from + n; ++i) s += double(x[i]) * x[i];
+    return std::sqrt(s / double(n));
+  };
+  size_t n = size_t(c.sample_rate) / 20;
+  double head = rms(0, n), tail = rms(x.size() - n, n);
+  EXPECT_NEAR(head / tail, 1.0, 0.35);
+}
