@@ -3,6 +3,7 @@
 // combo and stun.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio.h"
@@ -103,4 +104,9 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   engine::Routine comboCor();
   engine::Routine stunCor();
   engine::Routine ShakeCamera();
+
+  // Game time (ticks) at which the latest ball-still counter and after-shot timer were started:
+  // frames with no game time (paused) start no more of them, as they would all end together.
+  int64_t stillCountTick_ = -1;
+  int64_t afterShotTick_ = -1;
 };

@@ -1,0 +1,141 @@
+// The bot's decisions: each frame a walking direction chosen from a few x positions and flags,
+// then, unless something keeps it busy, the armed combo or the shot. The zones (trigger volumes
+// with TriggerManagerBot) arm those actions or react at once.
+#include "bot/enemy_controller.h"
+
+#include "engine/engine.h"
+#include "match/game_controller.h"
+
+namespace {
+
+// Ball-still check: a signed x velocity (a ball rolling left passes too) and an exact 0 in y.
+constexpr float kStillMaxVelocityX = 0.02f;
+constexpr float kStillSeconds = 0.5f;
+
+constexpr float kAheadMargin = 2;     // ahead of the player: more than this beyond its x
+constexpr float kOwnHalfLine = 0;     // the retreat rule applies only left of this
+constexpr float kDeepForwardX = -2;
+constexpr float kOwnGoalLine = 6;     // turn back out past this; retreat up to it
+constexpr float kPlainComboMaxX = 4;
+constexpr float kSuperComboMinX = -4;
+constexpr float kAfterShotSeconds = 0.5f;
+
+constexpr float kPlainComboWait = 1;  // seconds, each of the two phases
+constexpr int kPlainComboMinSteps = 8;
+constexpr int kPlainComboMaxSteps = 12;  // both ends included
+
+}  // namespace
+
+void EnemyController::update() {
+  engine::Vec3 v = ballRB->velocity();
+  if (v.x <= kStillMaxVelocityX && v.y == 0) {
+    // One counter a frame; the first to run out marks the ball as still. A moving frame stops
+    // them all, so only an unbroken half second of stillness counts. While the game stands
+    // still (paused, or behind the tutorial card) a frame adds nothing: a counter started at
+    // the same moment ends with the one already running, and they would pile up for as long
+    // as the pause lasts.
+    int64_t now = engine::time().ticks();
+    if (now != stillCountTick_ || running_routines("startCountingBallMovent") == 0) {
+      stillCountTick_ = now;
+      start_routine("startCountingBallMovent", startCountingBallMovent());
+    }
+  } else {
+    stop_routines("startCountingBallMovent");
+    ballIsNotMoving = false;
+  }
+  botLogic();
+}
+
+engine::Routine EnemyController::startCountingBallMovent() {
+  co_await engine::wait_seconds(kStillSeconds);
+  ballIsNotMoving = true;
+}
+
+void EnemyController::botLogic() {
+  checkDirection();
+  if (!GameController::instace->gameReady) return;
+  applyMovingDir();
+
+  float x = transform().position().x;
+  if (PlayerCombo || comboTimer || PlayerComboStart || endOfMatch || stunActive) {
+    if (PlayerComboStart && !stunActive)
+      // Fall back towards the own goal while the player's super combo runs, then wait there.
+      MovingDir = x <= kOwnGoalLine ? Direction2Move::right : Direction2Move::none;
+    else if (endOfMatch || stunActive)
+      MovingDir = Direction2Move::none;
+    return;
+  }
+
+  if (canCombo && canJump && x > PlayerPos->transform().position().x + kAheadMargin &&
+      comboAfterShoot && x < kPlainComboMaxX) {
+    comboTimer = true;
+    MovingDir = Direction2Move::none;
+    canCombo = false;
+    start_routine("startCombo", startCombo());
+    return;
+  }
+
+  if (CanSuperCombo && canJump && comboCooldown && canShoot && x > kSuperComboMinX &&
+      !PlayerComboStart) {
+    MovingDir = Direction2Move::none;
+    CanSuperCombo = false;
+    comboTimer = true;
+    doSuperCombo();
+    return;
+  }
+
+  if (!comboTimer && canShoot) {
+    shoot();
+    comboAfterShoot = false;
+    // One timer per moment of game time, as for the ball-still counter.
+    int64_t now = engine::time().ticks();
+    if (now != afterShotTick_) {
+      afterShotTick_ = now;
+      start_routine(ShootCooldown(3, kAfterShotSeconds));
+    }
+  }
+}
+
+void EnemyController::checkDirection() {
+  if (comboTimer || PlayerCombo || stunActive || PlayerComboStart || endOfMatch) return;
+  float x = transform().position().x;
+  float ball_x = ballObject->transform().position().x;
+  float player_x = PlayerPos->transform().position().x;
+  if (ball_x > x) {
+    // The ball is between the bot and its own goal: get back behind it.
+    MovingDir = Direction2Move::right;
+  } else if (x < player_x + kAheadMargin && x < kOwnHalfLine && !ballIsNotMoving) {
+    // Level with or behind the player in the left half while the ball moves: fall back.
+    MovingDir = Direction2Move::right;
+  } else if (x < kDeepForwardX) {
+    MovingDir = ballIsNotMoving ? Direction2Move::left : Direction2Move::right;
+  } else if (ballIsNotMoving || x > kOwnGoalLine) {
+    MovingDir = Direction2Move::left;
+  }
+  // Otherwise it keeps walking the way it last went.
+}
+
+// --- The plain combo: kick the ball up, then jump into it while stepping forward ---
+
+engine::Routine EnemyController::startCombo() {
+  checkBallPosition();
+  ballRB->set_kinematic(false);
+  kickInAir();
+  co_await engine::wait_seconds(kPlainComboWait);
+
+  doJump();
+  start_routine(
+      moveleftTimes(engine::random().range(kPlainComboMinSteps, kPlainComboMaxSteps + 1)));
+  co_await engine::wait_seconds(kPlainComboWait);
+
+  comboTimer = false;
+  MovingDir = Direction2Move::right;
+}
+
+engine::Routine EnemyController::moveleftTimes(int times) {
+  for (int i = 0; i < times; ++i) {
+    moveLeft();
+    // As long as the last frame: one step a frame (the next frame even while paused).
+    co_await engine::wait_seconds(engine::time().delta_time());
+  }
+}

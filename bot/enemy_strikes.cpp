@@ -1,0 +1,230 @@
+// What the bot does to the ball, and what the player's super combo does to the bot: the shot,
+// the header, the kick-up and their readiness timers, the super combo with its camera shake,
+// and the stun.
+#include "bot/enemy_controller.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "match/ball_controller.h"
+
+namespace {
+
+// Angles in degrees from +x (the bot's own goal) upward: the bot attacks to the left.
+constexpr float kShotAngleStanding = 135;  // up and left at 45 degrees
+constexpr float kShotAngleAirborne = 190;  // left, 10 degrees below horizontal
+constexpr float kHeaderAngle = 160;
+constexpr float kShotBallAhead = 0.5f;     // where a ball behind the bot is put before a shot
+
+constexpr float kShotReadySeconds = 0.2f;
+constexpr float kKickReadySeconds = 0.5f;
+constexpr float kComboReadySeconds = 10;
+
+// Super combo.
+constexpr float kComboBallAhead = 1.5f;
+constexpr float kComboBallTop = 2.77f;
+constexpr float kComboBotTop = 2.43f;
+constexpr float kComboAimBase = 110;   // shot angle at the aim point itself
+constexpr float kComboAimSlope = 7.5f; // degrees per unit of distance from it
+constexpr float kComboShotForce = 600;
+constexpr float kComboEndStep = 0.5f;  // seconds between the end steps
+constexpr engine::Vec3 kRestEuler{90, 90, 90};
+constexpr engine::Vec3 kTurnBackFrom{90, 90, 90};
+constexpr engine::Vec3 kTurnBackTo{-50, 90, 90};
+constexpr engine::Vec3 kFollowFrom{-150, 90, 90};
+constexpr engine::Vec3 kFollowTo{-270, 90, 90};
+
+constexpr float kStunSeconds = 3;
+constexpr float kShakeRoll = 1;  // degrees
+
+// Phases count game time in whole ticks, so that a phase of a given length always lasts the
+// same number of frames (a float sum of 1/60 drifts).
+int64_t ticks_of(float seconds) { return engine::Time::to_ticks(seconds); }
+float fraction(int64_t ticks, int64_t total) {
+  return total > 0 ? engine::clamp01(float(double(ticks) / double(total))) : 1.0f;
+}
+
+void strike_trace(const char* kind) {
+  engine::trace().emit("strike", {{"by", "bot"}, {"kind", kind}});
+}
+
+// Left or right with equal odds.
+Direction2Move random_walk() {
+  return engine::random().range(0, 2) == 0 ? Direction2Move::left : Direction2Move::right;
+}
+
+}  // namespace
+
+// --- Shot, header, kick-up ---
+
+void EnemyController::checkBallPosition() {
+  engine::Transform& ball = ballRB->transform();
+  engine::Vec3 bp = ball.position();
+  float x = transform().position().x;
+  if (bp.x > x) ball.set_position({x - kShotBallAhead, bp.y, bp.z});
+  ballRB->set_velocity({0, 0, 0});
+  ballRB->set_kinematic(true);
+}
+
+void EnemyController::shoot() {
+  if (!canShootCooldown || !canShoot) return;
+  float angle = kShotAngleStanding;
+  if (!canJump) {
+    // In the air only a ball behind the bot is shot (low, towards the player's goal); a ball
+    // in front is left alone and the shot stays ready.
+    if (!(ballRB->transform().position().x > transform().position().x)) return;
+    angle = kShotAngleAirborne;
+  }
+  checkBallPosition();
+  canShootCooldown = false;
+  ballRB->set_kinematic(false);
+  ballRB->add_force(engine::direction(angle) * shootPower, engine::ForceMode::Force);
+  strike_trace("shoot");
+  start_routine(ShootCooldown(1, kShotReadySeconds));
+}
+
+void EnemyController::HeadKick() {
+  ballRB->set_velocity({0, 0, 0});
+  ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
+  strike_trace("header");
+}
+
+void EnemyController::kickInAir() {
+  if (!canKickCooldown || !canShoot || !canJump) return;
+  canKickCooldown = false;
+  ballRB->set_velocity({0, 0, 0});
+  ballRB->add_force(engine::Vec3{0, 1, 0} * kickPower, engine::ForceMode::Force);
+  strike_trace("kickup");
+  start_routine(ShootCooldown(2, kKickReadySeconds));
+}
+
+engine::Routine EnemyController::ShootCooldown(int mode, float time) {
+  co_await engine::wait_seconds(time);
+  switch (mode) {
+    case 1: canShootCooldown = true; break;
+    case 2: canKickCooldown = true; break;
+    case 3: comboAfterShoot = true; break;
+    case 4: comboCooldown = true; break;
+    default: break;
+  }
+}
+
+// --- Super combo ---
+
+void EnemyController::doSuperCombo() { start_routine("comboCor", comboCor()); }
+
+engine::Routine EnemyController::comboCor() {
+  const int64_t rise = ticks_of(timers.ComboBallKickTimer);
+  const int64_t before = ticks_of(timers.ComboRotationBeforeShootTimer);
+  const int64_t after = ticks_of(timers.ComboRotationAfterShootTimer);
+  engine::Transform& me = transform();
+  engine::Transform& ball = ballRB->transform();
+
+  // Start: ball and bot frozen, the ball put in front of the bot.
+  if (FireParticleBallMat)
+    FireParticleBallMat->set_float("_HueShift", avatar().ParticleFireHueColor);
+  int64_t t = 0;
+  comboCooldown = false;
+  ballRB->set_kinematic(true);
+  enemyRB->set_kinematic(true);
+  {
+    engine::Vec3 bp = ball.position();
+    ball.set_position({me.position().x - kComboBallAhead, bp.y, bp.z});
+  }
+  ComboParticlePlayer->set_active(true);
+
+  // Rise: each frame both cover that fraction of what is left, so they ease up.
+  while (t < rise) {
+    float f = fraction(t, rise);
+    engine::Vec3 bp = ball.position();
+    ball.set_position({bp.x, bp.y + (kComboBallTop - bp.y) * f, bp.z});
+    engine::Vec3 mp = me.position();
+    me.set_position({mp.x, mp.y + (kComboBotTop - mp.y) * f, mp.z});
+    co_await engine::wait_end_of_frame();
+    t += engine::time().delta_ticks();
+  }
+  t = 0;
+
+  // Turn back.
+  const engine::Quat back_from = engine::Quat::euler(kTurnBackFrom);
+  const engine::Quat back_to = engine::Quat::euler(kTurnBackTo);
+  while (t < before) {
+    me.set_rotation(engine::slerp(back_from, back_to, fraction(t, before)));
+    co_await engine::wait_end_of_frame();
+    t += engine::time().delta_ticks();
+  }
+  t = 0;
+
+  // The shot: the nearer the ball is to the aim point, the steeper it rises.
+  if (auto* bc = ballRB->object().get_component<BallController>()) bc->playComboSound();
+  EnemyCombo = true;
+  ballRB->set_kinematic(false);
+  ComboParticlePlayer->set_active(false);
+  ComboParticleBall->set_active(true);
+  float d = engine::distance(GoalDirection->transform().position(), ball.position());
+  ballRB->add_force(engine::direction(kComboAimBase + kComboAimSlope * d) * kComboShotForce,
+                    engine::ForceMode::Force);
+  strike_trace("combo");
+  start_routine("ShakeCamera", ShakeCamera());
+
+  // Follow-through: its first pass jumps straight to its start.
+  const engine::Quat follow_from = engine::Quat::euler(kFollowFrom);
+  const engine::Quat follow_to = engine::Quat::euler(kFollowTo);
+  while (t < after) {
+    me.set_rotation(engine::slerp(follow_from, follow_to, fraction(t, after)));
+    co_await engine::wait_end_of_frame();
+    t += engine::time().delta_ticks();
+  }
+
+  // End: thrown back down, upright again.
+  enemyRB->set_kinematic(false);
+  enemyRB->add_force({0, -2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
+  me.set_local_rotation(engine::Quat::euler(kRestEuler));
+  co_await engine::wait_seconds(kComboEndStep);
+  MovingDir = random_walk();
+  co_await engine::wait_seconds(kComboEndStep);
+  start_routine(ShootCooldown(4, kComboReadySeconds));
+  co_await engine::wait_seconds(kComboEndStep);
+  ComboParticleBall->set_active(false);
+  comboTimer = false;
+  EnemyCombo = false;
+}
+
+engine::Routine EnemyController::ShakeCamera() {
+  engine::Ref<engine::Camera> cam = engine::Camera::main();
+  if (!cam) co_return;
+  const int64_t swing = ticks_of(timers.CameraShakeTimer);
+  // Swings towards +1 and -1 degree of roll, CameraShakeTimes times, then back to none.
+  const int swings = 2 * (CameraShakeTimes > 0 ? CameraShakeTimes : 0) + 1;
+  for (int i = 0; i < swings; ++i) {
+    float roll = i == swings - 1 ? 0 : (i % 2 == 0 ? kShakeRoll : -kShakeRoll);
+    engine::Quat target = engine::Quat::euler(0, 0, roll);
+    int64_t t = 0;
+    while (t < swing) {
+      if (!cam) co_return;
+      engine::Transform& ct = cam->transform();
+      ct.set_rotation(engine::slerp(ct.rotation(), target, fraction(t, swing)));
+      co_await engine::wait_end_of_frame();
+      t += engine::time().delta_ticks();
+    }
+  }
+  if (cam) cam->transform().set_local_rotation(engine::Quat::identity());
+}
+
+// --- Stun ---
+
+void EnemyController::stun() { start_routine("stunCor", stunCor()); }
+
+engine::Routine EnemyController::stunCor() {
+  playSfx(stunSound);
+  stunActive = true;
+  MovingDir = Direction2Move::none;
+  stunParticle->set_active(true);
+  setFace(avatar().StunFace);
+  engine::trace().emit("stun", {{"who", "bot"}});
+  co_await engine::wait_seconds(kStunSeconds);
+  setFace(avatar().normal);
+  stunParticle->set_active(false);
+  MovingDir = random_walk();
+  stunActive = false;
+  PlayerCombo = false;
+}

@@ -1,0 +1,117 @@
+// The real Game scene with the bot in it, for the bot's tests.
+//
+// `tweak` runs after the scene is built and before anything is awoken, so that a test can
+// change scene values (the roster, the timers, the chances) the way the scene itself would.
+// play() skips the tutorial card and the kick-off countdown: time runs, gameReady is set and the
+// ball is in play, held where the test puts it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bot/enemy_controller.h"
+#include "bot/trigger_manager_bot.h"
+#include "engine/engine.h"
+#include "match/ball_controller.h"
+#include "match/game_controller.h"
+#include "match/pause_manager.h"
+#include "player/player_controller.h"
+#include "scenes/game_tuning.h"
+#include "scenes/scenes.h"
+
+struct BotGame {
+  using Tweak = std::function<void(engine::Scene&, EnemyController&)>;
+
+  explicit BotGame(uint64_t seed = 1, Tweak tweak = {}, engine::EngineConfig config = {})
+      : eng(with_seed(config, seed)) {
+    eng.log().set_echo(false);
+    eng.log().set_capture(true);
+    eng.trace().set_capture(true);
+    eng.register_scene("Game", [tweak](engine::Scene& s) {
+      scenes::build_game(s);
+      if (tweak) tweak(s, *find_bot(s));
+    });
+    eng.load_scene("Game");
+    engine::Scene& s = eng.scene();
+    bot = find_bot(s);
+    player = s.find_with_tag("PlayerHead")->get_component<PlayerController>();
+    ball_object = s.find_with_tag("Ball");
+    ball = ball_object->get_component<engine::RigidBody>();
+    gc = GameController::instace.get();
+    pause = s.find_component<PauseManager>();
+  }
+
+  static EnemyController* find_bot(engine::Scene& s) {
+    return s.find_with_tag("EnemyHead")->get_component<EnemyController>();
+  }
+
+  // Time runs and the bot plays; the ball is dynamic on its play layer, without gravity until
+  // the test says otherwise, so that it stays where it is put.
+  void play(bool ball_gravity = false) {
+    eng.run_frames(1);  // the scene's start steps (the ball takes its waiting place)
+    pause->UnPauseGame();
+    gc->gameReady = true;
+    ball->set_kinematic(false);
+    ball->set_use_gravity(ball_gravity);
+    ball->set_velocity({0, 0, 0});
+    ball_object->set_layer(tuning::world::kLayerBall);
+    eng.run_frames(1);
+  }
+
+  TriggerManagerBot* zone(TriggerType type) const {
+    TriggerManagerBot* found = nullptr;
+    eng_scene().for_each_component<TriggerManagerBot>([&](TriggerManagerBot& z) {
+      if (z.triggerType == type) found = &z;
+    });
+    return found;
+  }
+
+  engine::Scene& eng_scene() const { return const_cast<engine::Engine&>(eng).scene(); }
+
+  float bot_x() const { return bot->transform().position().x; }
+  void place_bot(float x, float y = tuning::world::kCharacterY) {
+    bot->transform().set_position({x, y, 0});
+  }
+  void place_ball(engine::Vec3 p, engine::Vec3 v = {0, 0, 0}) {
+    ball->transform().set_position(p);
+    ball->set_velocity(v);
+  }
+  void place_player(float x) {
+    player->transform().set_position({x, tuning::world::kCharacterY, 0});
+  }
+
+  // Runs frames until the physics world has taken `n` more steps.
+  void run_steps(int n) {
+    uint64_t target = eng.scene().physics().steps() + uint64_t(n);
+    while (eng.scene().physics().steps() < target) eng.run_frame();
+  }
+
+  int count_trace(const std::string& needle) const {
+    int n = 0;
+    for (const std::string& line : const_cast<engine::Engine&>(eng).trace().captured())
+      if (line.find(needle) != std::string::npos) ++n;
+    return n;
+  }
+
+  static engine::EngineConfig with_seed(engine::EngineConfig c, uint64_t seed) {
+    c.seed = seed;
+    return c;
+  }
+
+  engine::Engine eng;
+  EnemyController* bot = nullptr;
+  PlayerController* player = nullptr;
+  engine::Object* ball_object = nullptr;
+  engine::RigidBody* ball = nullptr;
+  GameController* gc = nullptr;
+  PauseManager* pause = nullptr;
+};
+
+// Angle in degrees (0..360) of a vector in the x-y plane.
+inline float angle_of(engine::Vec3 v) {
+  float a = std::atan2(v.y, v.x) * engine::kRadToDeg;
+  return a < 0 ? a + 360 : a;
+}
