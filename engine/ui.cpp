@@ -55,6 +55,10 @@ Vec2 screen_to_rect_local(const Object& ui_object, Vec2 screen_point) {
 }
 
 bool rect_contains_screen_point(const Object& ui_object, Vec2 screen_point) {
+  // A rectangle scaled to nothing covers nothing (taking a point back through a zero scale
+  // would land every point on the pivot).
+  Vec3 s = ui_object.transform().lossy_scale();
+  if (s.x == 0 || s.y == 0) return false;
   return ui_object.transform().rect().contains(screen_to_rect_local(ui_object, screen_point));
 }
 

@@ -114,6 +114,8 @@ class UIButton : public ComponentOf<UIButton> {
   bool pressed() const { return pressed_ > 0; }
   void on_pointer_down(PointerEvent& e) override;
   void on_pointer_up(PointerEvent& e) override;
+  // A button switched off while held never gets its ups: it comes back unpressed.
+  void on_disable() override { pressed_ = 0; }
 
  private:
   int pressed_ = 0;

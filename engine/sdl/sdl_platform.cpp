@@ -1,0 +1,255 @@
+#include "engine/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_draw.h"
+#include "engine/sdl/sdl_events.h"
+
+namespace engine {
+
+static constexpr int64_t kFrameNs = 1000000000 / 60;
+
+static std::string one_line(std::string s) {
+  std::replace(s.begin(), s.end(), '\n', ' ');
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+static int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std::string* error) {
+  std::string why;
+  if (options.width <= 0 || options.height <= 0) {
+    if (error) *error = "the frame must be at least one pixel wide and high";
+    return nullptr;
+  }
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->headless_ = options.headless;
+  p->events_ = std::make_unique<SdlEventTranslator>();
+  bool ok = options.headless ? p->start_headless(options, &why) : p->start_window(options, &why);
+  if (!ok) {
+    if (error) *error = one_line(why);
+    return nullptr;
+  }
+  p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_);
+  if (!options.headless && options.audio) p->audio_ = SdlAudioSink::open(&p->audio_error_);
+  return p;
+}
+
+bool SdlPlatform::start_headless(const SdlOptions& o, std::string* error) {
+  // No video subsystem at all: the software renderer draws straight into a surface.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    *error = std::string("cannot make an off-screen frame: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    *error = std::string("cannot draw off-screen: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
+  // A real touch arrives as a finger only, and the mouse stays a mouse (one pointer, id -1).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without X or Wayland only a console's own display can show a window; asking the others
+  // would just print their complaints. SDL would then settle for a window nobody sees
+  // (its "offscreen" and "dummy" drivers), which is not a window unless asked for by name.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool named = asked && *asked;
+  if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = std::string("no display to open a window on (use --headless): ") + SDL_GetError();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  video_started_ = true;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (driver == "offscreen" || driver == "dummy")) {
+    *error = "no display to open a window on (use --headless)";
+    return false;
+  }
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    *error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+  drawer_.reset();
+  audio_.reset();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlPlatform::frame_size() const {
+  if (surface_) return {float(surface_->w), float(surface_->h)};
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {float(w), float(h)};
+}
+
+AudioSink* SdlPlatform::audio_sink() { return audio_.get(); }
+
+void SdlPlatform::poll(Input& input) {
+  if (headless_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e, input);
+}
+
+void SdlPlatform::handle_event(const SDL_Event& e, Input& input) {
+  Vec2 frame = frame_size();
+  Vec2 window = frame;
+  if (window_) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    window = {float(w), float(h)};
+  }
+  if (events_->translate(e, input, window, frame) ==
+          SdlEventTranslator::WindowRequest::ToggleFullscreen &&
+      window_)
+    set_fullscreen(!fullscreen());
+}
+
+bool SdlPlatform::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::set_fullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string SdlPlatform::renderer_name() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+  return info.name;
+}
+
+bool SdlPlatform::ensure_target() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (target_ && w == target_w_ && h == target_h_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  if (w <= 0 || h <= 0 || !SDL_RenderTargetSupported(renderer_)) return false;
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  target_w_ = w;
+  target_h_ = h;
+  if (target_) SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  return target_ != nullptr;
+}
+
+void SdlPlatform::finish_frame() {
+  if (window_ && target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+  drawn_ = true;
+}
+
+void SdlPlatform::present(Scene& scene) {
+  if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
+  drawer_->draw(scene, frame_size());
+  finish_frame();
+}
+
+void SdlPlatform::present_empty(Scene* scene) {
+  if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
+  drawer_->clear(scene);
+  finish_frame();
+}
+
+void SdlPlatform::pace() {
+  if (headless_) return;
+  // Deadlines 1/60 s apart, each from the last rather than from now, so that sleeping late or
+  // a present that waited for the display never slows the average. Where the display's refresh
+  // really paces presenting, the deadlines are met already and no sleep happens.
+  int64_t now = now_ns();
+  if (next_frame_ns_ == 0 || now - next_frame_ns_ > kFrameNs) {
+    // The first frame, or a whole frame late: count from here rather than rush to catch up.
+    next_frame_ns_ = now + kFrameNs;
+    return;
+  }
+  if (now < next_frame_ns_)
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(next_frame_ns_)));
+  next_frame_ns_ += kFrameNs;
+}
+
+Image SdlPlatform::last_frame() const {
+  if (!drawn_ || !renderer_) return {};
+  Vec2 size = frame_size();
+  int w = int(size.x), h = int(size.y);
+  if (window_ && target_) {
+    w = target_w_;
+    h = target_h_;
+    SDL_SetRenderTarget(renderer_, target_);
+  }
+  Image img(w, h);
+  int rc =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+  if (window_ && target_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) return {};
+  // The frame is opaque whatever blending did to its alpha.
+  for (Rgba& p : img.pixels) p.a = 255;
+  return img;
+}
+
+bool SdlPlatform::save_screenshot(const std::string& path) {
+  Image img = last_frame();
+  return !img.empty() && save_png(img, path);
+}
+
+std::string sdl_pref_path() {
+  char* p = SDL_GetPrefPath("Noggin", "Noggin");
+  if (!p) return {};
+  std::string s = p;
+  SDL_free(p);
+  if (!s.empty() && s.back() != '/') s += '/';
+  return s;
+}
+
+bool save_png(const Image& image, const std::string& path) {
+  if (image.empty() || image.pixels.size() != size_t(image.width) * image.height) return false;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(image.pixels.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return rc == 0;
+}
+
+}  // namespace engine

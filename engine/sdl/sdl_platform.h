@@ -1,0 +1,98 @@
+// The platform on SDL2: a resizable window with a GPU renderer where there is a display, or
+// SDL's software renderer drawing onto an off-screen surface when headless; pointer, key and
+// window events; sound through SDL_mixer. Nothing outside engine/sdl sees SDL itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+
+class SdlDrawer;
+class SdlAudioSink;
+class SdlEventTranslator;
+
+struct SdlOptions {
+  bool headless = false;  // no window, no display, no audio device
+  int width = 1280, height = 720;
+  bool audio = true;  // try to open an audio device (window mode)
+  std::string title = "Noggin";
+};
+
+class SdlPlatform : public Platform {
+ public:
+  // Null, with a one-line reason in *error, when it cannot start (no display without headless).
+  static std::unique_ptr<SdlPlatform> create(const SdlOptions& options, std::string* error);
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+  ~SdlPlatform() override;
+
+  void poll(Input& input) override;
+  Vec2 frame_size() const override;
+  void present(Scene& scene) override;
+  void pace() override;
+  AudioSink* audio_sink() override;
+  bool draws() const override { return true; }
+  bool save_screenshot(const std::string& path) override;
+
+  // The last drawn frame (empty before the first).
+  Image last_frame() const;
+  // Queues what one SDL event means for the game, as poll() does for each pending event.
+  void handle_event(const SDL_Event& event, Input& input);
+  // A frame that is only cleared and presented (to compare the cost of drawing against).
+  void present_empty(Scene* scene);
+
+  bool headless() const { return headless_; }
+  bool has_window() const { return window_ != nullptr; }
+  // Whether presenting waits for the display's refresh; pace() sleeps when it does not.
+  bool vsync() const { return vsync_; }
+  bool fullscreen() const;
+  void set_fullscreen(bool on);
+  // The renderer's name ("software", "opengl", ...).
+  std::string renderer_name() const;
+  // Why there is no sound, when there is none although it was asked for.
+  const std::string& audio_error() const { return audio_error_; }
+  SdlDrawer& drawer() { return *drawer_; }
+  SdlAudioSink* sdl_audio() { return audio_.get(); }
+
+ private:
+  SdlPlatform() = default;
+  bool start_headless(const SdlOptions& o, std::string* error);
+  bool start_window(const SdlOptions& o, std::string* error);
+  // The window's frame, drawn into a texture so that the last frame can still be read back.
+  bool ensure_target();
+  void finish_frame();
+
+  bool headless_ = false;
+  bool video_started_ = false;
+  bool vsync_ = false;
+  bool drawn_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  int target_w_ = 0, target_h_ = 0;
+  std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<SdlAudioSink> audio_;
+  std::unique_ptr<SdlEventTranslator> events_;
+  std::string audio_error_;
+  int64_t next_frame_ns_ = 0;
+};
+
+// SDL's per-user preference folder for the game (SDL_GetPrefPath with org "Noggin", app
+// "Noggin"), ending in '/'; empty if SDL cannot tell.
+std::string sdl_pref_path();
+// Writes an image as PNG (the art contact sheet uses it).
+bool save_png(const Image& image, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Sound through SDL_mixer, on SDL's dummy audio driver (a device that plays in wall-clock time
+// and makes no noise): clips loaded once, a channel a voice, replays replacing themselves,
+// loops, stops and the master volume; and going on silently when there is no device at all.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "engine/sdl/sdl_audio.h"
+#include "sdl_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+ClipPtr tone(const char* name, float seconds, int rate = 22050) {
+  std::vector<int16_t> s(size_t(rate * seconds));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t((i % 50) * 600 - 15000);
+  return AudioClip::make(name, rate, std::move(s));
+}
+
+std::unique_ptr<SdlAudioSink> open_dummy() {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::string error;
+  auto sink = SdlAudioSink::open(&error);
+  EXPECT_NE(sink, nullptr) << error;
+  return sink;
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
+  return uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+}  // namespace
+
+TEST(SdlAudio, ClipsBecomeMono16BitWavFiles) {
+  ClipPtr c = tone("t", 0.01f, 22050);
+  std::vector<uint8_t> wav = make_wav(*c);
+  ASSERT_EQ(wav.size(), 44 + c->samples.size() * 2);
+  EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
+  EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
+  EXPECT_EQ(le16(wav, 20), 1);  // PCM
+  EXPECT_EQ(le16(wav, 22), 1);  // mono
+  EXPECT_EQ(le32(wav, 24), 22050u);
+  EXPECT_EQ(le32(wav, 28), 44100u);
+  EXPECT_EQ(le16(wav, 34), 16);
+  EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
+  EXPECT_EQ(le32(wav, 40), c->samples.size() * 2);
+  EXPECT_EQ(int16_t(le16(wav, 44 + 2 * 7)), c->samples[7]);
+}
+
+TEST(SdlAudio, EachVoiceHasAChannelAndAReplayReplacesItsSound) {
+  auto sink = open_dummy();
+  ASSERT_TRUE(sink);
+  ClipPtr whistle = tone("whistle", 3), hit = tone("hit", 3), crowd = tone("crowd", 3);
+
+  sink->play(1, whistle, 1, false);
+  int ch = sink->channel_of(1);
+  ASSERT_GE(ch, 0);
+  EXPECT_TRUE(sink->channel_playing(ch));
+  EXPECT_EQ(sink->channel_chunk(ch), sink->chunk_of(whistle->id));
+
+  sink->play(1, hit, 0.5f, false);  // the same voice again: its sound is replaced
+  EXPECT_EQ(sink->channel_of(1), ch);
+  EXPECT_EQ(sink->channel_chunk(ch), sink->chunk_of(hit->id));
+  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2);
+
+  sink->play(2, whistle, 1, true);  // another voice plays beside it
+  int ch2 = sink->channel_of(2);
+  EXPECT_NE(ch2, ch);
+  EXPECT_TRUE(sink->channel_playing(ch));
+  EXPECT_TRUE(sink->channel_playing(ch2));
+  EXPECT_EQ(sink->loaded_clips(), 2u);  // the whistle was loaded once
+
+  sink->stop(1);
+  EXPECT_FALSE(sink->channel_playing(ch));
+  EXPECT_TRUE(sink->channel_playing(ch2));
+  sink->stop(99);  // a voice that never played
+
+  // A stopped voice's channel goes to the next voice that needs one.
+  sink->play(3, crowd, 1, false);
+  EXPECT_EQ(sink->channel_of(3), ch);
+  EXPECT_EQ(sink->channel_of(1), -1);
+
+  // More voices at once than the first channels: more channels are made.
+  for (uint64_t v = 10; v < 50; ++v) sink->play(v, crowd, 1, false);
+  for (uint64_t v = 10; v < 50; ++v) EXPECT_TRUE(sink->channel_playing(sink->channel_of(v))) << v;
+  EXPECT_TRUE(sink->channel_playing(ch2));  // the loop goes on
+
+  sink->play(60, nullptr, 1, false);
+  sink->play(61, AudioClip::make("empty", 44100, {}), 1, false);
+  EXPECT_EQ(sink->channel_of(60), -1);
+  EXPECT_EQ(sink->channel_of(61), -1);
+}
+
+TEST(SdlAudio, MasterVolumeSilencesEverythingAtOnce) {
+  auto sink = open_dummy();
+  ASSERT_TRUE(sink);
+  for (auto [in, out] : {std::pair{1.0f, 128}, {0.5f, 64}, {0.0f, 0}, {2.0f, 128}}) {
+    sink->set_master_volume(in);
+    EXPECT_EQ(sink->master_volume(), out) << in;
+  }
+}
+
+TEST(SdlAudio, SoundSourcesPlayThroughTheSink) {
+  SdlRig rig;
+  auto sink = open_dummy();
+  ASSERT_TRUE(sink);
+  Audio& audio = rig.eng->audio();
+  audio.set_master_volume(0.25f);
+  audio.set_sink(sink.get());
+  EXPECT_EQ(sink->master_volume(), 32);  // the engine's volume reaches a sink set later
+  SoundSource* src = nullptr;
+  rig.load([&](Scene& s) { src = &s.create("Speaker").add_component<SoundSource>(); });
+  ClipPtr c = tone("goal", 2);
+  src->clip = c;
+  src->play();
+  auto playing_it = [&] {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (sink->channel_chunk(ch) == sink->chunk_of(c->id)) return true;
+    return false;
+  };
+  EXPECT_TRUE(playing_it());
+  audio.set_master_volume(0);  // the pause
+  EXPECT_EQ(sink->master_volume(), 0);
+  src->object().set_active(false);
+  EXPECT_FALSE(playing_it());
+  audio.set_sink(nullptr);
+}
+
+TEST(SdlAudio, WithNoDeviceThereIsNoSinkAndAReason) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  std::string error;
+  EXPECT_EQ(SdlAudioSink::open(&error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+}
