@@ -32,13 +32,11 @@ constexpr int64_t kButtonFinger = 2;
 constexpr int64_t kTapFinger = 3;
 
 // How the autopilot plays, in world units and frames.
-constexpr float kStandBehind = 0.85f;   // where it stands: this far left of the ball
 constexpr float kArrive = 0.3f;         // close enough to its spot to let go of the pad
 constexpr float kShotReach = 1.5f;      // ball this far in front, low: shoot
 constexpr float kHeadReachX = 1.3f;     // ball above the head within this: header
 constexpr float kJumpReachX = 2.4f;     // a high ball coming down within this: jump
 constexpr int kHoldFrames = 8;          // how long a button is held
-constexpr int kReactionFrames = 6;      // frames between decisions
 constexpr int kRestartDelay = 90;       // frames it looks at the end panel before restarting
 
 engine::Object* find_active(engine::Engine& e, const char* name) {
@@ -59,7 +57,7 @@ int score_of(engine::Engine& e, const char* name) {
 
 }  // namespace
 
-Autopilot::Autopilot(int matches) : matches_wanted_(matches) {}
+Autopilot::Autopilot(int matches, AutopilotSkill skill) : matches_wanted_(matches), skill_(skill) {}
 
 void Autopilot::tap(engine::Engine& e, engine::Object& o) {
   engine::Vec2 c = engine::screen_rect(o).center();
@@ -141,17 +139,16 @@ void Autopilot::play(engine::Engine& e) {
     steer(e, *cam, *pad, p);
     return;
   }
-  think_ = kReactionFrames + e.random().range(0, 3);
+  think_ = skill_.reaction_frames + e.random().range(0, 3);
 
   // Where the ball will be shortly, roughly: a human leads a moving ball a little.
-  float lead = 0.18f;
-  float bx = b.x + v.x * lead;
+  float bx = b.x + v.x * skill_.lead;
   float dx = bx - p.x;
   float dy = b.y - p.y;
 
   // Get to the left of the ball, so that every touch sends it toward the bot's goal. When the
   // ball is behind, go round it; when it flies over, wait under it.
-  target_x_ = bx - kStandBehind;
+  target_x_ = bx - skill_.stand_behind;
   if (b.y > p.y + 2.5f && std::fabs(dx) < 3) target_x_ = bx - 0.3f;
   moving_ = std::fabs(target_x_ - p.x) > kArrive;
 
@@ -163,7 +160,7 @@ void Autopilot::play(engine::Engine& e) {
     engine::Object* gauge = s.find(kComboGauge);
     auto* slider = gauge ? gauge->get_component<engine::UISlider>() : nullptr;
     bool combo_ready = slider && slider->value() >= slider->max_value && slider->max_value > 0;
-    if (combo_ready && p.x > -5.5f && e.random().value() < 0.7f)
+    if (combo_ready && p.x > -5.5f && e.random().value() < skill_.combo_chance)
       press = "Combo";
     else if (p.x < -3 && e.random().value() < 0.15f)
       press = "AirShoot";

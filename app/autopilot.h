@@ -13,10 +13,18 @@ class Object;
 
 namespace app {
 
+// How the autopilot plays. The defaults play like a decent human.
+struct AutopilotSkill {
+  int reaction_frames = 6;   // frames between two decisions (plus up to 2 at random)
+  float lead = 0.18f;        // seconds it looks ahead of a moving ball
+  float stand_behind = 0.85f;  // where it waits: this far left of the ball
+  float combo_chance = 0.7f;   // presses the combo when it is ready and the ball is in front
+};
+
 class Autopilot final : public Driver {
  public:
   // Plays `matches` matches (restarting after each end panel), then is done; 0 plays on.
-  explicit Autopilot(int matches);
+  explicit Autopilot(int matches, AutopilotSkill skill = {});
   void frame(engine::Engine& e) override;
   void finish(engine::Engine& e) override;
   bool done() const override { return matches_wanted_ > 0 && matches_played_ >= matches_wanted_; }
@@ -30,6 +38,7 @@ class Autopilot final : public Driver {
   void release_all(engine::Engine& e);
 
   int matches_wanted_;
+  AutopilotSkill skill_;
   int matches_played_ = 0, wins_ = 0, losses_ = 0, goals_for_ = 0, goals_against_ = 0;
   const void* scene_seen_ = nullptr;
   bool counted_ = false;
