@@ -39,12 +39,16 @@ constexpr float kJumpReachX = 2.4f;     // a high ball coming down within this: 
 constexpr int kHoldFrames = 8;          // how long a button is held
 constexpr int kRestartDelay = 90;       // frames it looks at the end panel before restarting
 
-engine::Object* find_active(engine::Engine& e, const char* name) {
-  return e.scene().find(name);
+constexpr const char* kButtons[5] = {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"};
+
+// The object if it is there and shown.
+engine::Object* shown(const engine::Ref<engine::Object>& r) {
+  engine::Object* o = r.get();
+  return o && o->active_in_hierarchy() ? o : nullptr;
 }
 
-int score_of(engine::Engine& e, const char* name) {
-  engine::Object* o = e.scene().find(name);
+int score_of(const engine::Ref<engine::Object>& r) {
+  engine::Object* o = r.get();
   if (!o) return 0;
   auto* t = o->get_component_in_children<engine::UIText>(true);
   if (!t) return 0;
@@ -72,6 +76,22 @@ void Autopilot::release_all(engine::Engine& e) {
   held_button_.clear();
 }
 
+void Autopilot::look_around(engine::Scene& s) {
+  sight_ = {};
+  sight_.dismiss = s.find_any(kDismiss);
+  sight_.end_panel = s.find_any(kEndPanel);
+  sight_.win_panel = s.find_any(kWinPanel);
+  sight_.restart = s.find_any(kRestart);
+  sight_.pad = s.find_any(kPad);
+  sight_.combo_gauge = s.find_any(kComboGauge);
+  sight_.player_score = s.find_any(kPlayerScore);
+  sight_.enemy_score = s.find_any(kEnemyScore);
+  sight_.menu_play = s.find_any(kMenuPlay);
+  sight_.ball = s.find_with_tag("Ball");
+  sight_.me = s.find_with_tag("PlayerHead");
+  for (int i = 0; i < 5; ++i) sight_.buttons[i] = s.find_any(kButtons[i]);
+}
+
 void Autopilot::frame(engine::Engine& e) {
   if (!e.has_active_scene()) return;
   engine::Scene& s = e.scene();
@@ -82,9 +102,10 @@ void Autopilot::frame(engine::Engine& e) {
     held_button_.clear();
     end_seen_ = 0;
     counted_ = false;
+    look_around(s);
   }
   if (s.name() == "Menu") {
-    if (engine::Object* play = find_active(e, kMenuPlay); play && ++menu_wait_ > 90) {
+    if (engine::Object* play = shown(sight_.menu_play); play && ++menu_wait_ > 90) {
       tap(e, *play);
       menu_wait_ = 0;
     }
@@ -92,36 +113,34 @@ void Autopilot::frame(engine::Engine& e) {
   }
   if (s.name() != "Game") return;
 
-  if (engine::Object* dismiss = find_active(e, kDismiss)) {
+  if (engine::Object* dismiss = shown(sight_.dismiss)) {
     tap(e, *dismiss);
     return;
   }
-  if (engine::Object* end = find_active(e, kEndPanel)) {
+  if (shown(sight_.end_panel)) {
     release_all(e);
     if (!counted_) {
       counted_ = true;
       ++matches_played_;
-      bool won = find_active(e, kWinPanel) != nullptr;
+      bool won = shown(sight_.win_panel) != nullptr;
       (won ? wins_ : losses_) += 1;
-      goals_for_ += score_of(e, kPlayerScore);
-      goals_against_ += score_of(e, kEnemyScore);
+      goals_for_ += score_of(sight_.player_score);
+      goals_against_ += score_of(sight_.enemy_score);
     }
     if (done()) return;
     if (++end_seen_ == kRestartDelay) {
-      if (engine::Object* restart = find_active(e, kRestart)) tap(e, *restart);
+      if (engine::Object* restart = shown(sight_.restart)) tap(e, *restart);
     }
-    (void)end;
     return;
   }
   play(e);
 }
 
 void Autopilot::play(engine::Engine& e) {
-  engine::Scene& s = e.scene();
   engine::Camera* cam = engine::Camera::main();
-  engine::Object* ball = s.find_with_tag("Ball");
-  engine::Object* me = s.find_with_tag("PlayerHead");
-  engine::Object* pad = s.find(kPad);
+  engine::Object* ball = shown(sight_.ball);
+  engine::Object* me = shown(sight_.me);
+  engine::Object* pad = shown(sight_.pad);
   if (!cam || !ball || !me || !pad) return;
   auto* ball_body = ball->get_component<engine::RigidBody>();
   engine::Vec3 b = ball->transform().position();
@@ -152,31 +171,31 @@ void Autopilot::play(engine::Engine& e) {
   if (b.y > p.y + 2.5f && std::fabs(dx) < 3) target_x_ = bx - 0.3f;
   moving_ = std::fabs(target_x_ - p.x) > kArrive;
 
-  const char* press = nullptr;
+  int press = -1;  // index into the buttons
   bool low = dy < 0.6f;
   if (low && dx > -0.3f && dx < kShotReach) {
     // A full combo gauge and room in front: the super combo; else mostly shots, now and then a
     // kick up to head it after.
-    engine::Object* gauge = s.find(kComboGauge);
+    engine::Object* gauge = shown(sight_.combo_gauge);
     auto* slider = gauge ? gauge->get_component<engine::UISlider>() : nullptr;
     bool combo_ready = slider && slider->value() >= slider->max_value && slider->max_value > 0;
     if (combo_ready && p.x > -5.5f && e.random().value() < skill_.combo_chance)
-      press = "Combo";
+      press = 1;
     else if (p.x < -3 && e.random().value() < 0.15f)
-      press = "AirShoot";
+      press = 3;
     else
-      press = "Shoot";
+      press = 4;
   } else if (dy >= 0.6f && dy < 2.2f && std::fabs(dx) < kHeadReachX) {
-    press = "HeadKick";
+    press = 2;
   } else if (dy >= 1.2f && std::fabs(dx) < kJumpReachX && v.y < 1) {
-    press = "Jump";
+    press = 0;
   }
-  if (press && !button_down_) {
-    if (engine::Object* btn = s.find(press)) {
+  if (press >= 0 && !button_down_) {
+    if (engine::Object* btn = shown(sight_.buttons[press])) {
       button_at_ = engine::screen_rect(*btn).center();
       e.input().push_pointer(engine::PointerPhase::Down, kButtonFinger, button_at_);
       button_down_ = true;
-      held_button_ = press;
+      held_button_ = kButtons[press];
       button_frames_ = kHoldFrames + e.random().range(0, 4);
     }
   }

@@ -5,9 +5,11 @@
 
 #include "app/drivers.h"
 #include "engine/math.h"
+#include "engine/ref.h"
 
 namespace engine {
 class Camera;
+class Scene;
 class Object;
 }
 
@@ -36,6 +38,15 @@ class Autopilot final : public Driver {
   void steer(engine::Engine& e, engine::Camera& cam, engine::Object& pad, engine::Vec3 p);
   void tap(engine::Engine& e, engine::Object& o);
   void release_all(engine::Engine& e);
+  void look_around(engine::Scene& s);
+
+  // What the autopilot looks at, found once per scene (a control that is hidden reads inactive).
+  struct Sight {
+    engine::Ref<engine::Object> dismiss, end_panel, win_panel, restart, pad, combo_gauge;
+    engine::Ref<engine::Object> player_score, enemy_score, menu_play;
+    engine::Ref<engine::Object> ball, me;
+    engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
+  } sight_;
 
   int matches_wanted_;
   AutopilotSkill skill_;

@@ -91,6 +91,9 @@ class Component {
   void stop_all_routines();
   int running_routines(std::string_view name) const;
 
+  // Whether this is a UI graphic (a cheap test for the UI's per-event walks).
+  virtual bool is_graphic() const { return false; }
+
   virtual std::unique_ptr<Component> clone() const = 0;
   // Copies `original` (of the same type) into this component again, in place. Copying a
   // template uses it once every copy exists, so that references between the copies resolve.

@@ -134,9 +134,23 @@ void Scene::awaken(Component* c) {
   if (c->was_active_) c->on_enable();
 }
 
+const std::vector<Component*>& Scene::typed(const std::type_info& type,
+                                            bool (*is)(Component*)) const {
+  TypedList& t = typed_[std::type_index(type)];
+  if (t.version != components_version_) {
+    t.list.clear();
+    for (Component* c : components_)
+      if (c && is(c)) t.list.push_back(c);
+    t.version = components_version_;
+  }
+  return t.list;
+}
+
 void Scene::register_component(Component* c) {
+  ++components_version_;
   c->creation_index_ = next_component_index_++;
   components_.push_back(c);
+  unstarted_.push_back(c);
   if (!building_ && defer_awake_ == 0) awaken(c);
 }
 
@@ -178,7 +192,9 @@ void Scene::destroy_object(Object* o) {
     }
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
+    std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
     components_dirty_ = true;
+    ++components_version_;
   }
   o->life_->alive = false;
   if (o->parent_) {
@@ -221,6 +237,12 @@ Object* Scene::find(std::string_view name) const {
   return nullptr;
 }
 
+Object* Scene::find_any(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->template_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
 Object* Scene::find_with_tag(std::string_view tag) const {
   for (auto& o : objects_)
     if (!o->template_ && o->active_in_hierarchy_ && o->tag_ == tag)
@@ -252,35 +274,61 @@ Camera* Scene::main_camera() const {
 }
 
 void Scene::run_starts() {
-  size_t n = components_.size();
+  size_t n = unstarted_.size();
+  bool any_left = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->awoken_ || !c->active_and_enabled()) continue;
+    Component* c = unstarted_[i];
+    if (!c) continue;
+    if (c->started_ || !c->awoken_ || !c->active_and_enabled()) {
+      any_left |= !c->started_;
+      continue;
+    }
     c->started_ = true;
-    if (c->callback_mask() & kCbStart) c->start();
+    unstarted_[i] = nullptr;
+    c->start();
+  }
+  // Keep those still waiting (inactive ones), and any made during the pass.
+  if (!any_left && n == unstarted_.size()) {
+    unstarted_.clear();
+  } else {
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](Component* c) { return !c || c->started_; }),
+                     unstarted_.end());
   }
 }
 
+const std::vector<Component*>& Scene::callers(int slot, uint32_t bit) const {
+  CallerList& l = callers_[slot];
+  if (l.version != components_version_) {
+    l.list.clear();
+    for (Component* c : components_)
+      if (c && (c->callback_mask() & bit)) l.list.push_back(c);
+    l.version = components_version_;
+  }
+  return l.list;
+}
+
 template <class F>
-static void each_running(std::vector<Component*>& list, uint32_t bit, F&& call) {
+void Scene::each_running(int slot, uint32_t bit, F&& call) {
+  const std::vector<Component*>& list = callers(slot, bit);
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !(c->callback_mask() & bit) || !c->started() || !c->active_and_enabled()) continue;
+    if (!c->started() || !c->active_and_enabled()) continue;
     call(c);
   }
 }
 
 void Scene::run_fixed_update() {
-  each_running(components_, kCbFixedUpdate, [](Component* c) { c->fixed_update(); });
+  each_running(0, kCbFixedUpdate, [](Component* c) { c->fixed_update(); });
 }
 
 void Scene::run_update() {
-  each_running(components_, kCbUpdate, [](Component* c) { c->update(); });
+  each_running(1, kCbUpdate, [](Component* c) { c->update(); });
 }
 
 void Scene::run_late_update() {
-  each_running(components_, kCbLateUpdate, [](Component* c) { c->late_update(); });
+  each_running(2, kCbLateUpdate, [](Component* c) { c->late_update(); });
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +46,8 @@ class Scene {
 
   // The first active object with this name.
   Object* find(std::string_view name) const;
+  // The first object with this name, active or not (not templates).
+  Object* find_any(std::string_view name) const;
   // The first active object with this tag.
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
@@ -54,10 +59,18 @@ class Scene {
     return nullptr;
   }
   // Every live (not removed, not template) component of type T, active or not, in creation order.
+  // The list of each type is kept until the scene's components change, so that per-frame
+  // callers (canvases, drawing) pay no search.
   template <class T, class F>
   void for_each_component(F&& f) const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c)) f(*t);
+    if constexpr (std::is_same_v<T, Component>) {
+      for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) f(*components_[i]);
+    } else {
+      const std::vector<Component*>& list =
+          typed(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+      for (size_t i = 0; i < list.size(); ++i) f(*static_cast<T*>(list[i]));
+    }
   }
   const std::vector<Object*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
@@ -87,6 +100,12 @@ class Scene {
   void notify_active_changed(Object& o);
   void destroy_object(Object* o);
   void awaken(Component* c);
+  const std::vector<Component*>& typed(const std::type_info& type,
+                                       bool (*is)(Component*)) const;
+  // The components that override one per-frame callback, kept until the components change.
+  const std::vector<Component*>& callers(int slot, uint32_t bit) const;
+  template <class F>
+  void each_running(int slot, uint32_t bit, F&& call);
   void copy_tree(const Object& src, Object* parent, std::vector<Object*>& made,
                  std::vector<std::pair<const Object*, Object*>>& pairs);
 
@@ -104,6 +123,18 @@ class Scene {
   bool components_dirty_ = false;
   int defer_awake_ = 0;
   mutable Ref<Camera> main_camera_;
+  uint64_t components_version_ = 0;
+  struct TypedList {
+    uint64_t version = ~uint64_t(0);
+    std::vector<Component*> list;
+  };
+  mutable std::unordered_map<std::type_index, TypedList> typed_;
+  struct CallerList {
+    uint64_t version = ~uint64_t(0);
+    std::vector<Component*> list;
+  };
+  mutable CallerList callers_[3];
+  std::vector<Component*> unstarted_;
 };
 
 }  // namespace engine

@@ -82,7 +82,7 @@ Rect screen_rect(const Object& ui_object) {
 static void collect_graphics(const Object& o, std::vector<Graphic*>& out) {
   if (!o.active_in_hierarchy() || o.pending_removal()) return;
   for (auto& c : o.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) out.push_back(g);
+    if (c->is_graphic() && c->enabled()) out.push_back(static_cast<Graphic*>(c.get()));
   for (Object* ch : o.children()) collect_graphics(*ch, out);
 }
 

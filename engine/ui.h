@@ -40,6 +40,7 @@ class Canvas : public ComponentOf<Canvas> {
 // Something drawn on a canvas; pointer hits land on graphics that are raycast targets.
 class Graphic : public Component {
  public:
+  bool is_graphic() const override { return true; }
   Color color{1, 1, 1, 1};
   bool raycast_target = true;
 };
