@@ -95,9 +95,9 @@ void Autopilot::look_around(engine::Scene& s) {
 void Autopilot::frame(engine::Engine& e) {
   if (!e.has_active_scene()) return;
   engine::Scene& s = e.scene();
-  if (&s != scene_seen_) {
+  if (e.scene_loads() != scene_seen_) {
     // A new scene: every finger the old one held is gone with it.
-    scene_seen_ = &s;
+    scene_seen_ = e.scene_loads();
     pad_down_ = button_down_ = false;
     held_button_.clear();
     end_seen_ = 0;

@@ -51,7 +51,7 @@ class Autopilot final : public Driver {
   int matches_wanted_;
   AutopilotSkill skill_;
   int matches_played_ = 0, wins_ = 0, losses_ = 0, goals_for_ = 0, goals_against_ = 0;
-  const void* scene_seen_ = nullptr;
+  uint64_t scene_seen_ = 0;
   bool counted_ = false;
   int end_seen_ = 0;
   int menu_wait_ = 0;

@@ -59,6 +59,7 @@ void Engine::do_load(const std::string& name) {
   time_.mark_scene_load();
   trace_.emit("scene", {{"name", name}});
   scene_ = std::make_unique<Scene>(*this, name);
+  ++scene_loads_;
   it->second(*scene_);
   refresh_canvases();
   scene_->finish_build();

@@ -81,6 +81,8 @@ class Engine {
   bool drawing() const { return drawing_; }
 
   Scene& scene() { return *scene_; }
+  // How many scenes have been loaded so far: tells a new scene from the one before it.
+  uint64_t scene_loads() const { return scene_loads_; }
   bool has_active_scene() const { return scene_ != nullptr; }
   Time& time() { return time_; }
   Input& input() { return input_; }
@@ -116,6 +118,7 @@ class Engine {
   bool quit_ = false;
   bool drawing_ = true;
   bool trace_failed_ = false;
+  uint64_t scene_loads_ = 0;
 };
 
 // Services of the running engine, for components.

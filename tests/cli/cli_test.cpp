@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run_binary.h"
+#include "support/run_binary.h"
 
 namespace fs = std::filesystem;
 
