@@ -1,8 +1,29 @@
 #include "engine/engine.h"
+#include "match/pitch_bounds.h"
 #include "scenes/game_refs.h"
+#include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
 
 namespace scenes {
+
+namespace {
+
+// The ball and the characters never pass the side walls, whatever moves them.
+void add_pitch_bounds(GameRefs& r) {
+  namespace tw = tuning::world;
+  constexpr float kCharacterHalfWidth = 0.8f;  // the head's radius; the shoe stays inside it
+  auto bound = [](engine::Object* o, float half_width) {
+    if (!o) return;
+    auto& b = o->add_component<PitchBounds>();
+    b.min_x = -tw::kWallX + half_width;
+    b.max_x = tw::kWallX - half_width;
+  };
+  bound(r.ball, tw::kBallRadius);
+  bound(r.player_object, kCharacterHalfWidth);
+  bound(r.enemy_object, kCharacterHalfWidth);
+}
+
+}  // namespace
 
 // Components are awoken in the order in which they are created. The match controller must be
 // created after the pause manager (which would otherwise undo the tutorial's pause) and before
@@ -19,6 +40,7 @@ void build_game(engine::Scene& s) {
   build_bot(s, r);
   add_controls(s, r);
   build_show(s, r);
+  add_pitch_bounds(r);
 }
 
 void register_all(engine::Engine& engine) {
