@@ -1,7 +1,16 @@
 // The autopilot: plays the human side like a decent player, through the on-screen controls
 // only. It looks at what a player sees (where the ball and the two heads are, how the ball
-// moves, whether the super combo's gauge is full, which panel is up) and answers with fingers:
-// one on the movement pad, one on the action buttons.
+// moves, which gauges are full, which panel is up) and answers with fingers: one on the
+// movement pad, one on the action buttons.
+//
+// Like a player it sees late: it acts on the match as it was a reaction time ago (about a sixth
+// of a second) and makes up for it by judging where a moving ball will be, which is right for a
+// ball in flight and wrong for a ball that was just struck or bounced, until it sees that too.
+// It waits for the whistle, stands to the left of the ball so that what it touches goes toward
+// the bot's goal, goes under high balls and jumps to them, heads what reaches its head, shoots
+// what reaches its shoe, now and then kicks the ball up over a bot that blocks the way, fires
+// the super combo when its gauge is full, and when the ball gets behind it backs up to it just
+// far enough for the shot, which puts a ball behind the shoe in front of it.
 #include "app/autopilot.h"
 
 #include <algorithm>
@@ -11,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "scenes/game_tuning.h"
 
 namespace app {
 
@@ -22,24 +32,43 @@ constexpr const char* kEndPanel = "EndOfMatchPanel";
 constexpr const char* kWinPanel = "WinPanel";
 constexpr const char* kRestart = "EndRestart";
 constexpr const char* kPad = "JoystickArea";
-constexpr const char* kComboGauge = "ComboGauge";
 constexpr const char* kPlayerScore = "PlayerScore";
 constexpr const char* kEnemyScore = "EnemyScore";
 constexpr const char* kMenuPlay = "PlayButton";
+
+constexpr int kJump = 0, kCombo = 1, kHeadKick = 2, kAirShoot = 3, kShoot = 4;
+constexpr const char* kButtons[5] = {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"};
+constexpr const char* kGauges[5] = {nullptr, "ComboGauge", "HeadKickGauge", "AirShootGauge",
+                                    "ShootGauge"};
 
 constexpr int64_t kPadFinger = 1;
 constexpr int64_t kButtonFinger = 2;
 constexpr int64_t kTapFinger = 3;
 
-// How the autopilot plays, in world units and frames.
-constexpr float kArrive = 0.3f;         // close enough to its spot to let go of the pad
-constexpr float kShotReach = 1.5f;      // ball this far in front, low: shoot
-constexpr float kHeadReachX = 1.3f;     // ball above the head within this: header
-constexpr float kJumpReachX = 2.4f;     // a high ball coming down within this: jump
-constexpr int kHoldFrames = 8;          // how long a button is held
-constexpr int kRestartDelay = 90;       // frames it looks at the end panel before restarting
+namespace tw = tuning::world;
+namespace tp = tuning::player;
 
-constexpr const char* kButtons[5] = {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"};
+// The pitch as a player judges it, in world units from the character's root.
+constexpr float kGravity = 9.81f;
+constexpr float kBallOnTurf = tw::kFieldTop + tw::kBallRadius;  // a resting ball's centre
+constexpr float kStandingY = tw::kCharacterY - 0.1f;            // a standing root, about
+// The shot reaches a ball this far behind and in front of the root, and this high up.
+constexpr float kShoeBack =
+    tp::kShootZoneCenter.x - tp::kShootZoneSize.x / 2 - tw::kBallRadius + 0.05f;
+constexpr float kShoeFront = tp::kShootZoneCenter.x + tp::kShootZoneSize.x / 2;
+constexpr float kShoeTop = tp::kShootZoneCenter.y + tp::kShootZoneSize.y / 2 + tw::kBallRadius;
+// The head meets a ball whose centre comes this close to the head zone's centre.
+constexpr float kHeadReach = tp::kHeadZoneRadius + tw::kBallRadius - 0.1f;
+
+constexpr float kRunSpeed = 2 * tp::kMoveSpeed * 60;  // on the pad: its own step and the pad's
+constexpr float kArrive = 0.25f;     // close enough to its spot to let go of the pad
+constexpr float kOwnGoalLimit = -tw::kGoalMouthX + 0.5f;  // it never walks into its own net
+constexpr float kFarLimit = tw::kGoalMouthX - 0.3f;
+constexpr int kHoldFrames = 7;       // how long a button is held, plus up to 3 frames
+constexpr int kRestFrames = 2;       // and how long the finger takes to reach the next one
+constexpr int kMoodFrames = 24;      // how often its reaction time and its aim drift
+constexpr int kPerchedFrames = 100;  // off the turf longer than this is not a jump (about 80)
+constexpr int kRestartDelay = 90;    // frames it looks at the end panel before restarting
 
 // The object if it is there and shown.
 engine::Object* shown(const engine::Ref<engine::Object>& r) {
@@ -59,9 +88,46 @@ int score_of(const engine::Ref<engine::Object>& r) {
   }
 }
 
+// How a player judges a ball's flight: an arc under gravity with a little drag that bounces
+// off the turf, the walls and the ceiling. Good for a second or so; it knows nothing of spin
+// or of the goals' frames.
+struct Flight {
+  static constexpr int kSteps = 80;  // frames ahead
+  engine::Vec3 at[kSteps + 1];
+};
+
+Flight judge_flight(engine::Vec3 p, engine::Vec3 v) {
+  constexpr float dt = 1.0f / 60;
+  const float keep = std::pow(1 - tw::kBallDrag, dt);
+  const float lo = kBallOnTurf, top = tw::kCeilingY - tw::kBallRadius;
+  const float side = tw::kWallX - tw::kBallRadius;
+  Flight f;
+  f.at[0] = p;
+  for (int i = 1; i <= Flight::kSteps; ++i) {
+    v.y -= kGravity * dt;
+    v = v * keep;
+    p = p + v * dt;
+    if (p.y < lo) {
+      p.y = lo;
+      v.y = std::fabs(v.y) > 1 ? -v.y * tw::kBallBounce : 0;
+    }
+    if (p.y > top) {
+      p.y = top;
+      v.y = -std::fabs(v.y) * tw::kBallBounce;
+    }
+    if (std::fabs(p.x) > side) {
+      p.x = std::copysign(side, p.x);
+      v.x = -v.x * tw::kBallBounce;
+    }
+    f.at[i] = p;
+  }
+  return f;
+}
+
 }  // namespace
 
-Autopilot::Autopilot(int matches, AutopilotSkill skill) : matches_wanted_(matches), skill_(skill) {}
+Autopilot::Autopilot(int matches, AutopilotSkill skill)
+    : matches_wanted_(matches), skill_(skill), delay_(skill.reaction_frames) {}
 
 void Autopilot::tap(engine::Engine& e, engine::Object& o) {
   engine::Vec2 c = engine::screen_rect(o).center();
@@ -83,25 +149,30 @@ void Autopilot::look_around(engine::Scene& s) {
   sight_.win_panel = s.find_any(kWinPanel);
   sight_.restart = s.find_any(kRestart);
   sight_.pad = s.find_any(kPad);
-  sight_.combo_gauge = s.find_any(kComboGauge);
   sight_.player_score = s.find_any(kPlayerScore);
   sight_.enemy_score = s.find_any(kEnemyScore);
   sight_.menu_play = s.find_any(kMenuPlay);
   sight_.ball = s.find_with_tag("Ball");
   sight_.me = s.find_with_tag("PlayerHead");
-  for (int i = 0; i < 5; ++i) sight_.buttons[i] = s.find_any(kButtons[i]);
+  sight_.bot = s.find_with_tag("EnemyHead");
+  for (int i = 0; i < 5; ++i) {
+    sight_.buttons[i] = s.find_any(kButtons[i]);
+    if (kGauges[i]) sight_.gauges[i] = s.find_any(kGauges[i]);
+  }
 }
 
 void Autopilot::frame(engine::Engine& e) {
   if (!e.has_active_scene()) return;
   engine::Scene& s = e.scene();
   if (e.scene_loads() != scene_seen_) {
-    // A new scene: every finger the old one held is gone with it.
+    // A new scene (told by the engine's load count: a reloaded scene can sit at the old one's
+    // address): every finger the old one held is gone with it, and so is what it saw.
     scene_seen_ = e.scene_loads();
     pad_down_ = button_down_ = false;
     held_button_.clear();
     end_seen_ = 0;
     counted_ = false;
+    seen_count_ = 0;
     look_around(s);
   }
   if (s.name() == "Menu") {
@@ -136,75 +207,181 @@ void Autopilot::frame(engine::Engine& e) {
   play(e);
 }
 
+Autopilot::Seen Autopilot::look(engine::Engine&) const {
+  Seen now;
+  engine::Object* ball = shown(sight_.ball);
+  engine::Object* bot = shown(sight_.bot);
+  if (!ball || !bot) return now;
+  now.valid = true;
+  auto* body = ball->get_component<engine::RigidBody>();
+  now.ball = ball->transform().position();
+  now.ball_v = body ? body->velocity() : engine::Vec3{};
+  // The ball waits on its own layer from a goal to the throw-in and before the kick-off; a
+  // player sees that as the ball being held (or the celebration going on).
+  now.live = ball->layer() != tw::kLayerBallWaiting && !(body && body->is_kinematic());
+  now.bot = bot->transform().position();
+  now.ready[kJump] = true;
+  for (int i = 1; i < 5; ++i) {
+    engine::Object* g = shown(sight_.gauges[i]);
+    auto* slider = g ? g->get_component<engine::UISlider>() : nullptr;
+    now.ready[i] = slider && slider->max_value > 0 && slider->value() >= slider->max_value;
+  }
+  return now;
+}
+
+void Autopilot::press(engine::Engine& e, int button) {
+  if (button_down_ || button_rest_ > 0) return;
+  engine::Object* btn = shown(sight_.buttons[button]);
+  if (!btn) return;
+  button_at_ = engine::screen_rect(*btn).center();
+  e.input().push_pointer(engine::PointerPhase::Down, kButtonFinger, button_at_);
+  button_down_ = true;
+  held_button_ = kButtons[button];
+  button_frames_ = kHoldFrames + e.random().range(0, 4);
+}
+
 void Autopilot::play(engine::Engine& e) {
   engine::Camera* cam = engine::Camera::main();
-  engine::Object* ball = shown(sight_.ball);
   engine::Object* me = shown(sight_.me);
   engine::Object* pad = shown(sight_.pad);
-  if (!cam || !ball || !me || !pad) return;
-  auto* ball_body = ball->get_component<engine::RigidBody>();
-  engine::Vec3 b = ball->transform().position();
-  engine::Vec3 v = ball_body ? ball_body->velocity() : engine::Vec3{};
-  engine::Vec3 p = me->transform().position();
+  if (!cam || !me || !pad) return;
+
+  seen_[size_t(seen_count_ % kMemory)] = look(e);
+  ++seen_count_;
 
   // Buttons are held for a few frames, then let go.
+  if (button_rest_ > 0) --button_rest_;
   if (button_down_ && --button_frames_ <= 0) {
     e.input().push_pointer(engine::PointerPhase::Up, kButtonFinger, button_at_);
     button_down_ = false;
     held_button_.clear();
+    button_rest_ = kRestFrames;
   }
+  if (combo_wait_ > 0) --combo_wait_;
+  if (kickup_wait_ > 0) --kickup_wait_;
 
-  if (--think_ > 0) {
+  // Its reaction time and how well it judges its spot drift a little as it plays.
+  if (--mood_frames_ <= 0) {
+    mood_frames_ = kMoodFrames;
+    delay_ = skill_.reaction_frames + e.random().range(0, skill_.reaction_jitter + 1);
+    aim_offset_ = (2 * e.random().value() - 1) * skill_.aim_error;
+  }
+  int64_t back = std::min<int64_t>(delay_, seen_count_ - 1);
+  const Seen& s = seen_[size_t((seen_count_ - 1 - back) % kMemory)];
+
+  // It knows where its own character is and what it is doing (that is its own thumb).
+  engine::Vec3 p = me->transform().position();
+  auto* my_body = me->get_component<engine::RigidBody>();
+  float my_vy = my_body ? my_body->velocity().y : 0;
+  bool lifted = my_body && my_body->is_kinematic();  // in its own super combo
+  bool grounded = std::fabs(p.y - tw::kCharacterY) < 0.12f && std::fabs(my_vy) < 0.5f;
+
+  if (!s.valid || !s.live || lifted) {
+    // Nothing to play: the whistle has not gone, a goal is being celebrated, or the combo
+    // carries it. It stands and waits.
+    moving_ = false;
     steer(e, *cam, *pad, p);
     return;
   }
-  think_ = skill_.reaction_frames + e.random().range(0, 3);
 
-  // Where the ball will be shortly, roughly: a human leads a moving ball a little.
-  float bx = b.x + v.x * skill_.lead;
-  float dx = bx - p.x;
+  // Off the turf for longer than a jump lasts: it stands on something that is not the pitch
+  // (the ball, the bot's head, a goal's roof) and cannot jump or shoot from there, so it steps
+  // off, away from the bot.
+  perched_frames_ = grounded ? 0 : perched_frames_ + 1;
+
+  // The ball's flight as it judges it from what it saw, and where the ball is now (as far as
+  // it can tell) and a little ahead of that.
+  Flight f = judge_flight(s.ball, s.ball_v);
+  int now_i = int(back);
+  int lead_i = std::min(Flight::kSteps, now_i + int(skill_.lead * 60));
+  engine::Vec3 b = f.at[lead_i];
+  float dx = b.x - p.x;
   float dy = b.y - p.y;
+  float to_bot = s.bot.x - p.x;
 
-  // Get to the left of the ball, so that every touch sends it toward the bot's goal. When the
-  // ball is behind, go round it; when it flies over, wait under it.
-  target_x_ = bx - skill_.stand_behind;
-  if (b.y > p.y + 2.5f && std::fabs(dx) < 3) target_x_ = bx - 0.3f;
-  moving_ = std::fabs(target_x_ - p.x) > kArrive;
-
-  int press = -1;  // index into the buttons
-  bool low = dy < 0.6f;
-  if (low && dx > -0.3f && dx < kShotReach) {
-    // A full combo gauge and room in front: the super combo; else mostly shots, now and then a
-    // kick up to head it after.
-    engine::Object* gauge = shown(sight_.combo_gauge);
-    auto* slider = gauge ? gauge->get_component<engine::UISlider>() : nullptr;
-    bool combo_ready = slider && slider->value() >= slider->max_value && slider->max_value > 0;
-    if (combo_ready && p.x > -5.5f && e.random().value() < skill_.combo_chance)
-      press = 1;
-    else if (p.x < -3 && e.random().value() < 0.15f)
-      press = 3;
+  // --- Where to stand: where it can first meet the ball, its head or its shoe to the ball's
+  // left, so that the touch sends it toward the bot's goal. ---
+  float stand = kStandingY + 0.01f;  // its root's height when on the turf
+  float target = b.x - skill_.stand_behind;
+  float meet_in = -1;                // seconds until it meets the ball in the air, by jumping
+  float meet_rise = 0;               // how high it must rise then
+  for (int i = now_i; i <= Flight::kSteps; ++i) {
+    float t = float(i - now_i) / 60;
+    engine::Vec3 q = f.at[i];
+    float up = q.y - stand;
+    float x;
+    if (up < kShoeTop && q.x >= p.x - 0.3f)
+      x = q.x - (tp::kShootZoneCenter.x + 0.2f);  // at the shoe, in front of its middle
+    else if (up < kShoeTop)
+      x = q.x + 0.6f;  // behind it: back up to it, into the shot's reach
+    else if (up < 1.7f)
+      x = q.x - tp::kHeadZoneCenter.x;            // at the front of the head
+    else if (up < 1.5f + tp::kJumpHeight)
+      x = q.x - tp::kHeadZoneCenter.x;            // the head, jumping
     else
-      press = 4;
-  } else if (dy >= 0.6f && dy < 2.2f && std::fabs(dx) < kHeadReachX) {
-    press = 2;
-  } else if (dy >= 1.2f && std::fabs(dx) < kJumpReachX && v.y < 1) {
-    press = 0;
-  }
-  if (press >= 0 && !button_down_) {
-    if (engine::Object* btn = shown(sight_.buttons[press])) {
-      button_at_ = engine::screen_rect(*btn).center();
-      e.input().push_pointer(engine::PointerPhase::Down, kButtonFinger, button_at_);
-      button_down_ = true;
-      held_button_ = kButtons[press];
-      button_frames_ = kHoldFrames + e.random().range(0, 4);
+      continue;                                   // out of reach
+    if (std::fabs(x - p.x) > kRunSpeed * t + 0.2f) continue;  // cannot get there in time
+    target = x;
+    if (up >= 1.7f) {
+      meet_in = t;
+      meet_rise = up - 1.5f;
     }
+    break;
+  }
+  target += aim_offset_;
+  target = std::clamp(target, kOwnGoalLimit, kFarLimit);
+  if (perched_frames_ > kPerchedFrames) {
+    // Off, away from the bot, or out into the pitch when it is by a goal; it keeps to the way
+    // it chose until it is down.
+    if (step_off_ == 0) {
+      step_off_ = s.bot.x > p.x ? -1 : 1;
+      if (p.x < -6) step_off_ = 1;
+      if (p.x > 6) step_off_ = -1;
+    }
+    target = p.x + 1.6f * float(step_off_);
+  } else {
+    step_off_ = 0;
+  }
+  target_x_ = target;
+  // Once running it runs until it is right there; standing, it lets small gaps be.
+  moving_ = std::fabs(target_x_ - p.x) > (pad_down_ ? kArrive / 3 : kArrive);
+
+  // --- What to press ---
+  bool at_shoe = dx > kShoeBack && dx < kShoeFront && dy < kShoeTop;
+  float hx = dx - tp::kHeadZoneCenter.x, hy = dy - tp::kHeadZoneCenter.y;
+  bool at_head = std::sqrt(hx * hx + hy * hy) < kHeadReach && dy > kShoeTop - 0.2f;
+  // A jump takes this long to lift the head to where the ball will be.
+  float rise_time = 0;
+  if (meet_in >= 0) {
+    float v0 = std::sqrt(2 * kGravity * tp::kJumpHeight);
+    float h = std::clamp(meet_rise, 0.0f, tp::kJumpHeight - 0.05f);
+    rise_time = (v0 - std::sqrt(v0 * v0 - 2 * kGravity * h)) / kGravity;
+  }
+
+  if (grounded && at_shoe) {
+    if (s.ready[kCombo] && p.x > -5.5f && combo_wait_ == 0) {
+      combo_wait_ = 40;  // it decides once for this chance
+      if (e.random().value() < skill_.combo_chance) press(e, kCombo);
+    }
+    if (!button_down_ && s.ready[kAirShoot] && to_bot > 0 && to_bot < 2.6f &&
+        kickup_wait_ == 0) {
+      kickup_wait_ = 40;
+      if (e.random().value() < skill_.kickup_chance) press(e, kAirShoot);
+    }
+    if (!button_down_ && s.ready[kShoot]) press(e, kShoot);
+  } else if (at_head && s.ready[kHeadKick]) {
+    press(e, kHeadKick);
+  } else if (grounded && meet_in >= 0 && meet_in <= rise_time + 0.05f &&
+             std::fabs(target_x_ - p.x) < 1.2f) {
+    // The ball will pass above its head: jump to meet it.
+    press(e, kJump);
   }
   steer(e, *cam, *pad, p);
 }
 
 void Autopilot::steer(engine::Engine& e, engine::Camera& cam, engine::Object& pad,
                       engine::Vec3 p) {
-  if (!moving_ || std::fabs(target_x_ - p.x) <= kArrive) {
+  if (!moving_) {
     if (pad_down_) {
       e.input().push_pointer(engine::PointerPhase::Up, kPadFinger, pad_at_);
       pad_down_ = false;

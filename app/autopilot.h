@@ -1,6 +1,7 @@
 // The autopilot and the fuzzer: drivers of the human side for demos, tests, benchmarks and soak.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/drivers.h"
@@ -15,12 +16,16 @@ class Object;
 
 namespace app {
 
-// How the autopilot plays. The defaults play like a decent human.
+// How the autopilot plays: like a decent human. It sees the match as it was a reaction time
+// ago and makes up for that the way a player does, by judging where a moving ball is going.
 struct AutopilotSkill {
-  int reaction_frames = 6;   // frames between two decisions (plus up to 2 at random)
-  float lead = 0.18f;        // seconds it looks ahead of a moving ball
+  int reaction_frames = 10;    // what it acts on is this old (1/6 s) ...
+  int reaction_jitter = 2;     // ... plus up to this many frames more, varying as it plays
+  float lead = 0.1f;           // seconds it looks ahead of a moving ball beyond its reaction
   float stand_behind = 0.85f;  // where it waits: this far left of the ball
-  float combo_chance = 0.7f;   // presses the combo when it is ready and the ball is in front
+  float aim_error = 0.15f;     // how far off its chosen spot it may stand (units, at most)
+  float combo_chance = 0.7f;   // presses the combo when it is ready and the ball is at the shoe
+  float kickup_chance = 0.3f;  // kicks the ball up instead of shooting into a bot close in front
 };
 
 class Autopilot final : public Driver {
@@ -34,7 +39,17 @@ class Autopilot final : public Driver {
   int matches_played() const { return matches_played_; }
 
  private:
+  // One frame of what a player sees on the screen.
+  struct Seen {
+    bool valid = false;
+    bool live = false;  // the ball is in play (not waiting for a kick-off or a throw-in)
+    engine::Vec3 ball, ball_v, bot;
+    bool ready[5] = {};  // the buttons' gauges are full (Jump, Combo, HeadKick, AirShoot, Shoot)
+  };
+
   void play(engine::Engine& e);
+  Seen look(engine::Engine& e) const;
+  void press(engine::Engine& e, int button);
   void steer(engine::Engine& e, engine::Camera& cam, engine::Object& pad, engine::Vec3 p);
   void tap(engine::Engine& e, engine::Object& o);
   void release_all(engine::Engine& e);
@@ -42,10 +57,11 @@ class Autopilot final : public Driver {
 
   // What the autopilot looks at, found once per scene (a control that is hidden reads inactive).
   struct Sight {
-    engine::Ref<engine::Object> dismiss, end_panel, win_panel, restart, pad, combo_gauge;
+    engine::Ref<engine::Object> dismiss, end_panel, win_panel, restart, pad;
     engine::Ref<engine::Object> player_score, enemy_score, menu_play;
-    engine::Ref<engine::Object> ball, me;
+    engine::Ref<engine::Object> ball, me, bot;
     engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
+    engine::Ref<engine::Object> gauges[5];   // the buttons' cooldown gauges (Jump has none)
   } sight_;
 
   int matches_wanted_;
@@ -55,12 +71,25 @@ class Autopilot final : public Driver {
   bool counted_ = false;
   int end_seen_ = 0;
   int menu_wait_ = 0;
-  int think_ = 0;
+
+  // What it saw over the last frames; it acts on the one a reaction time old.
+  static constexpr int kMemory = 32;
+  std::array<Seen, kMemory> seen_;
+  int64_t seen_count_ = 0;
+  int delay_ = 10;             // its reaction time now, in frames
+  int mood_frames_ = 0;        // frames until the reaction time and the aim error change
+  float aim_offset_ = 0;
+  int perched_frames_ = 0;     // frames it has stood above the turf on something
+  int step_off_ = 0;           // which way it steps off that (-1 left, 1 right, 0 not yet)
+  int combo_wait_ = 0;         // frames before it considers the combo again
+  int kickup_wait_ = 0;
+
   float target_x_ = 0;
   bool moving_ = false;
   bool pad_down_ = false, button_down_ = false;
   engine::Vec2 pad_at_, button_at_;
   int button_frames_ = 0;
+  int button_rest_ = 0;        // frames the button finger rests after letting go
   std::string held_button_;
 };
 

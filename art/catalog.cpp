@@ -94,7 +94,7 @@ const std::vector<PicEntry>& entries() {
       {Pic::TimeUpPicture, "time_up", 1024, 320, paint_time_up},
       {Pic::Ball, "ball", 128, 128, paint_ball},
       {Pic::BallShadow, "ball_shadow", 128, 64, paint_ball_shadow},
-      {Pic::GoalFrame, "goal_frame", 160, 288, paint_goal_frame},
+      {Pic::GoalFrame, "goal_frame", 160, 496, paint_goal_frame},
       {Pic::Border, "border", 64, 512, paint_border},
       {Pic::Shoe, "shoe", 256, 128, paint_shoe},
       {Pic::HitSheet, "hit_sheet", 512, 512, paint_hit_sheet},

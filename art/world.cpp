@@ -675,13 +675,21 @@ void paint_pitch(Canvas& c, int i) {
   }
 }
 
+// The Game scene draws the backdrop 26 units wide (wider than the widest view) and 9.5 tall
+// (from just under the far edge of the grass to above the tallest view), wider than the
+// picture's 2:1. It is painted at that shape and squeezed into the picture, so that drawn it
+// shows as painted: the sun round, the trees and the fans upright.
+constexpr float kBackdropDrawnAspect = 26.0f / 9.5f;
+
 void paint_background(Canvas& c, int i) {
+  Canvas wide(int(std::lround(float(c.height()) * kBackdropDrawnAspect)), c.height());
   switch (arena(i).kind) {
-    case Kind::Park: back_park(c); break;
-    case Kind::Stadium: back_stadium(c); break;
-    case Kind::Beach: back_beach(c); break;
-    case Kind::Snow: back_snow(c); break;
+    case Kind::Park: back_park(wide); break;
+    case Kind::Stadium: back_stadium(wide); break;
+    case Kind::Beach: back_beach(wide); break;
+    case Kind::Snow: back_snow(wide); break;
   }
+  c.draw_image(wide.to_image(), 0, 0, float(c.width()), float(c.height()));
 }
 
 void paint_scroller(Canvas& c, int i) {
@@ -708,35 +716,83 @@ void paint_ball_shadow(Canvas& c) {
                              {1, Color{0.02f, 0.04f, 0.08f, 0.45f}}}));
 }
 
-void paint_goal_frame(Canvas& c) {
+// The goal is laid out in the pitch's own units, so that what is drawn is what the ball meets
+// (the Game scene places the picture at this scale): the picture is 2.2 units wide and 6.82
+// tall; the back stands 0.06 in from the left edge (inside the side wall), the front post's
+// centre (the mouth) 1.6 further right, the turf 0.06 above the bottom edge. The crossbar, 0.14
+// thick, runs flat from the front post back 2.87 above the turf; above it a net closes the end
+// of the pitch up to 3.5 above the crossbar, past the ceiling.
+namespace goal {
+constexpr float kWidth = 2.2f, kHeight = 6.82f;
+constexpr float kBack = 0.06f, kMouth = 1.66f, kTurf = 0.06f;
+constexpr float kBarUnder = 2.87f, kBarThick = 0.14f;
+constexpr float kNetTop = kBarUnder + kBarThick + 3.6f;
+}  // namespace goal
+
+namespace {
+
+// A net panel: a diamond mesh over a faint shade, clipped to the panel.
+void net_panel(Canvas& c, const Path& panel, float cell, float strand, Color shade_front,
+               Color shade_back) {
   float W = float(c.width()), H = float(c.height());
-  float post = W * 0.1f;                 // post thickness
-  float px = W - post * 1.15f;           // front post's left edge
-  float top = H * 0.04f, ground = H * 0.985f;
-  Vec2 back_top{W * 0.42f, top + post * 0.5f}, back_foot{W * 0.04f, ground};
-  // The net: a mesh over the side panel, a little darker toward the back.
-  Path panel = Path::polygon({back_top, {px, top + post * 0.5f}, {px, ground}, back_foot});
   Layer net(c, 0, 0, W, H);
   Canvas& n = net.canvas;
-  n.fill(panel, Paint::linear({0, 0}, {W, 0}, {{0, Color{0.2f, 0.25f, 0.35f, 0.35f}},
-                                                {1, Color{0.2f, 0.25f, 0.35f, 0.12f}}}));
+  n.fill(panel, Paint::linear({0, 0}, {W, 0}, {{0, shade_back}, {1, shade_front}}));
   Path mesh;
-  float cell = W * 0.1f;
   for (float t = -H; t < W + H; t += cell) {
-    mesh.add(Path::polyline({{t, 0}, {t + H * 0.6f, H}}));
-    mesh.add(Path::polyline({{t, 0}, {t - H * 0.6f, H}}));
+    mesh.add(Path::polyline({{t, 0}, {t + H, H}}));
+    mesh.add(Path::polyline({{t, 0}, {t - H, H}}));
   }
-  n.stroke(mesh, W * 0.018f, Color{1, 1, 1, 0.85f}, Blend::Over, 1, Cap::Butt);
+  n.stroke(mesh, strand, Color{1, 1, 1, 0.85f}, Blend::Over, 1, Cap::Butt);
   n.clip(panel);
   net.commit(c);
-  // Frame: the roof bar, the back stanchion, the ground bar, then the front post.
-  Color bar = rgb(0xe9edf5);
-  c.stroke(Path::polyline({back_top, {px, top + post * 0.5f}}), post * 0.55f + 6, kInk);
-  c.stroke(Path::polyline({back_top, back_foot}), post * 0.5f + 6, kInk);
-  c.stroke(Path::polyline({back_foot, {px, ground}}), post * 0.4f + 6, kInk);
-  c.stroke(Path::polyline({back_top, {px, top + post * 0.5f}}), post * 0.55f, bar);
-  c.stroke(Path::polyline({back_top, back_foot}), post * 0.5f, rgb(0xc9d0de));
-  c.stroke(Path::polyline({back_foot, {px, ground}}), post * 0.4f, rgb(0xc9d0de));
+}
+
+}  // namespace
+
+void paint_goal_frame(Canvas& c) {
+  float W = float(c.width()), H = float(c.height());
+  float k = W / goal::kWidth;  // pixels a unit
+  // Units (right of the left edge, up from the turf) to pixels.
+  auto at = [&](float u, float v) { return Vec2{u * k, H - (goal::kTurf + v) * k}; };
+  float bar = goal::kBarThick * k;  // the crossbar as thick as the one the ball meets
+  float post = 0.2f * k;            // the front post, a little chunkier
+  float bar_mid = goal::kBarUnder + goal::kBarThick / 2;
+  Vec2 front_top = at(goal::kMouth, bar_mid), back_top = at(goal::kBack, bar_mid);
+  Vec2 front_foot = at(goal::kMouth, 0), back_foot = at(goal::kBack, 0);
+  Vec2 pole_top = at(goal::kMouth, goal::kNetTop), back_pole_top = at(goal::kBack, goal::kNetTop);
+
+  // The high net over the goal, on a pole that carries on up from the front post: a lighter,
+  // finer mesh than the goal's own net.
+  Path high = Path::polygon({back_pole_top, pole_top, front_top, back_top});
+  net_panel(c, high, W * 0.09f, W * 0.011f, Color{0.2f, 0.25f, 0.35f, 0.12f},
+            Color{0.2f, 0.25f, 0.35f, 0.22f});
+  c.stroke(Path::polyline({back_pole_top, pole_top}), bar * 0.6f + 4, kInk);
+  c.stroke(Path::polyline({back_pole_top, pole_top}), bar * 0.6f, rgb(0xc9d0de));
+  float pole = post * 0.6f;
+  Path pole_path = Path::rounded_rect(pole_top.x - pole / 2, pole_top.y - pole / 2, pole,
+                                      front_top.y - pole_top.y + pole, pole * 0.5f);
+  c.fill_outlined(pole_path, Paint::linear({pole_top.x - pole / 2, 0}, {pole_top.x + pole / 2, 0},
+                                           {{0, rgb(0xd8dde8)}, {1, rgb(0x9aa4b8)}}),
+                  3, kInk);
+
+  // The goal's net: a mesh over the side panel, a little darker toward the back.
+  Path panel = Path::polygon({back_top, front_top, front_foot, back_foot});
+  net_panel(c, panel, W * 0.1f, W * 0.018f, Color{0.2f, 0.25f, 0.35f, 0.12f},
+            Color{0.2f, 0.25f, 0.35f, 0.35f});
+
+  // Frame: the ground bar and the back stanchion, then the crossbar, then the front post on
+  // top of them.
+  c.stroke(Path::polyline({back_foot, front_foot}), bar * 0.8f + 5, kInk);
+  c.stroke(Path::polyline({back_foot, back_top}), bar + 5, kInk);
+  c.stroke(Path::polyline({back_foot, front_foot}), bar * 0.8f, rgb(0xc9d0de));
+  c.stroke(Path::polyline({back_foot, back_top}), bar, rgb(0xc9d0de));
+  c.stroke(Path::polyline({back_top, front_top}), bar + 5, kInk);
+  c.stroke(Path::polyline({back_top, front_top}), bar, rgb(0xe9edf5));
+
+  float px = front_foot.x - post / 2;
+  float top = front_top.y - bar / 2;
+  float ground = front_foot.y;
   Path front = Path::rounded_rect(px, top, post, ground - top + post * 0.2f, post * 0.4f);
   c.fill_outlined(front, Paint::linear({px, 0}, {px + post, 0}, {{0, rgb(0xffffff)},
                                                                  {0.6f, rgb(0xe6eaf2)},

@@ -11,14 +11,16 @@ Color arena_sky(int arena);
 
 // A band of ground seen from the side, with its lines; tiles sideways.
 void paint_pitch(Canvas& c, int arena);
-// Stands and sky behind the pitch, about 2:1.
+// Stands and sky behind the pitch: a 2:1 picture holding a scene painted at the 26 x 9.5 the
+// Game scene draws it at.
 void paint_background(Canvas& c, int arena);
 // A transparent strip that tiles sideways (clouds, flags, snowfall).
 void paint_scroller(Canvas& c, int arena);
 
 void paint_ball(Canvas& c);
 void paint_ball_shadow(Canvas& c);
-// A goal seen from the side: the front post on the right, the net behind it to the left.
+// A goal seen from the side: the front post on the right, the net behind it to the left, and
+// the high net above it.
 void paint_goal_frame(Canvas& c);
 void paint_border(Canvas& c);
 void paint_shoe(Canvas& c);

@@ -75,6 +75,10 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   shape.mass = 2 * tb::kJumpSpeed / takeoff;
   CharacterBody body = build_character_body(s, "Bot", "EnemyHead", -1, tw::kLayerCharacters,
                                             shape, {tb::kStartingX, tw::kCharacterY, 0});
+  auto head_material = std::make_shared<engine::PhysicMaterial>();
+  head_material->friction = tw::kHeadFriction;
+  head_material->friction_combine = engine::Combine::Minimum;
+  body.root->get_component<engine::SphereCollider>()->material = head_material;
 
   engine::Object& aim = s.create("BotGoalDirection");
   aim.transform().set_position(tb::kComboAim);

@@ -88,6 +88,10 @@ void build_player(engine::Scene& s, GameRefs& r) {
   shape.mass = 2 * tp::kJumpSpeed / takeoff;
   CharacterBody body = build_character_body(s, "Player", "PlayerHead", +1, tw::kLayerCharacters,
                                             shape, {tp::kStartingX, tw::kCharacterY, 0});
+  auto head_material = std::make_shared<engine::PhysicMaterial>();
+  head_material->friction = tw::kHeadFriction;
+  head_material->friction_combine = engine::Combine::Minimum;
+  body.root->get_component<engine::SphereCollider>()->material = head_material;
 
   engine::Object& aim = s.create("PlayerGoalDirection");
   aim.transform().set_position(tp::kComboAim);

@@ -11,6 +11,12 @@ namespace tuning {
 namespace world {
 inline constexpr float kFieldTop = -1.8f;          // where the ball's shadow sits
 inline constexpr float kCharacterY = -0.7f;        // characters' kick-off height
+// Both characters' heads have almost no grip. A ball that rolls in under the back of a head
+// (the head overhangs the shoe, a gap of half a ball above the turf) is pressed into the turf
+// by a body of 45 to 75 kg; with ordinary friction the two contacts lock it there (seen: a ball
+// held under a resting player's head for half a match, the bot walking to and fro without ever
+// reaching it). With this, the ball squeezes out, and a ball resting on top of a head rolls off.
+inline constexpr float kHeadFriction = 0.05f;
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
 inline constexpr float kCameraSize = 6.4f;         // kept for aspects from 1.5 to 1.6
 
@@ -32,29 +38,45 @@ inline constexpr float kCeilingY = 4.6f;     // underside of the ceiling, below 
 inline constexpr float kWallThickness = 2;
 inline constexpr float kFloorThickness = 2;
 
-// Goals: the mouth faces the middle; the crossbar runs from the mouth to the wall and slopes
-// gently down toward the pitch, so a ball on it always rolls off forward. Heights match the
-// goal's picture (its roof and the top of its front post).
+// Goals: the mouth faces the middle, the crossbar runs flat from the mouth back into the wall,
+// and above it, from the crossbar to the ceiling, a net closes the end of the pitch: nothing
+// gets up over a goal. (With open roofs, even steep ones without grip, the characters climbed
+// onto them, since walking places the body and the roof pushes it out and up; balls lay in the
+// corner at the wall, and a bot up there walked right into a ball pinned there for the rest of
+// the match.) The net has no grip, so a character that jumps against it slides down. Heights
+// match the goal's picture (art/world.cpp).
 inline constexpr float kGoalMouthX = 8.6f;        // |x| of the mouth
-inline constexpr float kCrossbarY = 1.07f;        // underside of the crossbar at the mouth
+inline constexpr float kCrossbarY = 1.07f;        // underside of the crossbar
 inline constexpr float kCrossbarThickness = 0.14f;
-inline constexpr float kCrossbarSlope = 5;        // degrees; higher at the back
 // The volume starts a ball's width behind the mouth: a goal counts once the whole ball is over
 // the line.
 inline constexpr float kGoalDepthInside = 0.8f;
 
-// The ball: a little air drag and a lively but not springy bounce, so that long shots and
-// rebounds come down short of the far goal more often than not.
+// The ball: a lively but not springy bounce, and air drag enough that a header or a shot from
+// the middle (at the 10 units a second the ball is held to) comes down and dies well short of
+// the far goal unless it is followed up. With 0.2 (and the other values here) headers from the
+// middle flew in: 5.5 goals a match against the autopilot, one in six of them in the first three
+// seconds after a throw-in, and the bot won four matches in five; with 0.54, 4.1 goals.
 inline constexpr float kBallRadius = 0.4f;
 inline constexpr float kBallMass = 1;
-inline constexpr float kBallDrag = 0.2f;
-inline constexpr float kBallAngularDrag = 0.4f;
+inline constexpr float kBallDrag = 0.54f;
+// A rolling ball slows down on the grass (the spin is damped), so that it comes to rest in a
+// second or two rather than creeping on for half a minute.
+inline constexpr float kBallAngularDrag = 1.0f;
 inline constexpr float kBallBounce = 0.6f;
 inline constexpr float kBallFriction = 0.45f;
+// A ball that has crept along slower than this for two seconds stops dead (it falls asleep).
+// The bot counts only a ball at rest (or rolling toward the player's goal) as lying still, so
+// it walked to and fro instead of fetching a ball that crept toward it (seen: six seconds and
+// more of a ball creeping by a statue of a player).
+inline constexpr float kBallSleep = 0.4f;
 inline constexpr engine::Vec3 kBallStart{0, 2.6f, 0};
-// Force of the throw-in after a goal, acting for one physics step: 350 x 0.02 s / 1 kg gives
-// the ball 7 units a second.
-inline constexpr float kThrowSpeed = 350;
+// Force of the throw-in after a goal, acting for one physics step: 295 x 0.02 s / 1 kg gives
+// the ball 5.9 units a second, down toward the side that scored; it lands a little way into
+// that half, short of both kick-off places, and both come out for it. The harder the throw,
+// the more the next goal was settled at once: against the autopilot one goal in eleven came
+// within three seconds of the throw-in with this, a fifth with 400 and almost half with 500.
+inline constexpr float kThrowSpeed = 295;
 inline constexpr engine::Vec2 kShadowSize{0.62f, 0.42f};  // before the ball's own 1.5 x 0.75
 
 // Drawing depth (larger z is farther) and sizes of the scenery.
@@ -64,6 +86,10 @@ inline constexpr float kPitchZ = 2;
 inline constexpr float kGoalZ = -0.5f;         // the nets are drawn over the ball and characters
 inline constexpr float kPitchPictureTop = -0.9f;  // the far edge of the grass, above kFieldTop
 inline constexpr float kSceneryHalfWidth = 13;    // wider than the widest view
+// The backdrop spans 26 x 9.5 (from a little under the far edge of the grass to kViewTop); its
+// picture is painted for that shape (art/world.cpp), so keep the two in step.
+inline constexpr float kScrollerY = 5.4f;         // the drifting strip across the sky
+inline constexpr float kScrollerHeight = 2.6f;    // its tiles keep their picture's proportions
 inline constexpr float kViewBottom = -8;          // below the lowest view (4:3 at size 7.5)
 inline constexpr float kViewTop = 8;
 inline constexpr float kBorderY = 2.14f;          // the border posts (placed by the scenery)
@@ -123,7 +149,11 @@ namespace player {
 // it to 10 units a second from the next step on.
 inline constexpr float kStep = 0.02f;
 
-inline constexpr float kStartingX = -4.2f;  // kick-off place, as far left as the bot is right
+// Kick-off place, as far left as the bot is right: in front of the own goal, so that after each
+// goal both have to come out for the throw-in, and a player who stands still there keeps goal
+// after a fashion. With -4.2 (and the other values here) the bot scored its fifth goal against
+// a player who stood still in 295 one-minute matches of 300; with this it scores two or three.
+inline constexpr float kStartingX = -6.5f;
 // Per frame. The character's own step walks 60 x this a second (4.5 u/s on the keys); while
 // the joystick is dragged it adds a step of its own (9 u/s), quick enough to catch a ball that
 // rolls at its 10 u/s cap a moment after it slows.
@@ -133,10 +163,15 @@ inline constexpr float kMoveSpeed = 0.075f;
 // room to spare, and the head meets a ball at crossbar height. 1.3 s in the air.
 inline constexpr float kJumpSpeed = 150;
 inline constexpr float kJumpHeight = 2.2f;
-// Far-half shot (60 deg) and header (30 deg) leave at 8 u/s; the own-half shot (50 deg, 2.5 x)
-// is held to the 10 u/s cap: from the kick-off place it lands near the far mouth and bounces
-// in under the crossbar. The kick-up throws a ball at the shoe about 3 units up, over the head.
-inline constexpr float kShootPower = 8.0f * world::kBallMass / kStep;  // 400
+// Shots and headers push 11.2 u/s for a step, so the far-half shot (60 deg) and the own-half
+// shot (50 deg, 2.5 x) leave at the 10 u/s cap, and the header (30 deg) adds that much to how
+// the ball comes. From the middle on a shot reaches the far goal unopposed; from the kick-off
+// place it dies short. The header is the player's main stroke (nine goals in ten): at 8 u/s
+// (400) it barely turned the bot's headers round and the bot won 55% of the matches against
+// the autopilot, at 14 (700) it sent more into the net above the bar and the matches had a
+// goal less.
+// The kick-up throws a ball at the shoe about 3 units up, over the head.
+inline constexpr float kShootPower = 11.2f * world::kBallMass / kStep;  // 560
 inline constexpr float kKickPower = 7.6f * world::kBallMass / kStep;   // 380
 
 // Super combo phases and the camera shake, seconds.
@@ -149,7 +184,7 @@ inline constexpr int kCameraShakeTimes = 3;
 // The combo's aim point, at the combo ball's height just inside the bot's goal mouth. The shot
 // angle grows 7.5 deg a unit of distance from it: a ball lifted near the goal is driven down
 // into the mouth, one lifted in the own half is lobbed, and every place where the combo is
-// allowed (x > -6) reaches the goal, mostly on the full, else on one bounce.
+// allowed (x > -6) reaches the goal unopposed, mostly on the full, else on one bounce.
 inline constexpr engine::Vec3 kComboAim{world::kGoalMouthX - 0.4f, 2.77f, 0};
 
 // Zones around the character, from its root, in world axes (the character faces right). The
@@ -181,21 +216,20 @@ inline constexpr float kFireRadius = 0.3f;
 // The bot (game_bot.cpp).
 namespace bot {
 // Mirror of the player's kick-off place.
-inline constexpr float kStartingX = 4.2f;
-// Per frame: 5.4 units a second, faster than the player on the keys and slower than on the
+inline constexpr float kStartingX = 6.5f;
+// Per frame: 5.2 units a second, faster than the player on the keys and slower than on the
 // joystick, so that a player who runs at the ball gets there first.
-inline constexpr float kMoveSpeed = 0.09f;
+inline constexpr float kMoveSpeed = 0.087f;
 // A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity so
 // that the jump rises kJumpHeight, like the player's.
 inline constexpr float kJumpSpeed = 250;
 inline constexpr float kJumpHeight = 2.2f;
 // Strikes are a force for one physics step: F x kStep / mass of speed, then the ball's cap of
-// 10. The shot and the header push as hard as the player's own-half shot (2.5 x 400): 20 units
-// a second for one step, so the ball clears the bot's head and shoe before the cap holds it.
-// In 128 seeded one-minute matches against the autopilot the bot scored 0.9 goals a match with
-// this (and let in 3.1); with 500 (just the cap) 0.35, with 430 (8.6 u/s: the header falls
-// short of the far goal) almost none. The header at 160 degrees is the bot's main threat.
-inline constexpr float kShootPower = 1000;
+// 10. The shot and the header push 14.4 units a second for that step, so the ball clears the
+// bot's head and shoe before the cap holds it. The header at 160 degrees is the bot's main
+// threat (two goals in three), its super combo the other. Above the cap this matters little:
+// against the autopilot the bot won 38% of the matches with 550, 43% with this, 44% with 1000.
+inline constexpr float kShootPower = 720;
 // The plain combo's kick-up, 8 units a second: the ball comes down onto the bot's head as it
 // jumps and steps forward a second later, and is knocked up and over towards the far goal.
 inline constexpr float kKickPower = 8.0f * world::kBallMass / player::kStep;  // 400
@@ -209,16 +243,17 @@ inline constexpr float kCameraShakeSwing = 0.05f;
 inline constexpr int kCameraShakeTimes = 3;
 // The aim point of the bot's super combo: below the turf in front of the player's goal. The
 // shot's angle is 110 + 7.5 x the distance to it, so the ball is driven flat or down at the
-// goal; with nobody in the way it goes in from x = -1.5 to 3.5 and from 5.5 on (from between,
-// it hits the ceiling and drops onto the net; nearer the goal it flies over the bar).
+// goal; with nobody in the way it goes in from everywhere the combo is allowed (x > -4), from
+// the middle after a bounce off the ceiling and the net above the goal.
 inline constexpr engine::Vec3 kComboAim{-world::kGoalMouthX + 1, world::kFieldTop - 1.2f, 0};
 
-// The four chances (the higher, the rarer the action they guard), at their usual values. In
-// trial matches the combo chances hardly changed the score; the lob chance is the bot's
-// defence: 0 (a jump at every lob) cut the goals it let in by about a tenth, 0.6 let in a
-// fifth more. 0.2 keeps it beatable from the air.
+// The four chances (the higher, the rarer the action they guard). The combo chances are at
+// their usual values. The lob chance is the bot's defence and the finest handle on how often it
+// wins: it jumps at half the balls that come at its goal through the air. Over 300 matches
+// against the autopilot it won (draws included, which the player loses) 49% with 0.2, 43%
+// with 0.5, 37% with 0.65 and 35% with 0.8.
 inline constexpr float kLobComboChance = 0.5f;
-inline constexpr float kLobShootChance = 0.2f;
+inline constexpr float kLobShootChance = 0.5f;
 inline constexpr float kShootChance = 0.5f;
 inline constexpr float kSuperComboChance = 0.5f;
 
@@ -227,9 +262,11 @@ inline constexpr float kSuperComboChance = 0.5f;
 // the turf.
 inline constexpr engine::Vec3 kShootZoneCenter{-0.475f, -0.825f, 0};
 inline constexpr engine::Vec3 kShootZoneSize{1.85f, 0.75f, 2};
-// Header: a ball against the front or the top of the head.
+// Header: a ball against the front or the top of the head. It heads back every ball that
+// enters (no cooldown), so the zone is kept tight: with 0.9 the bot won half the matches
+// against the autopilot, heading back past the player balls the player had headed at it.
 inline constexpr engine::Vec3 kHeadZoneCenter{-0.45f, 0.55f, 0};
-inline constexpr float kHeadZoneRadius = 0.9f;
+inline constexpr float kHeadZoneRadius = 0.8f;
 // Stun: the whole body, a little larger than it.
 inline constexpr engine::Vec3 kStunZoneCenter{0, -0.25f, 0};
 inline constexpr float kStunZoneRadius = 0.95f;

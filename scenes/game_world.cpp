@@ -49,28 +49,30 @@ engine::Object& add_static_box(engine::Scene& s, const std::string& name, Vec3 c
 
 // One goal. `side` is -1 for the left goal (the human player's) and +1 for the right one.
 engine::Object* build_goal(engine::Scene& s, int side, const std::string& tag,
-                           const engine::PhysicMaterialPtr& frame_material) {
+                           const engine::PhysicMaterialPtr& frame_material,
+                           const engine::PhysicMaterialPtr& net_material) {
   float f = float(side);
-  const float depth = tw::kWallX - tw::kGoalMouthX;
   const float into_wall = 0.5f;
-  const float slope = tw::kCrossbarSlope * engine::kDegToRad;
+  const float back = tw::kWallX + into_wall;
   const float half_t = tw::kCrossbarThickness / 2;
 
-  // The top of the net: from the mouth back into the wall, rising toward the back so that a
-  // ball lying on it rolls off forward, onto the pitch.
-  float run = depth + into_wall;
-  float length = run / std::cos(slope);
-  float mid_run = run / 2;
-  Vec3 bar_center{f * (tw::kGoalMouthX + mid_run),
-                  tw::kCrossbarY + half_t + mid_run * std::tan(slope), 0};
-  add_static_box(s, tag + "Crossbar", bar_center, {length, tw::kCrossbarThickness, 4},
-                 f * tw::kCrossbarSlope, frame_material);
+  // The crossbar: the goal's roof, from the mouth back into the wall.
+  float bar_y = tw::kCrossbarY + half_t;
+  add_static_box(s, tag + "Crossbar", {f * (tw::kGoalMouthX + back) / 2, bar_y, 0},
+                 {back - tw::kGoalMouthX, tw::kCrossbarThickness, 4}, 0, frame_material);
 
-  // The top of the front post rounds the bar's front end (no higher than the bar, so that a ball
-  // rolling down the bar goes over it): a ball that meets the end glances off.
+  // The net above it, up past the ceiling, its face on the mouth's line.
+  float net_bottom = tw::kCrossbarY + tw::kCrossbarThickness;
+  float net_top = tw::kCeilingY + tw::kWallThickness;
+  add_static_box(s, tag + "Net",
+                 {f * (tw::kGoalMouthX + back) / 2, (net_bottom + net_top) / 2, 0},
+                 {back - tw::kGoalMouthX, net_top - net_bottom, 4}, 0, net_material);
+
+  // The top of the front post rounds the bar's front end where it meets the net: a ball that
+  // meets the end glances off.
   engine::Object& post = s.create(tag + "Post");
   post.set_layer(tw::kLayerPitch);
-  post.transform().set_position({f * tw::kGoalMouthX, tw::kCrossbarY + half_t, 0});
+  post.transform().set_position({f * tw::kGoalMouthX, bar_y, 0});
   auto& tip = post.add_component<engine::SphereCollider>();
   tip.radius = half_t;
   tip.material = frame_material;
@@ -86,18 +88,16 @@ engine::Object* build_goal(engine::Scene& s, int side, const std::string& tag,
   box.is_trigger = true;
   box.size = {tw::kWallX - inner, tw::kCrossbarY - tw::kFieldTop, 4};
 
-  // The picture of the goal seen from the side, its mouth toward the middle; drawn in front of
-  // the ball so that a ball in the goal sits inside the net. Its back reaches into the wall, its
-  // front post stands on the mouth and its foot on the pitch, at the picture's own proportions.
-  const float pic_aspect = 160.0f / 288.0f;  // width / height
-  const float post_centre = 0.935f;           // of the width, from the back
-  const float ground = 0.985f;                // of the height, from the top
-  float back = tw::kWallX + 0.05f;
-  float width = (back - tw::kGoalMouthX) / post_centre;
-  float height = width / pic_aspect;
-  float bottom = tw::kFieldTop - (1 - ground) * height;
+  // The picture of the goal seen from the side, its mouth toward the middle, with the net above
+  // it; drawn in front of the ball so that a ball in the goal sits inside the net. The picture
+  // is painted in the pitch's units (art/world.cpp): 2.2 x 6.82, its back 0.06 in from its outer
+  // edge and the turf 0.06 above its bottom, so placed its frame and nets are where the ball
+  // meets them.
+  const float width = 2.2f, height = 6.82f, back_in = 0.06f, turf_up = 0.06f;
+  float outer_edge = tw::kWallX + back_in;
+  float bottom = tw::kFieldTop - turf_up;
   engine::Object& frame = s.create(tag + "Frame");
-  frame.transform().set_position({f * (back - width / 2), bottom + height / 2, tw::kGoalZ});
+  frame.transform().set_position({f * (outer_edge - width / 2), bottom + height / 2, tw::kGoalZ});
   // The picture's mouth faces right: the left goal shows it as painted, the right one mirrored.
   frame.transform().set_local_scale({side < 0 ? 1.0f : -1.0f, 1, 1});
   add_picture(frame, art::picture(art::Pic::GoalFrame), {width, height}, 30, tag + " frame");
@@ -125,7 +125,9 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   crowd.play_on_awake = true;
   r.camera = &cam;
 
-  // Stands and sky, and the strip that drifts across the sky.
+  // Stands and sky, and the strip that drifts across the sky. The backdrop is painted for the
+  // shape it is drawn at here (art/world.cpp); the strip repeats its picture at the picture's
+  // own proportions.
   float w = 2 * tw::kSceneryHalfWidth;
   float bg_bottom = tw::kPitchPictureTop - 0.6f;
   engine::Object& bg = s.create("Background");
@@ -134,10 +136,14 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   r.background = &bg;
 
   engine::Object& scroller = s.create("Scroller");
-  scroller.transform().set_position({0, 5.4f, tw::kScrollerZ});
+  scroller.transform().set_position({0, tw::kScrollerY, tw::kScrollerZ});
   if (arena.scroller) arena.scroller->wrap = engine::WrapMode::Repeat;
-  engine::Renderer& strip = add_picture(scroller, arena.scroller, {w, 2.6f}, -90, "Scroller");
-  strip.shared_material->texture_scale = {2, 1};
+  engine::Renderer& strip =
+      add_picture(scroller, arena.scroller, {w, tw::kScrollerHeight}, -90, "Scroller");
+  float tile_aspect = arena.scroller && arena.scroller->height() > 0
+                          ? float(arena.scroller->width()) / float(arena.scroller->height())
+                          : 8;
+  strip.shared_material->texture_scale = {w / (tw::kScrollerHeight * tile_aspect), 1};
   r.scroller = &scroller;
 
   // The pitch: a solid floor whose top is where the ball's shadow sits, and the grass picture
@@ -174,8 +180,12 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   auto frame_material = std::make_shared<engine::PhysicMaterial>();
   frame_material->friction = 0.2f;
   frame_material->bounciness = 0.45f;
-  r.goal_left = build_goal(s, -1, "GoalLeft", frame_material);
-  r.goal_right = build_goal(s, 1, "GoalRight", frame_material);
+  auto net_material = std::make_shared<engine::PhysicMaterial>();
+  net_material->friction = 0;
+  net_material->friction_combine = engine::Combine::Minimum;  // no grip, whatever touches it
+  net_material->bounciness = frame_material->bounciness;
+  r.goal_left = build_goal(s, -1, "GoalLeft", frame_material, net_material);
+  r.goal_right = build_goal(s, 1, "GoalRight", frame_material, net_material);
 
   // The ball, waiting on its own layer until the kick-off releases it.
   engine::Object& ball = s.create("Ball");
@@ -186,6 +196,7 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   body.set_mass(tw::kBallMass);
   body.set_drag(tw::kBallDrag);
   body.set_angular_drag(tw::kBallAngularDrag);
+  body.set_sleep_threshold(tw::kBallSleep);
   body.set_continuous(true);
   auto& sphere = ball.add_component<engine::SphereCollider>();
   sphere.radius = tw::kBallRadius;

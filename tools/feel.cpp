@@ -1,14 +1,23 @@
 // noggin_feel: plays many seeded one-minute matches headless (autopilot against the bot, or an
-// idle human side) and prints how they felt: goals, who wins, how long the ball lay still in
-// play, how often each strike and the super combo fired.
+// idle human side) and prints how they felt: goals, who wins (and how many were draws, which
+// the human loses), how long the ball lay still in play or stayed in one spot (pinned or
+// wedged balls jiggle, so they never read as still), how long a character stood above the
+// turf, how often each strike and the super combo fired, and which strike, from where, came
+// last before each goal.
 //
 //   noggin_feel [--matches N] [--idle] [--seed-base S] [--time-index I] [--score-index I]
-//               [--set NAME=VALUE ...]
+//               [--verbose] [--timeline] [--set NAME=VALUE ...]
+// --verbose prints a line for each match (score, where the ball stayed longest, goal times);
+// --timeline prints where the ball and the characters are ten times a second, and every event.
 // --set changes a value on the built scene before the match, to try tunings without a rebuild:
-// bot.shootPower, bot.kickPower, bot.moveSpeed, bot.jumpSpeed, player.shootPower,
-// player.kickPower, player.moveSpeed, ball.drag, ball.throwSpeed, zones.<chance>, and the
-// autopilot's skill: auto.reaction, auto.lead, auto.behind, auto.combo.
+// bot.shootPower, bot.kickPower, bot.moveSpeed, bot.jumpSpeed, bot.startingX,
+// player.shootPower, player.kickPower, player.moveSpeed, player.startingX, ball.drag,
+// ball.angularDrag, ball.sleep, ball.mass, ball.throwSpeed, ball.startY, zones.<chance>, zone
+// geometry (bz.<head|shoot|lob>.<x|y|r|w|h> for the bot's, pz.<head|shoot>.<...> for the
+// player's), and the autopilot's skill: auto.reaction, auto.jitter, auto.lead, auto.behind,
+// auto.aim, auto.combo, auto.kickup.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -37,6 +46,16 @@ struct MatchResult {
   std::map<std::string, int> strikes;  // "player shoot", "bot combo", ...
   int stuns_player = 0, stuns_bot = 0;
   bool timeup = false;
+  engine::Vec3 still_at;             // where the ball lay for its longest still stretch
+  double parked_seconds = 0;         // longest stretch of play with the ball kept in one spot
+  engine::Vec3 parked_at;            // (within kParkRadius, jiggling or pinned or not)
+  engine::Vec3 still_player, still_bot;
+  double perched[2] = {0, 0};        // longest stretch each character stood above the turf
+  engine::Vec3 perched_at[2];
+  std::vector<double> goal_times;    // seconds from the release or throw-in to each goal
+  std::map<std::string, int> scored_by;  // "human: bot header" -> goals after that last strike
+  std::map<int, int> scored_from[2];     // where the ball was (x, in steps of 2) at the last
+                                         // strike before each goal, human's and bot's
 };
 
 std::string field(const std::string& line, const char* key) {
@@ -51,6 +70,9 @@ std::string field(const std::string& line, const char* key) {
   size_t e = line.find_first_of(",}", p);
   return line.substr(p, e - p);
 }
+
+// A ball that stays within this of one spot counts as kept there (pinned, wedged, jiggling).
+constexpr float kParkRadius = 0.5f;
 
 using Overrides = std::vector<std::pair<std::string, float>>;
 
@@ -70,16 +92,60 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "kickPower") e->kickPower = v;
         else if (f == "moveSpeed") e->moveSpeed = v;
         else if (f == "jumpSpeed") e->jumpSpeed = v;
+        else if (f == "startingX") {
+          e->startingX = v;
+          e->startingPosition.x = v;
+          e->transform().set_position(e->startingPosition);
+        }
       } else {
         auto* p = s.find_component<PlayerController>();
         if (f == "shootPower") p->shootPower = v;
         else if (f == "kickPower") p->kickPower = v;
         else if (f == "moveSpeed") p->moveSpeed = v;
+        else if (f == "startingX") {
+          p->startingX = v;
+          p->startingPosition.x = v;
+          p->transform().set_position(p->startingPosition);
+        }
       }
     } else if (k == "ball.drag") {
       s.find_with_tag("Ball")->get_component<engine::RigidBody>()->set_drag(v);
+    } else if (k == "ball.angularDrag") {
+      s.find_with_tag("Ball")->get_component<engine::RigidBody>()->set_angular_drag(v);
+    } else if (k == "ball.sleep") {
+      s.find_with_tag("Ball")->get_component<engine::RigidBody>()->set_sleep_threshold(v);
+    } else if (k == "ball.mass") {
+      s.find_with_tag("Ball")->get_component<engine::RigidBody>()->set_mass(v);
     } else if (k == "ball.throwSpeed") {
       s.find_component<BallController>()->throwSpeed = v;
+    } else if (k == "ball.startY") {
+      s.find_component<BallController>()->ballStartingPosition.y = v;
+    } else if (k.rfind("bz.", 0) == 0 || k.rfind("pz.", 0) == 0) {
+      // Zone geometry: bz.<zone>.<x|y|r|w|h> for the bot, pz.<zone>.<...> for the player, with
+      // the zones head, shoot (the player's shoot and air-kick boxes together) and lob.
+      bool bot = k[0] == 'b';
+      std::string rest = k.substr(3);
+      std::string zone = rest.substr(0, rest.find('.')), what = rest.substr(rest.find('.') + 1);
+      engine::Object* root = s.find_with_tag(bot ? "EnemyHead" : "PlayerHead");
+      std::vector<std::string> names;
+      if (zone == "head") names = {bot ? "HeadKickTrigger" : "HeadKickZone"};
+      else if (zone == "shoot") names = bot ? std::vector<std::string>{"ShootTrigger"}
+                                            : std::vector<std::string>{"ShootZone", "AirKickZone"};
+      else if (zone == "lob") names = {"LobCounter"};
+      for (const std::string& name : names) {
+        engine::Object* z = root ? root->find_child(name) : nullptr;
+        if (!z) continue;
+        engine::Vec3 at = z->transform().position() - root->transform().position();
+        if (what == "x") at.x = v;
+        if (what == "y") at.y = v;
+        z->transform().set_position(root->transform().position() + at);
+        if (auto* sphere = z->get_component<engine::SphereCollider>(); sphere && what == "r")
+          sphere->radius = v;
+        if (auto* box = z->get_component<engine::BoxCollider>()) {
+          if (what == "w") box->size.x = v;
+          if (what == "h") box->size.y = v;
+        }
+      }
     } else if (k.rfind("zones.", 0) == 0) {
       std::string f = k.substr(6);
       s.for_each_component<TriggerManagerBot>([&](TriggerManagerBot& z) {
@@ -92,7 +158,8 @@ void apply(engine::Scene& s, const Overrides& o) {
   }
 }
 
-MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, const Overrides& over) {
+MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, const Overrides& over,
+                 bool timeline) {
   engine::EngineConfig config;
   config.seed = seed;
   engine::Engine eng(config);
@@ -110,9 +177,12 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
   } else {
     app::AutopilotSkill skill;
     skill.reaction_frames = int(get(over, "auto.reaction", float(skill.reaction_frames)));
+    skill.reaction_jitter = int(get(over, "auto.jitter", float(skill.reaction_jitter)));
     skill.lead = get(over, "auto.lead", skill.lead);
     skill.stand_behind = get(over, "auto.behind", skill.stand_behind);
+    skill.aim_error = get(over, "auto.aim", skill.aim_error);
     skill.combo_chance = get(over, "auto.combo", skill.combo_chance);
+    skill.kickup_chance = get(over, "auto.kickup", skill.kickup_chance);
     driver = std::make_unique<app::Autopilot>(1, skill);
   }
   eng.add_frame_hook([d = driver.get()](engine::Engine& e) { d->frame(e); });
@@ -121,6 +191,14 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
 
   MatchResult m;
   double still = 0;
+  double parked = 0;
+  engine::Vec3 park_anchor;
+  double perch[2] = {0, 0};
+  double kickoff_t = -1;
+  std::string last_strike = "none";
+  float last_strike_x = 0;
+  engine::Object* chars[2] = {eng.scene().find_with_tag("PlayerHead"),
+                              eng.scene().find_with_tag("EnemyHead")};
   const int64_t limit = int64_t(60) * 60 * 12;  // 12 minutes of frames at most
   bool panel = false;
   while (!panel && eng.time().frame() < limit) {
@@ -131,16 +209,66 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
     if (gc && bc && gc->gameReady && !gc->gameIsFinished && !bc->endOfMatch) {
       float speed = ball->get_component<engine::RigidBody>()->velocity().length();
       still = speed < 0.05f ? still + 1.0 / 60 : 0;
-      m.still_seconds = std::max(m.still_seconds, still);
+      if (still > m.still_seconds) {
+        m.still_seconds = still;
+        m.still_at = ball->transform().position();
+        m.still_player = chars[0]->transform().position();
+        m.still_bot = chars[1]->transform().position();
+      }
+      engine::Vec3 bp = ball->transform().position();
+      if (engine::distance(bp, park_anchor) > kParkRadius) {
+        park_anchor = bp;
+        parked = 0;
+      }
+      parked += 1.0 / 60;
+      if (parked > m.parked_seconds) {
+        m.parked_seconds = parked;
+        m.parked_at = park_anchor;
+      }
+      // A character standing still above the turf (on a roof, or on the other's head).
+      for (int c = 0; c < 2; ++c) {
+        engine::Vec3 p = chars[c]->transform().position();
+        auto* body = chars[c]->get_component<engine::RigidBody>();
+        bool standing = p.y > -0.55f && std::fabs(body->velocity().y) < 0.05f &&
+                        !body->is_kinematic();  // not lifted by a super combo
+        perch[c] = standing ? perch[c] + 1.0 / 60 : 0;
+        if (perch[c] > m.perched[c]) {
+          m.perched[c] = perch[c];
+          m.perched_at[c] = p;
+        }
+      }
     } else {
       still = 0;
+      parked = 0;
+      park_anchor = {1e6f, 0, 0};
+      perch[0] = perch[1] = 0;
+    }
+    if (timeline && eng.time().frame() % 6 == 0 && ball) {
+      engine::Vec3 b = ball->transform().position();
+      engine::Vec3 v = ball->get_component<engine::RigidBody>()->velocity();
+      engine::Vec3 p = chars[0]->transform().position(), q = chars[1]->transform().position();
+      std::printf("%6.2f ball (%6.2f, %5.2f) v (%6.2f, %6.2f)  human (%6.2f, %5.2f)  bot (%6.2f, "
+                  "%5.2f)\n", eng.time().time(), b.x, b.y, v.x, v.y, p.x, p.y, q.x, q.y);
     }
     for (const std::string& line : eng.trace().captured()) {
       std::string ev = field(line, "event");
+      if (timeline && ev != "state" && ev != "log" && ev != "setting")
+        std::printf("%6.2f   %s\n", eng.time().time(), line.c_str());
       if (ev == "goal") {
         (field(line, "side") == "1" ? m.player_goals : m.bot_goals) += 1;
+        m.goal_times.push_back(std::stod(field(line, "t")) - kickoff_t);
+        m.scored_by[std::string(field(line, "side") == "1" ? "human" : "bot") + " after " +
+                    last_strike] += 1;
+        if (last_strike != "none")
+          m.scored_from[field(line, "side") == "1" ? 0 : 1]
+                       [int(std::floor(last_strike_x / 2)) * 2] += 1;
+        last_strike = "none";
+      } else if (ev == "kickoff" || ev == "throwin") {
+        kickoff_t = std::stod(field(line, "t"));
       } else if (ev == "strike") {
         m.strikes[field(line, "by") + " " + field(line, "kind")] += 1;
+        last_strike = field(line, "by") + " " + field(line, "kind");
+        last_strike_x = ball ? ball->transform().position().x : 0;
       } else if (ev == "stun") {
         (field(line, "who") == "player" ? m.stuns_player : m.stuns_bot) += 1;
       } else if (ev == "timeup") {
@@ -161,6 +289,7 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
 int main(int argc, char** argv) {
   int matches = 100;
   bool idle = false;
+  bool verbose = false, timeline = false;
   uint64_t base = 1;
   int time_index = 0, score_index = 0;
   Overrides over;
@@ -168,6 +297,8 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--matches" && i + 1 < argc) matches = std::atoi(argv[++i]);
     else if (a == "--idle") idle = true;
+    else if (a == "--verbose") verbose = true;
+    else if (a == "--timeline") timeline = true;
     else if (a == "--seed-base" && i + 1 < argc) base = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--time-index" && i + 1 < argc) time_index = std::atoi(argv[++i]);
     else if (a == "--score-index" && i + 1 < argc) score_index = std::atoi(argv[++i]);
@@ -177,30 +308,74 @@ int main(int argc, char** argv) {
     }
     else {
       std::fprintf(stderr, "usage: noggin_feel [--matches N] [--idle] [--seed-base S] "
-                           "[--time-index I] [--score-index I]\n");
+                           "[--time-index I] [--score-index I] [--verbose] [--timeline] "
+                           "[--set NAME=VALUE]\n");
       return 2;
     }
   }
   std::vector<MatchResult> all;
-  for (int i = 0; i < matches; ++i) all.push_back(play(base + i, idle, time_index, score_index, over));
+  for (int i = 0; i < matches; ++i) {
+    all.push_back(play(base + i, idle, time_index, score_index, over, timeline));
+    const MatchResult& m = all.back();
+    if (!verbose) continue;
+    std::printf("seed %llu: %d-%d%s  parked %.1fs at (%.2f, %.2f)"
+                "  still %.1fs at (%.2f, %.2f) [player %.2f, %.2f; bot %.2f, %.2f]"
+                "  perched %.1fs (%.2f, %.2f) / %.1fs (%.2f, %.2f)  goals at",
+                (unsigned long long)(base + i), m.player_goals, m.bot_goals,
+                m.timeup ? " time-up" : "", m.parked_seconds, m.parked_at.x, m.parked_at.y,
+                m.still_seconds, m.still_at.x, m.still_at.y,
+                m.still_player.x, m.still_player.y, m.still_bot.x, m.still_bot.y, m.perched[0],
+                m.perched_at[0].x, m.perched_at[0].y, m.perched[1], m.perched_at[1].x,
+                m.perched_at[1].y);
+    for (double t : m.goal_times) std::printf(" %.1f", t);
+    std::printf("\n");
+  }
 
   int human_wins = 0, bot_wins = 0, unfinished = 0, timeups = 0, pg = 0, bg = 0;
+  int draws = 0, bot_ahead = 0;
   double still_max = 0, still_sum = 0;
-  std::map<std::string, int> strikes;
+  std::map<std::string, int> strikes, scored_by;
+  std::map<int, int> scored_from[2];
   int stun_p = 0, stun_b = 0;
   int max_goals = 0, min_goals = 1 << 30;
+  double perched_max[2] = {0, 0};
+  int perched_long[2] = {0, 0};  // matches in which a character stood above the turf over 2 s
+  std::map<int, int> totals;     // goals in a match -> matches
+  int stuck_matches = 0;         // matches in which the ball lay still over 4 s
+  double parked_max = 0, parked_sum = 0;
+  int parked_long = 0;           // matches in which the ball stayed in one spot over 5 s
+  int quick[2] = {0, 0};         // goals within 3 s of a release or throw-in, human and bot
+  double play_sum = 0;
   for (auto& m : all) {
     human_wins += m.winner == 1;
     bot_wins += m.winner == 2;
     unfinished += m.winner == 0;
+    draws += m.player_goals == m.bot_goals;
+    bot_ahead += m.bot_goals > m.player_goals;
     timeups += m.timeup;
     pg += m.player_goals;
     bg += m.bot_goals;
     max_goals = std::max(max_goals, m.player_goals + m.bot_goals);
     min_goals = std::min(min_goals, m.player_goals + m.bot_goals);
     still_max = std::max(still_max, m.still_seconds);
+    stuck_matches += m.still_seconds > 4;
+    parked_max = std::max(parked_max, m.parked_seconds);
+    parked_sum += m.parked_seconds;
+    parked_long += m.parked_seconds > 5;
+    totals[m.player_goals + m.bot_goals] += 1;
+    for (double t : m.goal_times) {
+      play_sum += t;
+      if (t < 3) quick[0] += 1;  // counted for both sides together
+    }
+    for (int c = 0; c < 2; ++c) {
+      perched_max[c] = std::max(perched_max[c], m.perched[c]);
+      perched_long[c] += m.perched[c] > 2;
+    }
     still_sum += m.still_seconds;
     for (auto& [k, v] : m.strikes) strikes[k] += v;
+    for (auto& [k, v] : m.scored_by) scored_by[k] += v;
+    for (int side = 0; side < 2; ++side)
+      for (auto& [k, v] : m.scored_from[side]) scored_from[side][k] += v;
     stun_p += m.stuns_player;
     stun_b += m.stuns_bot;
   }
@@ -211,10 +386,29 @@ int main(int argc, char** argv) {
               pg / n, bg / n, min_goals, max_goals);
   std::printf("wins: human %d, bot %d (bot share %.0f%%), unfinished %d, reached time-up %d\n",
               human_wins, bot_wins, 100.0 * bot_wins / n, unfinished, timeups);
-  std::printf("ball lying still in play: longest %.1f s, mean of each match's longest %.1f s\n",
-              still_max, still_sum / n);
+  std::printf("draws (lost by the human at the time-up): %d; bot ahead on goals %d\n", draws,
+              bot_ahead);
+  std::printf("goals in a match:");
+  for (auto& [g, k] : totals) std::printf("  %d:%d", g, k);
+  std::printf("\nball lying still in play: longest %.1f s, mean of each match's longest %.1f s, "
+              "over 4 s in %d matches\n", still_max, still_sum / n, stuck_matches);
+  std::printf("ball kept in one spot (within %.1f) in play: longest %.1f s, mean of each match's "
+              "longest %.1f s, over 5 s in %d matches\n", kParkRadius, parked_max,
+              parked_sum / n, parked_long);
+  std::printf("standing above the turf: human longest %.1f s (over 2 s in %d matches), "
+              "bot %.1f s (%d)\n", perched_max[0], perched_long[0], perched_max[1],
+              perched_long[1]);
   std::printf("strikes a match:");
   for (auto& [k, v] : strikes) std::printf("  %s %.2f", k.c_str(), v / n);
   std::printf("\nstuns a match: human %.2f, bot %.2f\n", stun_p / n, stun_b / n);
+  std::printf("seconds of play per goal: %.1f; goals within 3 s of the ball's release: %d\n",
+              (pg + bg) ? play_sum / (pg + bg) : 0.0, quick[0]);
+  std::printf("goals by the last strike before them:");
+  for (auto& [k, v] : scored_by) std::printf("  %s %d", k.c_str(), v);
+  for (int side = 0; side < 2; ++side) {
+    std::printf("\n%s goals by where that strike was (x from):", side ? "bot" : "human");
+    for (auto& [k, v] : scored_from[side]) std::printf("  %d:%d", k, v);
+  }
+  std::printf("\n");
   return 0;
 }

@@ -112,6 +112,7 @@ TEST(BotBallStill, AStillBallDrawsTheWalkingBotToIt) {
   g.play();
   g.place_player(-6);
   g.place_bot(3);
+  g.bot->MovingDir = D::right;  // walking away from the ball, toward its own goal
   g.place_ball({-1, -1.4f, 0});  // on the turf
   g.ball->set_use_gravity(true);
   g.run_steps(5);
@@ -209,6 +210,9 @@ TEST(BotPlainCombo, KickUpThenJumpAndStepsThenWalkRight) {
   EXPECT_FALSE(g.ball->is_kinematic());
   g.run_steps(1);
   EXPECT_NEAR(g.ball->velocity().y, bot.kickPower * 0.02f - 9.81f * 0.02f, 0.05f);
+  // The kicked-up ball is taken away, so that coming down it does not nudge the bot while the
+  // steps below are counted.
+  g.place_ball({6, -1.4f, 0});
 
   // Standing still for a second.
   float x0 = g.bot_x();

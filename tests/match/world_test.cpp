@@ -1,8 +1,10 @@
-// The pitch as the ball meets it: walls and ceiling keep it in, the crossbars shed it forward,
-// and the waiting ball's layer rests on the pitch but passes through the characters.
+// The pitch as the ball meets it: walls and ceiling keep it in, the nets above the goals send
+// it back down in front of them, and the waiting ball's layer rests on the pitch but passes
+// through the characters. And the sky's strip as it is drawn.
 #include <cmath>
 
 #include "game_fixture.h"
+#include "match/match_options.h"
 
 using match_test::Game;
 namespace tw = tuning::world;
@@ -46,23 +48,65 @@ TEST(Pitch, WallsAndCeilingKeepTheBallIn) {
   }
 }
 
-TEST(Pitch, ABallOnACrossbarRollsOffOntoThePitch) {
+// Above each goal a net closes the end of the pitch: a ball sent over the crossbar comes back
+// down in front of the goal, and nothing is left up above the goal where a ball could lie.
+TEST(Pitch, NothingStaysUpAboveAGoal) {
   for (int side : {-1, 1}) {
-    // Dropped on the front, the middle and the back of the bar (the back touching the wall).
-    for (float along : {0.2f, 0.8f, 1.35f}) {
+    SCOPED_TRACE(side);
+    // Lobbed at the net from the pitch, dropped against it from under the ceiling, and fired
+    // at the crossbar's front end and at the corner where the net meets the ceiling.
+    struct Throw {
+      engine::Vec3 from, v;
+    };
+    const float m = tw::kGoalMouthX;
+    const Throw throws[] = {{{side * 3.0f, 1.0f, 0}, {side * 6.0f, 8.0f, 0}},
+                            {{side * (m - 0.45f), tw::kCeilingY - 0.5f, 0}, {0, 0, 0}},
+                            {{side * 6.0f, tw::kCrossbarY + 0.1f, 0}, {side * 10.0f, 0, 0}},
+                            {{side * 5.0f, 2.0f, 0}, {side * 8.0f, 6.0f, 0}}};
+    for (const Throw& t : throws) {
       Game g;
       g.kick_off();
-      // The characters stand still, so that nothing but the bar moves the ball.
+      // The characters stand still, so that nothing but the goal's frame moves the ball.
       g.find<PlayerController>()->set_enabled(false);
       g.find<EnemyController>()->set_enabled(false);
-      float x = side * (tw::kGoalMouthX + along);
-      engine::RigidBody& b = throw_ball(g, {x, 2.4f, 0}, {0, 0, 0});
-      g.seconds(4);
+      engine::RigidBody& b = throw_ball(g, t.from, t.v);
+      bool above = false;
+      for (int i = 0; i < 60 * 4; ++i) {
+        g.frames(1);
+        engine::Vec3 q = b.transform().position();
+        above |= std::fabs(q.x) > m + 0.05f && q.y > tw::kCrossbarY;
+      }
       engine::Vec3 q = b.transform().position();
-      EXPECT_LT(std::fabs(q.x), tw::kGoalMouthX) << side << " " << along << ": x " << q.x;
-      EXPECT_LT(q.y, 0) << side << " " << along << ": it stayed up on the bar";
-      EXPECT_EQ(g.count("goal"), 0u) << "off the roof is not into the net";
+      EXPECT_FALSE(above) << "the ball got in over the crossbar from " << t.from.x;
+      EXPECT_LT(q.y, 0) << "it stayed up, at " << q.x << ", " << q.y;
     }
+  }
+}
+
+// A character high up by a goal's end (as a super combo near the goal leaves it, or a jump
+// off the other character's head) that walks on toward the goal bumps into the net and comes
+// down onto the turf: it can never get up onto the goal (walking places the body, and an open
+// roof, even a steep one, could be climbed so).
+TEST(Pitch, ACharacterCannotGetUpOntoAGoal) {
+  for (int side : {-1, 1}) {
+    SCOPED_TRACE(side);
+    Game g;
+    g.kick_off();
+    PlayerController& p = *g.find<PlayerController>();
+    g.find<EnemyController>()->set_enabled(false);
+    engine::Transform& body = p.transform();
+    body.set_position({side * (tw::kGoalMouthX - 0.9f), 2.43f, 0});
+    // (Walking on into the net it presses into it, since walking places the body, and may hang
+    // on the crossbar's front end for as long as it keeps walking; once it stops it comes down.)
+    for (int i = 0; i < 60 * 3; ++i) {
+      if (side > 0) p.moveRight(); else p.moveLeft();
+      g.frames(1);
+    }
+    p.UnsetDirection();
+    g.seconds(1);
+    EXPECT_NEAR(body.position().y, tw::kCharacterY, 0.15f) << "it stayed up by the goal";
+    EXPECT_LT(std::fabs(body.position().x), tw::kGoalMouthX) << "it is not in front of the goal";
+    EXPECT_TRUE(p.canJump) << "it did not land on the pitch";
   }
 }
 
@@ -101,4 +145,23 @@ TEST(Layers, TheWaitingBallRestsOnThePitchAndPassesThroughTheCharacters) {
     hit = g.shown("hitGfx");
   }
   EXPECT_TRUE(hit);
+}
+
+// The strip that drifts across the sky repeats its picture at the picture's own proportions
+// (the tiles were once drawn more than half again as tall as painted), for every arena.
+TEST(Scenery, TheSkyStripKeepsItsPicturesProportions) {
+  for (int arena = 0; arena < int(art::arenas().size()); ++arena) {
+    SCOPED_TRACE(arena);
+    Game g;
+    g.eng.settings().set_int(keys::FieldIndex, arena);
+    g.load();
+    g.frames(1);
+    const engine::Renderer* strip = g.object("Scroller").get_component<engine::Renderer>();
+    ASSERT_NE(strip, nullptr);
+    const engine::Material* m = strip->drawn_material();
+    ASSERT_TRUE(m && m->main_texture);
+    float tile_w = strip->size.x / m->texture_scale.x, tile_h = strip->size.y / m->texture_scale.y;
+    float painted = float(m->main_texture->width()) / float(m->main_texture->height());
+    EXPECT_NEAR(tile_w / tile_h, painted, 0.01f * painted);
+  }
 }

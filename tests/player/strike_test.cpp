@@ -262,19 +262,22 @@ TEST_F(Struck, ReadinessComesBackWithTheGauge) {
 namespace {
 
 // The scene's strengths carry the ball into the far goal, the bot off the pitch, from where each
-// strike is meant to be used: the shot from the kick-off place and from the far half, the
-// header from the own half, the super combo from the kick-off place.
-TEST(StrikeReach, UnobstructedStrikesReachTheFarGoal) {
+// strike is meant to be used: the shot from the middle (either half's shot) on, the header from
+// the own half, the super combo from as far back as it is allowed. A shot from the kick-off
+// place, deep in the own half, comes down and dies short: long shots need following up.
+TEST(StrikeReach, UnobstructedStrikesReachTheFarGoalFromTheMiddleOn) {
   enum Kind { Shot, Header, SuperCombo };
   struct Case {
     const char* name;
     float x;
     Kind kind;
+    bool reaches;
   };
-  const Case cases[] = {{"shot from the kick-off place", tp::kStartingX, Shot},
-                        {"shot from the far half", 3, Shot},
-                        {"header from the own half", -2, Header},
-                        {"super combo from the kick-off place", tp::kStartingX, SuperCombo}};
+  const Case cases[] = {{"own-half shot from the middle", -0.5f, Shot, true},
+                        {"far-half shot", 2, Shot, true},
+                        {"header from the own half", -2, Header, true},
+                        {"super combo from as far back as it is allowed", -5.5f, SuperCombo, true},
+                        {"shot from the kick-off place", tp::kStartingX, Shot, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
@@ -302,7 +305,7 @@ TEST(StrikeReach, UnobstructedStrikesReachTheFarGoal) {
       for (const std::string& e : g.events("goal"))
         if (e.find("\"side\":1") != std::string::npos) scored = true;
     }
-    EXPECT_TRUE(scored);
+    EXPECT_EQ(scored, c.reaches);
   }
 }
 
