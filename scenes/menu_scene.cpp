@@ -76,8 +76,12 @@ void build_world(engine::Scene& s) {
   const art::ArenaArt& arena = art::arenas().front();
   engine::TexturePtr clouds_pic = arena.scroller;
   clouds_pic->wrap = engine::WrapMode::Repeat;
-  engine::Object& clouds = quad(s, "Clouds", clouds_pic, {0, 3.7f, 6}, {24, 2.6f}, 2);
-  clouds.get_component<engine::Renderer>()->shared_material->texture_scale = {2, 1};
+  const engine::Vec2 clouds_size{24, 2.6f};
+  engine::Object& clouds = quad(s, "Clouds", clouds_pic, {0, 3.7f, 6}, clouds_size, 2);
+  // As many tiles across as keep the picture's own proportions.
+  float tile_width = clouds_size.y * float(clouds_pic->width()) / float(clouds_pic->height());
+  clouds.get_component<engine::Renderer>()->shared_material->texture_scale = {
+      clouds_size.x / tile_width, 1};
   clouds.add_component<TextureScroller>().coef = kCloudsCoef;
 
   quad(s, "Pitch", arena.pitch, {0, -4.3f, 5}, {24, 2.4f}, 3);
