@@ -7,12 +7,28 @@
 // picture, as in Material.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/texture.h"
 
 namespace engine {
+
+// Whole pixels x0 <= x < x1, y0 <= y < y1 of a frame, rows downward.
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int64_t area() const { return empty() ? 0 : int64_t(x1 - x0) * (y1 - y0); }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  PixelRect intersect(const PixelRect& o) const;
+  // The box around both; an empty one adds nothing.
+  PixelRect unite(const PixelRect& o) const;
+  bool overlaps(const PixelRect& o) const { return !intersect(o).empty(); }
+  bool operator==(const PixelRect&) const = default;
+};
 
 struct TexVertex {
   Vec2 position;
@@ -46,14 +62,40 @@ int split_textured_quad(const Parallelogram& quad, UvSpan uv, WrapMode wrap,
                         std::vector<TexVertex>& out);
 
 // A radial fill of `amount` (0..1) over the unit square, clockwise from the top (counter-
-// clockwise when reversed), cut into the whole quarters it covers, which draw as rectangles,
-// and a triangle fan (the centre first, then points along the square's edge) for the rest.
+// clockwise when reversed): either the whole square, or the part it covers as one triangle fan
+// (the centre first, then points along the square's edge, the corners it passes included),
+// empty when it covers nothing. One fan and no separate pieces: pieces drawn side by side
+// would show their seams on a see-through picture.
 struct RadialFill {
-  Rect quarters[4];
-  int quarter_count = 0;
-  std::vector<Vec2> fan;  // empty when the fill ends on a quarter's edge
+  bool full = false;
+  std::vector<Vec2> fan;
 };
 void radial_fill(float amount, bool reverse, RadialFill& out);
+
+// Whether the parallelogram is a rectangle (turned or not, mirrored or not) of at least half a
+// pixel a side; its sides' lengths either way.
+bool is_rectangle(const Parallelogram& q, float& len_s, float& len_t);
+// Whether a rectangle's sides run along the axes, its first edge across. Nearly upright ones
+// (a hundredth of a degree) count: they are drawn upright.
+bool is_upright(const Parallelogram& q, float len_s, float len_t);
+
+// The frame pixels (rows downward, on a frame `frame_height` pixels high; `q` has y upward) a
+// rectangle covers when drawn as a copy, before any turn about its centre: those whose
+// centres it covers.
+PixelRect whole_pixels(const Parallelogram& q, float len_s, float len_t, float frame_height);
+
+// A rectangular piece showing `uv` of a picture drawn as a copy of the whole picture made at
+// the size the piece shows it: that size, and the part of it the piece shows. Upright, the
+// part is as large as the destination, so that the copy needs no scaling: the rounded corners
+// of the piece and of its part of the picture may disagree by a pixel, so the part takes a row
+// or column more or less of the picture, or, where the piece shows all of it, the destination
+// leaves out its last row or column.
+struct CopyPlan {
+  PixelRect dst;
+  int picture_w = 0, picture_h = 0;
+  PixelRect src;
+};
+bool plan_copy(const Parallelogram& q, UvSpan uv, float frame_height, CopyPlan& out);
 
 // The part of `r` a picture of `picture_aspect` (width / height) fills when it keeps its
 // shape: as large as fits, with the spare room shared out as the pivot says (0.5 centres it).

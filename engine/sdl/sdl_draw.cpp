@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
+#include "engine/sdl/placed.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ SDL_Color to_sdl_color(Color c) {
 
 static Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer)
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, SDL_Surface* frame)
     : renderer_(renderer), textures_(renderer), text_(renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
@@ -24,88 +25,34 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer)
     software_ = true;
     nudge_ = 0.5f;
   }
+  // The drawer writes into the frame only where it knows the layout: 32-bit ARGB words, rows
+  // whole words apart, nothing to lock.
+  if (software_ && frame && frame->format && frame->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      frame->pitch % 4 == 0 && !SDL_MUSTLOCK(frame))
+    frame_surface_ = frame;
 }
 
-// ------------------------------------------------------------------------------ primitives
-
-void SdlDrawer::add_vertex(Vec2 p, SDL_Color color, Vec2 uv) {
-  // Frame pixels have y upward and pictures v upward; SDL has both downward.
-  verts_.push_back({{p.x + nudge_, frame_.y - p.y + nudge_}, color, {uv.x, 1 - uv.y}});
+void SdlDrawer::set_copy_path(bool on) {
+  copy_path_ = on;
+  retained_ = false;
 }
 
-// SDL's software triangles go wrong (their texture coordinates overflow) when a triangle is
-// both large on the frame and large in texels: a 900-pixel quad showing a 1100-texel picture
-// draws half of it shifted. Pieces this small are always right.
-static constexpr float kMaxPiecePixels = 128;
-static constexpr float kMaxPieceTexels = 256;
-
-static int cuts_needed(float pixels, float texels) {
-  float n = std::max(pixels / kMaxPiecePixels, texels / kMaxPieceTexels);
-  return std::clamp(int(std::ceil(n)), 1, 32);
+void SdlDrawer::set_own_drawing(bool on) {
+  own_ = on;
+  retained_ = false;
 }
 
-void SdlDrawer::add_piece(const TexVertex* v, SDL_Color c, int tex_w, int tex_h) {
-  int nx = 1, ny = 1;
-  if (software_ && tex_w > 0) {
-    nx = cuts_needed((v[1].position - v[0].position).length(),
-                     std::fabs(v[1].uv.x - v[0].uv.x) * tex_w);
-    ny = cuts_needed((v[3].position - v[0].position).length(),
-                     std::fabs(v[3].uv.y - v[0].uv.y) * tex_h);
-  }
-  int base = int(verts_.size());
-  for (int j = 0; j <= ny; ++j)
-    for (int i = 0; i <= nx; ++i) {
-      float s = float(i) / nx, t = float(j) / ny;
-      // The piece is a parallelogram: its points and coordinates are affine in (s, t).
-      Vec2 p =
-          v[0].position + (v[1].position - v[0].position) * s + (v[3].position - v[0].position) * t;
-      Vec2 uv = v[0].uv + (v[1].uv - v[0].uv) * s + (v[3].uv - v[0].uv) * t;
-      add_vertex(p, c, uv);
-    }
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      int a = base + j * (nx + 1) + i, b = a + 1, d = a + nx + 1, e = d + 1;
-      for (int k : {a, b, e, a, e, d}) indices_.push_back(k);
-    }
+void SdlDrawer::set_backdrop(bool on) {
+  backdrop_ = on;
+  retained_ = false;
+  if (!on) planner_.reset();
 }
 
-void SdlDrawer::add_triangle(const TexVertex& a, const TexVertex& b, const TexVertex& c,
-                             SDL_Color color, int tex_w, int tex_h, int depth) {
-  auto too_big = [&](const TexVertex& p, const TexVertex& q) {
-    Vec2 texels{(p.uv.x - q.uv.x) * tex_w, (p.uv.y - q.uv.y) * tex_h};
-    return (p.position - q.position).length() > kMaxPiecePixels ||
-           texels.length() > kMaxPieceTexels;
-  };
-  if (software_ && tex_w > 0 && depth < 6 && (too_big(a, b) || too_big(b, c) || too_big(c, a))) {
-    auto mid = [](const TexVertex& p, const TexVertex& q) {
-      return TexVertex{(p.position + q.position) * 0.5f, (p.uv + q.uv) * 0.5f};
-    };
-    TexVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-    add_triangle(a, ab, ca, color, tex_w, tex_h, depth + 1);
-    add_triangle(ab, b, bc, color, tex_w, tex_h, depth + 1);
-    add_triangle(ca, bc, c, color, tex_w, tex_h, depth + 1);
-    add_triangle(ab, bc, ca, color, tex_w, tex_h, depth + 1);
-    return;
-  }
-  int base = int(verts_.size());
-  add_vertex(a.position, color, a.uv);
-  add_vertex(b.position, color, b.uv);
-  add_vertex(c.position, color, c.uv);
-  for (int k = 0; k < 3; ++k) indices_.push_back(base + k);
-}
+// ------------------------------------------------------------------------ writing it down
 
-void SdlDrawer::flush(SDL_Texture* texture, SDL_BlendMode blend) {
-  if (!verts_.empty()) {
-    if (texture)
-      SDL_SetTextureBlendMode(texture, blend);
-    else
-      SDL_SetRenderDrawBlendMode(renderer_, blend);
-    SDL_RenderGeometry(renderer_, texture, verts_.data(), int(verts_.size()),
-                       indices_.empty() ? nullptr : indices_.data(), int(indices_.size()));
-    ++stats_.geometry_calls;
-  }
-  verts_.clear();
-  indices_.clear();
+void SdlDrawer::begin_thing(const Component& c) {
+  // Components are numbered in creation order, never twice in a scene: one key each.
+  things_.push_back({c.creation_index(), uint32_t(prims_.size()), 0});
 }
 
 bool SdlDrawer::on_frame(const Parallelogram& q) const {
@@ -122,123 +69,155 @@ bool SdlDrawer::on_frame(const Parallelogram& q) const {
   return area > 1e-6f && x1 > 0 && y1 > 0 && x0 < frame_.x && y0 < frame_.y;
 }
 
-static SDL_BlendMode blend_for(BlendMode blend, const SdlPicture* picture, uint8_t alpha) {
-  if (blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
-  // Opaque pictures drawn fully opaque are copied: much cheaper in the software renderer.
-  bool opaque = picture ? picture->opaque : true;
-  return opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-}
-
 void SdlDrawer::quad(const Parallelogram& q, UvSpan uv, const TexturePtr& texture, float hue,
                      WrapMode wrap, Color tint, BlendMode blend) {
   SDL_Color c = to_sdl_color(tint);
   if (c.a == 0 || !on_frame(q)) return;
-  const SdlPicture* picture = texture ? textures_.get(texture, hue) : nullptr;
-  if (texture && !picture) return;  // a picture that could not be made draws nothing
-  if (!picture) {
-    uv = {};
-    wrap = WrapMode::Clamp;
+  Prim p;
+  p.kind = PrimKind::Quad;
+  p.q = q;
+  p.texture = texture;
+  if (texture) {
+    p.uv = uv;
+    p.wrap = wrap;
+    p.hue = float(hue_degrees(hue));
   }
-  SDL_BlendMode mode = blend_for(blend, picture, c.a);
-  pieces_.clear();
-  split_textured_quad(q, uv, wrap, pieces_);
-  for (size_t i = 0; i < pieces_.size(); i += 4) {
-    const TexVertex* v = &pieces_[i];
-    if (picture && copy_path_) {
-      Parallelogram pq{v[0].position, v[1].position - v[0].position, v[3].position - v[0].position};
-      if (copy_piece(pq, {v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y}, texture, hue, c, mode))
-        continue;
-    }
-    add_piece(v, c, picture ? picture->width : 0, picture ? picture->height : 0);
+  p.color = c;
+  p.blend = blend;
+  prims_.push_back(std::move(p));
+  ++things_.back().prim_count;
+}
+
+void SdlDrawer::radial(const Parallelogram& q, UvSpan uv, const TexturePtr& texture, float amount,
+                       bool reverse, Color tint) {
+  amount = clamp01(amount);
+  if (amount <= 0) return;
+  if (amount >= 1) {
+    // The whole picture, in one piece.
+    quad(q, uv, texture, 0, texture ? texture->wrap : WrapMode::Clamp, tint);
+    return;
   }
-  flush(picture ? picture->texture : nullptr, mode);
-}
-
-// Whether the parallelogram is a rectangle (turned or not, mirrored or not).
-static bool rigid(const Parallelogram& q, float& len_s, float& len_t) {
-  len_s = q.edge_s.length();
-  len_t = q.edge_t.length();
-  float d = q.edge_s.x * q.edge_t.x + q.edge_s.y * q.edge_t.y;
-  return len_s >= 0.5f && len_t >= 0.5f && std::fabs(d) <= 1e-3f * len_s * len_t;
-}
-
-bool SdlDrawer::copy_rect(SDL_Texture* texture, const SDL_Rect& source, const Parallelogram& q,
-                          bool flip_u, bool flip_v, SDL_Color c, SDL_BlendMode blend) {
-  float ls, lt;
-  if (!rigid(q, ls, lt)) return false;
-  // The picture's x axis goes along edge_s; its y axis (upward) along edge_t, or against it
-  // when the quad is mirrored, which a vertical flip undoes.
-  float turn = std::atan2(q.edge_s.y, q.edge_s.x) * kRadToDeg;
-  bool mirrored = q.edge_s.x * q.edge_t.y - q.edge_s.y * q.edge_t.x < 0;
-  int flip = (flip_u ? SDL_FLIP_HORIZONTAL : 0) | ((flip_v != mirrored) ? SDL_FLIP_VERTICAL : 0);
-  // Whole pixels: those whose centres the rectangle covers (SDL would cut the fractions off).
-  Vec2 centre = q.origin + (q.edge_s + q.edge_t) * 0.5f;
-  float left = centre.x - ls / 2, top = frame_.y - centre.y - lt / 2;
-  int x0 = int(std::lround(left)), y0 = int(std::lround(top));
-  SDL_Rect dst{x0, y0, int(std::lround(left + ls)) - x0, int(std::lround(top + lt)) - y0};
-  if (dst.w <= 0 || dst.h <= 0) return true;
-  // SDL turns clockwise on its y-down frame, which is counter-clockwise on ours, so the angle
-  // changes sign. Nearly upright copies are drawn upright: SDL copies those directly.
-  double angle = std::fabs(turn) < 0.01f ? 0.0 : -double(turn);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_SetTextureBlendMode(texture, blend);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  SDL_RenderCopyEx(renderer_, texture, &source, &dst, angle, nullptr, SDL_RendererFlip(flip));
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  ++stats_.copies;
-  return true;
-}
-
-bool SdlDrawer::copy_piece(const Parallelogram& q, UvSpan uv, const TexturePtr& texture, float hue,
-                           SDL_Color c, SDL_BlendMode blend) {
-  float ls, lt;
-  if (!rigid(q, ls, lt)) return false;
-  float fu = std::fabs(uv.u1 - uv.u0), fv = std::fabs(uv.v1 - uv.v0);
-  if (fu < 1e-3f || fv < 1e-3f) return false;
-  // The whole picture at the size this piece of it is drawn.
-  int w = int(std::lround(ls / fu)), h = int(std::lround(lt / fv));
-  if (w > 8192 || h > 8192) return false;
-  const SdlPicture* p = textures_.scaled(texture, hue, w, h);
-  if (!p) return false;
-  // v runs upward in the picture, rows run downward.
-  int x0 = int(std::lround(std::min(uv.u0, uv.u1) * w));
-  int x1 = int(std::lround(std::max(uv.u0, uv.u1) * w));
-  int y0 = int(std::lround((1 - std::max(uv.v0, uv.v1)) * h));
-  int y1 = int(std::lround((1 - std::min(uv.v0, uv.v1)) * h));
-  if (x1 <= x0 || y1 <= y0) return false;
-  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-  return copy_rect(p->texture, src, q, uv.u1 < uv.u0, uv.v1 < uv.v0, c, blend);
-}
-
-void SdlDrawer::fan(const Parallelogram& q, const std::vector<Vec2>& points, UvSpan uv,
-                    const SdlPicture* picture, Color tint) {
   SDL_Color c = to_sdl_color(tint);
-  if (points.size() < 3 || c.a == 0 || !on_frame(q)) return;
-  auto vertex = [&](Vec2 st) {
-    return TexVertex{q.at(st.x, st.y), {lerp(uv.u0, uv.u1, st.x), lerp(uv.v0, uv.v1, st.y)}};
-  };
-  int w = picture ? picture->width : 0, h = picture ? picture->height : 0;
-  for (size_t i = 1; i + 1 < points.size(); ++i)
-    add_triangle(vertex(points[0]), vertex(points[i]), vertex(points[i + 1]), c, w, h);
-  flush(picture ? picture->texture : nullptr, blend_for(BlendMode::Alpha, picture, c.a));
+  if (c.a == 0 || !on_frame(q)) return;
+  Prim p;
+  p.kind = PrimKind::Radial;
+  p.q = q;
+  p.uv = uv;
+  p.texture = texture;
+  p.color = c;
+  p.amount = amount;
+  p.reverse = reverse;
+  prims_.push_back(std::move(p));
+  ++things_.back().prim_count;
 }
 
 void SdlDrawer::label(const SdlLabel& l, const Parallelogram& q, Color tint) {
   SDL_Color c = to_sdl_color(tint);
   if (c.a == 0 || !on_frame(q)) return;
-  // Labels are rendered at the size they are shown, so most are plain copies.
-  float ls, lt;
-  if (copy_path_ && rigid(q, ls, lt) && std::fabs(ls - l.width) < 1 &&
-      std::fabs(lt - l.height) < 1 &&
-      copy_rect(l.texture, {0, 0, l.width, l.height}, q, false, false, c, SDL_BLENDMODE_BLEND))
-    return;
-  TexVertex v[4] = {
-      {q.at(0, 0), {0, 0}}, {q.at(1, 0), {1, 0}}, {q.at(1, 1), {1, 1}}, {q.at(0, 1), {0, 1}}};
-  add_piece(v, c, l.width, l.height);
-  flush(l.texture, SDL_BLENDMODE_BLEND);
+  Prim p;
+  p.kind = PrimKind::Label;
+  p.q = q;
+  p.color = c;
+  p.label = &l;
+  prims_.push_back(std::move(p));
+  ++things_.back().prim_count;
 }
+
+namespace {
+
+// FNV-1a over the bytes of what decides a thing's pixels.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    bytes(&v, sizeof v);
+  }
+};
+
+}  // namespace
+
+uint64_t SdlDrawer::signature(const Thing& t) const {
+  Hasher hs;
+  for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) {
+    const Prim& p = prims_[i];
+    hs.add(p.kind);
+    hs.add(p.q.origin);
+    hs.add(p.q.edge_s);
+    hs.add(p.q.edge_t);
+    hs.add(p.uv);
+    hs.add(p.texture ? p.texture->id() : uint64_t(0));
+    hs.add(p.hue);
+    hs.add(p.wrap);
+    hs.add(p.color);
+    hs.add(p.blend);
+    hs.add(p.amount);
+    hs.add(p.reverse);
+    hs.add(p.label);
+    hs.add(p.label ? p.label->version : uint64_t(0));
+    if (p.kind == PrimKind::Pieces) hs.bytes(&piece_store_[p.first], sizeof(Piece) * p.count);
+    if (p.kind == PrimKind::Mesh) {
+      hs.bytes(&mesh_vertices_[p.first], sizeof(SDL_Vertex) * p.count);
+      hs.bytes(&mesh_indices_[p.first_index], sizeof(int) * p.index_count);
+    }
+  }
+  return hs.h;
+}
+
+PixelRect SdlDrawer::box(const Prim& p) const {
+  // Frame pixels with rows downward, a pixel wider than any corner on every side.
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  auto take = [&](float x, float y) {
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  };
+  auto corners = [&](const Parallelogram& q) {
+    for (Vec2 c : {q.origin, q.origin + q.edge_s, q.origin + q.edge_t,
+                   q.origin + q.edge_s + q.edge_t})
+      take(c.x, frame_.y - c.y);
+  };
+  float margin = 1;
+  switch (p.kind) {
+    case PrimKind::Quad:
+    case PrimKind::Radial:
+    case PrimKind::Label:
+      corners(p.q);
+      break;
+    case PrimKind::Pieces:
+      for (uint32_t i = p.first; i < p.first + p.count; ++i) {
+        const TexVertex* v = piece_store_[i].corners;
+        corners({v[0].position, v[1].position - v[0].position, v[3].position - v[0].position});
+      }
+      break;
+    case PrimKind::Mesh:
+      for (uint32_t i = p.first; i < p.first + p.count; ++i)
+        take(mesh_vertices_[i].position.x, mesh_vertices_[i].position.y);
+      margin = 2;
+      break;
+  }
+  if (x1 < x0) return {};
+  PixelRect frame{0, 0, int(frame_.x), int(frame_.y)};
+  // Far off the frame, only the frame's part matters (and stays within an int).
+  x0 = std::clamp(x0, -4.0f, frame_.x + 4);
+  x1 = std::clamp(x1, -4.0f, frame_.x + 4);
+  y0 = std::clamp(y0, -4.0f, frame_.y + 4);
+  y1 = std::clamp(y1, -4.0f, frame_.y + 4);
+  PixelRect r{int(std::floor(x0 - margin)), int(std::floor(y0 - margin)),
+              int(std::ceil(x1 + margin)), int(std::ceil(y1 + margin))};
+  return r.intersect(frame);
+}
+
+PixelRect SdlDrawer::box(const Thing& t) const {
+  PixelRect r;
+  for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) r = r.unite(box(prims_[i]));
+  return r;
+}
+
 
 // ------------------------------------------------------------------------------ the frame
 
@@ -248,17 +227,153 @@ void SdlDrawer::clear(const Scene* scene) {
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderClear(renderer_);
+  sdl_pending_ = true;
+  retained_ = false;
 }
 
 void SdlDrawer::draw(const Scene& scene, Vec2 frame_size) {
+  if (frame_size.x != frame_.x || frame_size.y != frame_.y) retained_ = false;
   frame_ = frame_size;
   stats_ = {};
-  clear(&scene);
-  if (Camera* cam = scene.main_camera()) draw_world(scene, *cam);
-  draw_ui(scene);
+  prims_.clear();
+  things_.clear();
+  piece_store_.clear();
+  mesh_vertices_.clear();
+  mesh_indices_.clear();
+  Camera* cam = scene.main_camera();
+  if (cam) record_world(scene, *cam);
+  record_ui(scene);
+
+  SDL_Color bg = to_sdl_color(cam ? cam->background.with_alpha(1) : Color{0, 0, 0, 1});
+  uint32_t base = 0xff000000u | (uint32_t(bg.r) << 16) | (uint32_t(bg.g) << 8) | bg.b;
+  if (backdrop()) {
+    draw_with_backdrop(base);
+  } else {
+    if (own_drawing()) {
+      sync();
+      SoftTarget t = frame_target();
+      soft_fill(t, t.clip, base);
+    } else {
+      clear(&scene);
+    }
+    draw_things();
+    retained_ = false;
+  }
   text_.end_frame();
   textures_.end_frame();
   if (++frames_ % 120 == 0) textures_.sweep();
+}
+
+SoftTarget SdlDrawer::frame_target() const {
+  SoftTarget t;
+  t.pixels = static_cast<uint32_t*>(frame_surface_->pixels);
+  t.width = std::min(frame_surface_->w, int(frame_.x));
+  t.height = std::min(frame_surface_->h, int(frame_.y));
+  t.stride = frame_surface_->pitch / 4;
+  t.clip = {0, 0, t.width, t.height};
+  return t;
+}
+
+void SdlDrawer::sync() {
+  if (!sdl_pending_) return;
+  SDL_RenderFlush(renderer_);
+  sdl_pending_ = false;
+}
+
+void SdlDrawer::draw_things() {
+  SoftTarget t;
+  bool own = own_drawing();
+  if (own) t = frame_target();
+  for (const Thing& th : things_)
+    for (uint32_t i = th.first_prim; i < th.first_prim + th.prim_count; ++i)
+      run(prims_[i], own ? &t : nullptr);
+}
+
+void SdlDrawer::draw_thing(const Thing& th, const SoftTarget& t) {
+  for (uint32_t k = th.first_prim; k < th.first_prim + th.prim_count; ++k) run(prims_[k], &t);
+}
+
+void SdlDrawer::draw_with_backdrop(uint32_t base) {
+  SoftTarget frame = frame_target();
+  plan_things_.resize(things_.size());
+  for (size_t i = 0; i < things_.size(); ++i)
+    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true};
+  using Use = BackdropPlanner::Use;
+  const BackdropPlanner::Plan& plan =
+      planner_.plan(plan_things_, base, frame.width, frame.height, retained_);
+  layer_.resize(size_t(frame.width) * size_t(frame.height));
+
+  // The layer: the parts that changed, composed again from the things it now holds.
+  SoftTarget layer{layer_.data(), frame.width, frame.height, frame.width, frame.clip};
+  composing_ = true;
+  for (const PixelRect& part : plan.layer_parts) {
+    PixelRect clip = part.intersect(frame.clip);
+    layer.clip = clip;
+    soft_fill(layer, clip, base);
+    for (size_t i = 0; i < things_.size(); ++i) {
+      if (plan.use[i] == Use::Fresh || !plan_things_[i].box.overlaps(clip)) continue;
+      if (plan.use[i] == Use::Layered) {
+        layer.clip = clip;
+        draw_thing(things_[i], layer);
+        continue;
+      }
+      const BackdropPlanner::Plan::Parts& parts = plan.parts[i];
+      for (uint32_t k = parts.first_layered; k < parts.first_layered + parts.layered_count; ++k) {
+        layer.clip = plan.rects[k].intersect(clip);
+        if (!layer.clip.empty()) draw_thing(things_[i], layer);
+      }
+    }
+    stats_.layer_pixels += clip.area();
+  }
+  composing_ = false;
+
+  // The frame: back to the layer wherever the last frame drew over it, then what is drawn anew.
+  sync();
+  for (const PixelRect& r : plan.restore) {
+    soft_copy(frame, layer_.data(), frame.width, r);
+    stats_.restored_pixels += r.intersect(frame.clip).area();
+  }
+  for (size_t i = 0; i < things_.size(); ++i) {
+    if (plan.use[i] == Use::Fresh) {
+      draw_thing(things_[i], frame);
+      continue;
+    }
+    const Thing& th = things_[i];
+    for (uint32_t k = th.first_prim; k < th.first_prim + th.prim_count; ++k)
+      keep_copies(prims_[k]);
+    if (plan.use[i] == Use::Split) {
+      const BackdropPlanner::Plan::Parts& parts = plan.parts[i];
+      SoftTarget part = frame;
+      for (uint32_t k = parts.first_fresh; k < parts.first_fresh + parts.fresh_count; ++k) {
+        part.clip = plan.rects[k].intersect(frame.clip);
+        if (!part.clip.empty()) draw_thing(things_[i], part);
+      }
+    }
+  }
+  stats_.layered = plan.layered;
+  stats_.layer_rebuilt = plan.rebuild;
+  retained_ = true;
+}
+
+void SdlDrawer::run(const Prim& p, const SoftTarget* target) {
+  if (target) {
+    if (!composing_) sync();
+    switch (p.kind) {
+      case PrimKind::Quad: own_quad(*target, p); break;
+      case PrimKind::Radial: own_radial(*target, p); break;
+      case PrimKind::Label: own_label(*target, p); break;
+      case PrimKind::Pieces: own_pieces(*target, p); break;
+      case PrimKind::Mesh: own_mesh(*target, p); break;
+    }
+    return;
+  }
+  switch (p.kind) {
+    case PrimKind::Quad: sdl_quad(p); break;
+    case PrimKind::Radial: sdl_radial(p); break;
+    case PrimKind::Label: sdl_label(p); break;
+    case PrimKind::Pieces: sdl_pieces(p); break;
+    case PrimKind::Mesh: sdl_mesh(p); break;
+  }
 }
 
 // ------------------------------------------------------------------------------ the world
@@ -275,50 +390,54 @@ struct Item {
   const Component* component;
 };
 
-// Frame pixels (y upward) of a world point seen by the camera.
-struct Projector {
-  const Camera& camera;
+}  // namespace
+
+// Frame pixels (y upward) of world points seen by the camera: the camera's own arithmetic
+// (world_to_viewport_point), with its placement worked out once for the frame.
+struct SdlDrawer::Projector {
   Vec2 frame;
+  Vec3 camera_position;
+  Quat to_view;
+  float half_w, half_h;
+
+  Projector(const Camera& camera, Vec2 frame_size)
+      : frame(frame_size),
+        camera_position(camera.transform().position()),
+        to_view(camera.transform().rotation().inverse()),
+        half_w(camera.orthographic_size * camera.aspect()),
+        half_h(camera.orthographic_size) {}
   Vec2 operator()(Vec3 world) const {
-    Vec3 vp = camera.world_to_viewport_point(world);
-    return {vp.x * frame.x, vp.y * frame.y};
+    Vec3 view = to_view.rotate(world - camera_position);
+    return {(view.x / (2 * half_w) + 0.5f) * frame.x, (view.y / (2 * half_h) + 0.5f) * frame.y};
   }
   Parallelogram quad(const Transform& t, Rect local) const {
-    Vec2 o = (*this)(t.transform_point({local.x_min(), local.y_min(), 0}));
-    Vec2 s = (*this)(t.transform_point({local.x_max(), local.y_min(), 0}));
-    Vec2 u = (*this)(t.transform_point({local.x_min(), local.y_max(), 0}));
+    Placed placed(t);
+    Vec2 o = (*this)(placed.point({local.x_min(), local.y_min(), 0}));
+    Vec2 s = (*this)(placed.point({local.x_max(), local.y_min(), 0}));
+    Vec2 u = (*this)(placed.point({local.x_min(), local.y_max(), 0}));
     return {o, s - o, u - o};
   }
 };
 
-}  // namespace
-
-void SdlDrawer::draw_world(const Scene& scene, const Camera& camera) {
+void SdlDrawer::record_world(const Scene& scene, const Camera& camera) {
+  Projector proj(camera, frame_);
   thread_local std::vector<Item> items;
   items.clear();
-  scene.for_each_component<Component>([&](const Component& c) {
-    ItemKind kind;
-    int order;
-    if (auto* r = dynamic_cast<const Renderer*>(&c)) {
-      kind = ItemKind::Quad;
-      order = r->sorting_order;
-    } else if (auto* t = dynamic_cast<const TrailRenderer*>(&c)) {
-      if (t->points().size() < 2) return;
-      kind = ItemKind::Trail;
-      order = t->sorting_order;
-    } else if (auto* x = dynamic_cast<const TextMesh*>(&c)) {
-      if (x->text.empty()) return;
-      kind = ItemKind::Text;
-      order = x->sorting_order;
-    } else if (auto* p = dynamic_cast<const ParticleEffect*>(&c)) {
-      if (p->particles().empty()) return;
-      kind = ItemKind::Particles;
-      order = p->sorting_order;
-    } else {
-      return;
-    }
+  // The scene keeps a list of each kind: no search through every component each frame.
+  auto take = [&](ItemKind kind, const Component& c, int order) {
     if (!c.active_and_enabled()) return;
     items.push_back({c.transform().position().z, order, c.creation_index(), kind, &c});
+  };
+  scene.for_each_component<Renderer>(
+      [&](const Renderer& r) { take(ItemKind::Quad, r, r.sorting_order); });
+  scene.for_each_component<TrailRenderer>([&](const TrailRenderer& t) {
+    if (t.points().size() >= 2) take(ItemKind::Trail, t, t.sorting_order);
+  });
+  scene.for_each_component<TextMesh>([&](const TextMesh& x) {
+    if (!x.text.empty()) take(ItemKind::Text, x, x.sorting_order);
+  });
+  scene.for_each_component<ParticleEffect>([&](const ParticleEffect& p) {
+    if (!p.particles().empty()) take(ItemKind::Particles, p, p.sorting_order);
   });
   // Farther first (larger z), then sorting order, then creation.
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -327,28 +446,29 @@ void SdlDrawer::draw_world(const Scene& scene, const Camera& camera) {
     return a.index < b.index;
   });
   for (const Item& it : items) {
+    begin_thing(*it.component);
     switch (it.kind) {
       case ItemKind::Quad:
-        draw_renderer(*static_cast<const Renderer*>(it.component), camera);
+        record_renderer(*static_cast<const Renderer*>(it.component), proj);
         break;
       case ItemKind::Trail:
-        draw_trail(*static_cast<const TrailRenderer*>(it.component), camera);
+        record_trail(*static_cast<const TrailRenderer*>(it.component), camera, proj);
         break;
       case ItemKind::Text:
-        draw_text_mesh(*static_cast<const TextMesh*>(it.component), camera);
+        record_text_mesh(*static_cast<const TextMesh*>(it.component), camera, proj);
         break;
       case ItemKind::Particles:
-        draw_particles(*static_cast<const ParticleEffect*>(it.component), camera);
+        record_particles(*static_cast<const ParticleEffect*>(it.component), proj);
         break;
     }
+    if (things_.back().prim_count == 0) things_.pop_back();
   }
   stats_.world_items += int(items.size());
 }
 
-void SdlDrawer::draw_renderer(const Renderer& r, const Camera& camera) {
+void SdlDrawer::record_renderer(const Renderer& r, const Projector& proj) {
   const Material* m = r.drawn_material();
   if (!m) return;
-  Projector proj{camera, frame_};
   Parallelogram q = proj.quad(r.transform(), {-r.size.x / 2, -r.size.y / 2, r.size.x, r.size.y});
   UvSpan uv{m->texture_offset.x, m->texture_offset.y, m->texture_offset.x + m->texture_scale.x,
             m->texture_offset.y + m->texture_scale.y};
@@ -356,16 +476,24 @@ void SdlDrawer::draw_renderer(const Renderer& r, const Camera& camera) {
   quad(q, uv, m->main_texture, m->get_float("_HueShift"), wrap, m->color, m->blend);
 }
 
-void SdlDrawer::draw_trail(const TrailRenderer& t, const Camera& camera) {
+void SdlDrawer::record_trail(const TrailRenderer& t, const Camera& camera,
+                              const Projector& proj) {
   const auto& pts = t.points();
   size_t n = pts.size();
-  Projector proj{camera, frame_};
   float ppu = camera.orthographic_size > 0 ? frame_.y / (2 * camera.orthographic_size) : 0;
   double now = engine::time().time();
   float life = std::max(t.time, 1e-6f);
   thread_local std::vector<Vec2> sp;
   sp.clear();
   for (auto& p : pts) sp.push_back(proj(p.position));
+  Prim prim;
+  prim.kind = PrimKind::Mesh;
+  prim.first = uint32_t(mesh_vertices_.size());
+  prim.first_index = uint32_t(mesh_indices_.size());
+  auto vertex = [&](Vec2 p, SDL_Color c) {
+    // Frame pixels have y upward; SDL has it downward.
+    mesh_vertices_.push_back({{p.x, frame_.y - p.y}, c, {0, 1}});
+  };
   Vec2 normal{0, 1};
   for (size_t i = 0; i < n; ++i) {
     // Newest point last: that is the head, where the age is 0.
@@ -375,17 +503,21 @@ void SdlDrawer::draw_trail(const TrailRenderer& t, const Camera& camera) {
     Vec2 d = sp[std::min(i + 1, n - 1)] - sp[i > 0 ? i - 1 : 0];
     float len = d.length();
     if (len > 1e-4f) normal = Vec2{-d.y, d.x} / len;
-    add_vertex(sp[i] + normal * half, c, {0, 0});
-    add_vertex(sp[i] - normal * half, c, {0, 0});
+    vertex(sp[i] + normal * half, c);
+    vertex(sp[i] - normal * half, c);
   }
   for (int i = 0; i + 1 < int(n); ++i) {
     int a = 2 * i;
-    for (int k : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) indices_.push_back(k);
+    for (int k : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) mesh_indices_.push_back(k);
   }
-  flush(nullptr, SDL_BLENDMODE_BLEND);
+  prim.count = uint32_t(mesh_vertices_.size()) - prim.first;
+  prim.index_count = uint32_t(mesh_indices_.size()) - prim.first_index;
+  prims_.push_back(std::move(prim));
+  ++things_.back().prim_count;
 }
 
-void SdlDrawer::draw_text_mesh(const TextMesh& t, const Camera& camera) {
+void SdlDrawer::record_text_mesh(const TextMesh& t, const Camera& camera,
+                                  const Projector& proj) {
   if (camera.orthographic_size <= 0 || t.character_size <= 0) return;
   float ppu = frame_.y / (2 * camera.orthographic_size);
   float scale = std::fabs(t.transform().lossy_scale().y);
@@ -400,43 +532,46 @@ void SdlDrawer::draw_text_mesh(const TextMesh& t, const Camera& camera) {
   if (!l) return;
   float k = t.character_size / px;  // local units per text pixel
   float w = l->width * k, h = l->height * k;
-  Projector proj{camera, frame_};
   label(*l, proj.quad(t.transform(), {-w / 2, -h / 2, w, h}), {1, 1, 1, t.color.a});
 }
 
-void SdlDrawer::draw_particles(const ParticleEffect& p, const Camera& camera) {
+void SdlDrawer::record_particles(const ParticleEffect& p, const Projector& proj) {
   const Material* m = p.material.get();
-  const SdlPicture* pic = m ? textures_.get(m->main_texture, m->get_float("_HueShift")) : nullptr;
-  if (m && m->main_texture && !pic) return;
   Color base = m ? m->color : Color{};
   UvSpan uv;
   if (m)
     uv = {m->texture_offset.x, m->texture_offset.y, m->texture_offset.x + m->texture_scale.x,
           m->texture_offset.y + m->texture_scale.y};
-  Projector proj{camera, frame_};
   Vec3 origin = p.transform().position();
-  bool any_translucent = !pic || !pic->opaque;
+  Prim prim;
+  prim.kind = PrimKind::Pieces;
+  prim.texture = m ? m->main_texture : nullptr;
+  prim.hue = m ? float(hue_degrees(m->get_float("_HueShift"))) : 0;
+  prim.blend = m ? m->blend : BlendMode::Alpha;
+  if (!prim.texture) uv = {};
+  prim.uv = uv;
+  prim.first = uint32_t(piece_store_.size());
   for (const auto& part : p.particles()) {
     float f = part.life > 0 ? clamp01(part.age / part.life) : 1;
     float half = lerp(p.start_size, p.end_size, f) * 0.5f;
     Color col = p.colors.evaluate(f) * base;
     SDL_Color c = to_sdl_color(col);
     if (c.a == 0 || half <= 0) continue;
-    any_translucent |= c.a < 255;
     Vec3 centre = p.world_space ? part.position : origin + part.position;
     float a = part.angle * kDegToRad;
     Vec3 ex{std::cos(a) * half, std::sin(a) * half, 0};
     Vec3 ey{-ex.y, ex.x, 0};
-    TexVertex v[4] = {{proj(centre - ex - ey), {uv.u0, uv.v0}},
-                      {proj(centre + ex - ey), {uv.u1, uv.v0}},
-                      {proj(centre + ex + ey), {uv.u1, uv.v1}},
-                      {proj(centre - ex + ey), {uv.u0, uv.v1}}};
-    add_piece(v, c, pic ? pic->width : 0, pic ? pic->height : 0);
+    piece_store_.push_back({{{proj(centre - ex - ey), {uv.u0, uv.v0}},
+                             {proj(centre + ex - ey), {uv.u1, uv.v0}},
+                             {proj(centre + ex + ey), {uv.u1, uv.v1}},
+                             {proj(centre - ex + ey), {uv.u0, uv.v1}}},
+                            c});
   }
-  SDL_BlendMode blend = m && m->blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                        : any_translucent                    ? SDL_BLENDMODE_BLEND
-                                                             : SDL_BLENDMODE_NONE;
-  flush(pic ? pic->texture : nullptr, blend);
+  prim.count = uint32_t(piece_store_.size()) - prim.first;
+  if (prim.count == 0) return;
+  prims_.push_back(std::move(prim));
+  ++things_.back().prim_count;
 }
+
 
 }  // namespace engine

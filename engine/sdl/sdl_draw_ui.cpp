@@ -5,6 +5,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/sdl/placed.h"
 #include "engine/sdl/sdl_draw.h"
 #include "engine/ui.h"
 
@@ -22,14 +23,14 @@ struct Press {
 
 // Where a rectangle of the object's local space lands on the frame.
 struct Placement {
-  const Transform& transform;
+  Placed placed;
   Press presses[8];
   int press_count = 0;
 
   Parallelogram operator()(Rect local) const {
-    Vec2 o = transform.transform_point({local.x_min(), local.y_min(), 0}).xy();
-    Vec2 s = transform.transform_point({local.x_max(), local.y_min(), 0}).xy();
-    Vec2 u = transform.transform_point({local.x_min(), local.y_max(), 0}).xy();
+    Vec2 o = placed.point({local.x_min(), local.y_min(), 0}).xy();
+    Vec2 s = placed.point({local.x_max(), local.y_min(), 0}).xy();
+    Vec2 u = placed.point({local.x_min(), local.y_max(), 0}).xy();
     Parallelogram q{o, s - o, u - o};
     for (int i = 0; i < press_count; ++i) {
       const Press& p = presses[i];
@@ -42,7 +43,7 @@ struct Placement {
 };
 
 Placement placement_of(const Object& o) {
-  Placement pl{o.transform()};
+  Placement pl{Placed(o.transform())};
   for (const Object* a = &o; a && pl.press_count < 8; a = a->parent()) {
     const UIButton* b = a->get_component<UIButton>();
     if (!b || !b->pressed() || !b->active_and_enabled()) continue;
@@ -67,14 +68,29 @@ Rgba to_rgba(Color c) {
 
 }  // namespace
 
-void SdlDrawer::draw_ui(const Scene& scene) {
+void SdlDrawer::record_ui(const Scene& scene) {
+  // What kind each graphic is, from the scene's lists of each kind: cheaper than asking each
+  // graphic in turn.
+  graphic_kinds_.clear();
+  scene.for_each_component<UIImage>(
+      [&](const UIImage& g) { graphic_kinds_[&g] = GraphicKind::Image; });
+  scene.for_each_component<UIRawImage>(
+      [&](const UIRawImage& g) { graphic_kinds_[&g] = GraphicKind::RawImage; });
+  scene.for_each_component<UISlider>(
+      [&](const UISlider& g) { graphic_kinds_[&g] = GraphicKind::Slider; });
+  scene.for_each_component<UIText>(
+      [&](const UIText& g) { graphic_kinds_[&g] = GraphicKind::Text; });
   for (const Graphic* g : ui_draw_order(scene)) {
-    draw_graphic(*g);
+    auto kind = graphic_kinds_.find(g);
+    if (kind == graphic_kinds_.end()) continue;
+    begin_thing(*g);
+    record_graphic(*g, kind->second);
+    if (things_.back().prim_count == 0) things_.pop_back();
     ++stats_.ui_items;
   }
 }
 
-void SdlDrawer::draw_graphic(const Graphic& g) {
+void SdlDrawer::record_graphic(const Graphic& g, GraphicKind kind) {
   const Object& o = g.object();
   const Transform& t = o.transform();
   Placement place = placement_of(o);
@@ -100,32 +116,18 @@ void SdlDrawer::draw_graphic(const Graphic& g) {
         quad(place(part), u, tex, 0, wrap, color);
         break;
       }
-      case FillMethod::Radial360: {
-        radial_fill(amount, reverse, radial_);
-        for (int k = 0; k < radial_.quarter_count; ++k) {
-          const Rect& c = radial_.quarters[k];
-          Rect part{area.x + area.width * c.x, area.y + area.height * c.y, area.width * c.width,
-                    area.height * c.height};
-          UvSpan u{lerp(uv.u0, uv.u1, c.x), lerp(uv.v0, uv.v1, c.y), lerp(uv.u0, uv.u1, c.x_max()),
-                   lerp(uv.v0, uv.v1, c.y_max())};
-          quad(place(part), u, tex, 0, wrap, color);
-        }
-        if (!radial_.fan.empty()) {
-          const SdlPicture* pic = textures_.get(tex);
-          if (tex && !pic) return;
-          fan(place(area), radial_.fan, uv, pic, color);
-        }
+      case FillMethod::Radial360:
+        radial(place(area), uv, tex, amount, reverse, color);
         break;
-      }
     }
   };
 
-  if (auto* img = dynamic_cast<const UIImage*>(&g)) {
-    const SdlPicture* pic = textures_.get(img->sprite);
-    if (img->sprite && !pic) return;
+  if (kind == GraphicKind::Image) {
+    auto* img = static_cast<const UIImage*>(&g);
+    const Texture* pic = img->sprite.get();
     Rect area = r;
-    if (img->preserve_aspect && pic && pic->height > 0)
-      area = fit_aspect(r, float(pic->width) / pic->height, t.layout().pivot);
+    if (img->preserve_aspect && pic && pic->height() > 0)
+      area = fit_aspect(r, float(pic->width()) / float(pic->height()), t.layout().pivot);
     WrapMode wrap = img->sprite ? img->sprite->wrap : WrapMode::Clamp;
     if (img->filled)
       filled(area, img->fill_method, img->fill_amount, false, img->sprite, {}, wrap, g.color);
@@ -134,13 +136,13 @@ void SdlDrawer::draw_graphic(const Graphic& g) {
     return;
   }
 
-  if (auto* raw = dynamic_cast<const UIRawImage*>(&g)) {
-    const SdlPicture* pic = textures_.get(raw->texture);
-    if (raw->texture && !pic) return;
+  if (kind == GraphicKind::RawImage) {
+    auto* raw = static_cast<const UIRawImage*>(&g);
+    const Texture* pic = raw->texture.get();
     const Rect& uvr = raw->uv_rect;
     Rect area = r;
-    if (raw->preserve_aspect && pic && pic->height > 0 && uvr.height != 0)
-      area = fit_aspect(r, std::fabs(pic->width * uvr.width / (pic->height * uvr.height)),
+    if (raw->preserve_aspect && pic && pic->height() > 0 && uvr.height != 0)
+      area = fit_aspect(r, std::fabs(pic->width() * uvr.width / (pic->height() * uvr.height)),
                         t.layout().pivot);
     UvSpan uv{uvr.x, uvr.y, uvr.x + uvr.width, uvr.y + uvr.height};
     quad(place(area), uv, raw->texture, 0, raw->texture ? raw->texture->wrap : WrapMode::Clamp,
@@ -148,7 +150,8 @@ void SdlDrawer::draw_graphic(const Graphic& g) {
     return;
   }
 
-  if (auto* slider = dynamic_cast<const UISlider*>(&g)) {
+  if (kind == GraphicKind::Slider) {
+    auto* slider = static_cast<const UISlider*>(&g);
     WrapMode back_wrap = slider->background ? slider->background->wrap : WrapMode::Clamp;
     WrapMode fill_wrap = slider->fill ? slider->fill->wrap : WrapMode::Clamp;
     quad(place(r), {}, slider->background, 0, back_wrap, tinted(slider->background_color, g.color));
@@ -157,7 +160,8 @@ void SdlDrawer::draw_graphic(const Graphic& g) {
     return;
   }
 
-  if (auto* text = dynamic_cast<const UIText*>(&g)) {
+  if (kind == GraphicKind::Text) {
+    auto* text = static_cast<const UIText*>(&g);
     if (text->text.empty()) return;
     float scale = canvas_scale(o);
     TextStyle style;

@@ -42,7 +42,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std:
     if (error) *error = one_line(why);
     return nullptr;
   }
-  p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_);
+  // Headless, the drawer may draw into the off-screen frame itself.
+  p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_, p->surface_);
   if (!options.headless && options.audio) p->audio_ = SdlAudioSink::open(&p->audio_error_);
   return p;
 }

@@ -79,12 +79,23 @@ bool SdlTextCache::render(Label& l) {
   }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
+  SoftImage soft;
+  // Blended text comes as 32-bit ARGB; anything else is converted first.
+  SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb && SDL_LockSurface(argb) == 0) {
+    soft = SoftImage(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h,
+                     argb->pitch / 4);
+    SDL_UnlockSurface(argb);
+  }
+  if (argb && argb != surface) SDL_FreeSurface(argb);
   SDL_FreeSurface(surface);
   if (!t) return false;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  l.out = {t, w, h, outline};
   ++renders_;
+  l.out = {t, std::move(soft), w, h, outline, renders_};
   return true;
 }
 

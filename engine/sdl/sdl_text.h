@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/math.h"
+#include "engine/sdl/soft_raster.h"
 #include "engine/texture.h"
 #include "engine/ui.h"
 
@@ -30,10 +31,14 @@ struct TextStyle {
 
 struct SdlLabel {
   SDL_Texture* texture = nullptr;
+  // The same pixels for drawing without SDL (see soft_raster.h).
+  SoftImage soft;
   int width = 0;
   int height = 0;
   // Pixels of outline around the glyphs on each side (already inside width and height).
   int outline_px = 0;
+  // Changes whenever the label is rendered again, so that a drawing can tell it is new.
+  uint64_t version = 0;
 };
 
 class SdlTextCache {

@@ -18,6 +18,8 @@ Image hue_rotated(const Image& image, int degrees) {
   if (degrees < 0) degrees += 360;
   if (degrees == 0) return out;
   float turn = degrees / 60.0f;  // in sixths of the wheel
+  // Rounds as std::lround does for the values here (never negative), without its call.
+  auto byte = [](float c) { return uint8_t(int(double(c) + 0.5)); };
   for (Rgba& p : out.pixels) {
     if (p.a == 0) continue;
     int mx = std::max({p.r, p.g, p.b});
@@ -31,12 +33,16 @@ Image hue_rotated(const Image& image, int degrees) {
       h = 2 + float(p.b - p.r) / chroma;
     else
       h = 4 + float(p.r - p.g) / chroma;
-    h = std::fmod(h + turn, 6.0f);
+    // Around the wheel (h is in -1..6 and the turn below 6: these steps are exact).
+    h += turn;
+    if (h >= 6) h -= 6;
     if (h < 0) h += 6;
+    int sector = int(h);
+    float within = h - float(2 * (sector >> 1));  // h modulo 2, exactly
     // Same value (max) and chroma, so saturation and brightness stay.
-    float x = chroma * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
+    float x = chroma * (1 - std::fabs(within - 1));
     float r = 0, g = 0, b = 0;
-    switch (int(h)) {
+    switch (sector) {
       case 0:
         r = chroma;
         g = x;
@@ -62,10 +68,9 @@ Image hue_rotated(const Image& image, int degrees) {
         b = x;
         break;
     }
-    auto byte = [&](float c) { return uint8_t(std::clamp(std::lround(c + mn), 0L, 255L)); };
-    p.r = byte(r);
-    p.g = byte(g);
-    p.b = byte(b);
+    p.r = byte(r + float(mn));
+    p.g = byte(g + float(mn));
+    p.b = byte(b + float(mn));
   }
   return out;
 }
@@ -150,9 +155,6 @@ void to_argb8888(const Image& image, std::vector<uint32_t>& out) {
   }
 }
 
-// Scaled copies kept at most, in pixels (four bytes each).
-static constexpr size_t kScaledBudget = size_t(16) << 20;
-
 SdlTextureCache::~SdlTextureCache() {
   for (auto& [key, e] : entries_)
     if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
@@ -160,112 +162,217 @@ SdlTextureCache::~SdlTextureCache() {
     if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
 }
 
-SDL_Texture* SdlTextureCache::upload(const Image& image, bool& opaque) {
-  if (image.empty()) return nullptr;
-  std::vector<uint32_t> words;
-  to_argb8888(image, words);
-  opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
-                       [](const Rgba& p) { return p.a == 255; });
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     image.width, image.height);
-  if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, words.data(), image.width * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  ++uploads_;
-  return t;
+bool SdlTextureCache::opaque(const TexturePtr& texture) {
+  if (!texture) return true;
+  auto it = opacity_.find(texture->id());
+  if (it != opacity_.end()) return it->second.opaque;
+  const Image& image = texture->image();
+  bool all = !image.empty() && std::all_of(image.pixels.begin(), image.pixels.end(),
+                                           [](const Rgba& p) { return p.a == 255; });
+  opacity_.emplace(texture->id(), Opacity{texture, all});
+  return all;
+}
+
+SdlTextureCache::Entry* SdlTextureCache::find(const TexturePtr& texture, int degrees, int w,
+                                              int h, bool make_entry) {
+  // Texture ids are never reused, so an id and a degree name one picture for good.
+  uint64_t picture = texture->id() * 360 + uint64_t(degrees);
+  Entry* e = nullptr;
+  bool added = false;
+  if (w == 0) {
+    auto it = entries_.find(picture);
+    if (it != entries_.end()) {
+      e = &it->second;
+    } else if (make_entry) {
+      e = &entries_[picture];
+      added = true;
+    }
+  } else {
+    SizeKey key{picture, w, h};
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+      e = &it->second;
+    } else if (make_entry) {
+      e = &scaled_[key];
+      scaled_pixels_ += size_t(w) * size_t(h);
+      added = true;
+    }
+  }
+  if (added) {
+    e->owner = texture;
+    e->degrees = degrees;
+    e->w = w;
+    e->h = h;
+  }
+  if (e) e->used = frame_;
+  return e;
+}
+
+bool SdlTextureCache::make(const TexturePtr& texture, Entry& e, Form form) {
+  bool& tried = form == Form::Texture ? e.tried_texture : e.tried_soft;
+  if (!tried) {
+    tried = true;
+    const Image& source = texture->image();
+    Image turned;
+    const Image* image = &source;
+    if (e.degrees != 0) {
+      turned = hue_rotated(source, e.degrees);
+      image = &turned;
+    }
+    Image sized;
+    if (e.w > 0) {
+      sized = resample(*image, e.w, e.h);
+      image = &sized;
+    }
+    size_t before = e.bytes;
+    if (!image->empty()) {
+      e.picture.width = image->width;
+      e.picture.height = image->height;
+      e.picture.opaque = std::all_of(image->pixels.begin(), image->pixels.end(),
+                                     [](const Rgba& p) { return p.a == 255; });
+      if (form == Form::Texture) {
+        std::vector<uint32_t> words;
+        to_argb8888(*image, words);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+        if (t) {
+          SDL_UpdateTexture(t, nullptr, words.data(), image->width * 4);
+          SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+          e.picture.texture = t;
+          e.bytes += words.size() * 4;
+          ++uploads_;
+        }
+      } else {
+        e.soft = std::make_unique<SoftImage>(*image);
+        e.bytes += e.soft->bytes();
+        ++uploads_;
+      }
+    }
+    if (e.degrees != 0) hue_bytes_ += e.bytes - before;
+  }
+  return form == Form::Texture ? e.picture.texture != nullptr : e.soft != nullptr;
 }
 
 const SdlPicture* SdlTextureCache::get(const TexturePtr& texture, float hue_shift) {
   if (!texture) return nullptr;
-  int deg = hue_degrees(hue_shift);
-  // Texture ids are never reused, so an id and a degree name one picture for good.
-  uint64_t key = texture->id() * 360 + uint64_t(deg);
-  auto it = entries_.find(key);
-  if (it != entries_.end()) return it->second.picture.texture ? &it->second.picture : nullptr;
+  Entry* e = find(texture, hue_degrees(hue_shift), 0, 0, true);
+  return make(texture, *e, Form::Texture) ? &e->picture : nullptr;
+}
 
-  const Image& image = texture->image();
-  Entry e;
-  e.owner = texture;
-  bool opaque = false;
-  e.picture.texture = deg == 0 ? upload(image, opaque) : upload(hue_rotated(image, deg), opaque);
-  e.picture.width = image.width;
-  e.picture.height = image.height;
-  e.picture.opaque = opaque;
-  auto [pos, added] = entries_.emplace(key, e);
-  return pos->second.picture.texture ? &pos->second.picture : nullptr;
+const SoftImage* SdlTextureCache::soft(const TexturePtr& texture, float hue_shift) {
+  if (!texture) return nullptr;
+  Entry* e = find(texture, hue_degrees(hue_shift), 0, 0, true);
+  return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
+}
+
+bool SdlTextureCache::wanted(const SizeKey& key, bool now) {
+  if (now) {
+    asked_.erase(key);
+    return true;
+  }
+  auto it = asked_.find(key);
+  if (it == asked_.end() || it->second.last + 1 < frame_) {
+    asked_[key] = {frame_, frame_};
+    return kSteadyFrames <= 1;
+  }
+  it->second.last = frame_;
+  if (frame_ - it->second.first + 1 < uint64_t(kSteadyFrames)) return false;
+  asked_.erase(it);
+  return true;
 }
 
 const SdlPicture* SdlTextureCache::scaled(const TexturePtr& texture, float hue_shift, int w,
                                           int h) {
   if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kScaledBudget / 4) return nullptr;
   int deg = hue_degrees(hue_shift);
-  SizeKey key{texture->id() * 360 + uint64_t(deg), w, h};
-  if (auto it = scaled_.find(key); it != scaled_.end()) {
-    it->second.used = frame_;
-    return it->second.picture.texture ? &it->second.picture : nullptr;
+  Entry* e = find(texture, deg, w, h, false);
+  if (!e) {
+    if (!wanted({texture->id() * 360 + uint64_t(deg), w, h}, false)) return nullptr;
+    e = find(texture, deg, w, h, true);
   }
-  auto asked = asked_.find(key);
-  if (asked == asked_.end() || asked->second + 1 < frame_) {
-    asked_[key] = frame_;
-    return nullptr;
+  return make(texture, *e, Form::Texture) ? &e->picture : nullptr;
+}
+
+const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float hue_shift, int w,
+                                              int h, bool now) {
+  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kScaledBudget / 4) return nullptr;
+  int deg = hue_degrees(hue_shift);
+  Entry* e = find(texture, deg, w, h, false);
+  if (!e) {
+    if (!wanted({texture->id() * 360 + uint64_t(deg), w, h}, now)) return nullptr;
+    e = find(texture, deg, w, h, true);
   }
-  if (asked->second == frame_) return nullptr;
-  asked_.erase(asked);
-  const Image& image = texture->image();
-  Image sized = resample(deg == 0 ? image : hue_rotated(image, deg), w, h);
-  Scaled e;
-  e.owner = texture;
-  e.used = frame_;
-  bool opaque = false;
-  e.picture.texture = upload(sized, opaque);
-  e.picture.width = w;
-  e.picture.height = h;
-  e.picture.opaque = opaque;
-  scaled_pixels_ += size_t(w) * h;
-  auto [pos, added] = scaled_.emplace(key, e);
-  return pos->second.picture.texture ? &pos->second.picture : nullptr;
+  return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
+}
+
+void SdlTextureCache::keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h) {
+  if (texture && w > 0 && h > 0) find(texture, hue_degrees(hue_shift), w, h, false);
+}
+
+void SdlTextureCache::drop(Entry& e) {
+  if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+  e.picture.texture = nullptr;
+  if (e.degrees != 0) hue_bytes_ -= e.bytes;
+  if (e.w > 0) scaled_pixels_ -= size_t(e.w) * size_t(e.h);
+}
+
+void SdlTextureCache::keep_within_budgets() {
+  // Least recently drawn first, never what this frame drew.
+  struct Candidate {
+    uint64_t used;
+    bool scaled;
+    uint64_t picture;
+    SizeKey size;
+  };
+  auto evict = [&](auto over, auto counts) {
+    if (!over()) return;
+    std::vector<Candidate> order;
+    for (auto& [key, e] : entries_)
+      if (e.used < frame_ && counts(e)) order.push_back({e.used, false, key, {}});
+    for (auto& [key, e] : scaled_)
+      if (e.used < frame_ && counts(e)) order.push_back({e.used, true, 0, key});
+    std::sort(order.begin(), order.end(),
+              [](const Candidate& a, const Candidate& b) { return a.used < b.used; });
+    for (const Candidate& c : order) {
+      if (!over()) break;
+      if (c.scaled) {
+        auto it = scaled_.find(c.size);
+        drop(it->second);
+        scaled_.erase(it);
+      } else {
+        auto it = entries_.find(c.picture);
+        drop(it->second);
+        entries_.erase(it);
+      }
+    }
+  };
+  evict([&] { return hue_bytes_ > kHueBudget; }, [](const Entry& e) { return e.degrees != 0; });
+  evict([&] { return scaled_pixels_ > kScaledBudget; }, [](const Entry& e) { return e.w > 0; });
 }
 
 void SdlTextureCache::end_frame() {
   for (auto it = asked_.begin(); it != asked_.end();)
-    it = it->second + 1 < frame_ ? asked_.erase(it) : std::next(it);
-  if (scaled_pixels_ > kScaledBudget) {
-    // Least recently drawn first, never what this frame drew.
-    std::vector<std::pair<uint64_t, SizeKey>> order;
-    for (auto& [key, e] : scaled_)
-      if (e.used < frame_) order.push_back({e.used, key});
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [used, key] : order) {
-      if (scaled_pixels_ <= kScaledBudget) break;
-      auto it = scaled_.find(key);
-      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
-      scaled_pixels_ -= size_t(key.w) * key.h;
-      scaled_.erase(it);
-    }
-  }
+    it = it->second.last + 1 < frame_ ? asked_.erase(it) : std::next(it);
+  keep_within_budgets();
   ++frame_;
 }
 
 void SdlTextureCache::sweep() {
-  for (auto it = scaled_.begin(); it != scaled_.end();) {
-    if (it->second.owner.expired()) {
-      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
-      scaled_pixels_ -= size_t(it->first.w) * it->first.h;
-      it = scaled_.erase(it);
-    } else {
-      ++it;
+  auto sweep_map = [&](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (it->second.owner.expired()) {
+        drop(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.owner.expired()) {
-      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  };
+  sweep_map(entries_);
+  sweep_map(scaled_);
+  for (auto it = opacity_.begin(); it != opacity_.end();)
+    it = it->second.owner.expired() ? opacity_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

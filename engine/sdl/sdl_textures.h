@@ -1,6 +1,11 @@
-// Pictures uploaded to the renderer: one SDL texture per engine texture, plus hue-turned copies
-// for materials with "_HueShift" (one per texture and whole degree), made on first use and
-// dropped once the engine texture is gone.
+// Pictures made ready for drawing: for each engine texture (and each whole degree of hue shift
+// asked for) an SDL texture, or a picture in the frame's own format for the drawer's own
+// compositing (soft_raster.h), or both; plus copies made at the exact size they are drawn.
+// Each is made on first use and dropped once its engine texture is gone.
+//
+// Hue-turned pictures are kept within a budget of their own, least recently drawn first out: a
+// hue that sweeps across the wheel would otherwise leave a copy of the picture behind for
+// every degree it passes.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/sdl/soft_raster.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -33,6 +39,11 @@ Image resample(const Image& image, int w, int h);
 
 class SdlTextureCache {
  public:
+  // Hue-turned pictures kept at most, in bytes.
+  static constexpr size_t kHueBudget = size_t(6) << 20;
+  // Copies made at a drawn size kept at most, in pixels.
+  static constexpr size_t kScaledBudget = size_t(16) << 20;
+
   explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -41,29 +52,41 @@ class SdlTextureCache {
   // The uploaded picture (painting it first if it is lazy), turned by the hue shift; null if
   // the texture is empty or the upload failed.
   const SdlPicture* get(const TexturePtr& texture, float hue_shift = 0);
+  // The same picture in the frame's format, for drawing it without SDL.
+  const SoftImage* soft(const TexturePtr& texture, float hue_shift = 0);
+  // Whether every pixel of the picture is opaque (turning its hue changes none of that).
+  bool opaque(const TexturePtr& texture);
+
+  // Frames running on which the same size must be asked for before a copy is made at it.
+  static constexpr int kSteadyFrames = 3;
+
   // A copy made at exactly w x h pixels, for the software renderer, which copies a picture
-  // fastest when it needs no scaling. Made only once the same size has been asked for on two
-  // frames running (a size that changes every frame would make a copy every frame); null
-  // until then, and the caller draws the picture scaled.
+  // fastest when it needs no scaling. Made only once the same size has been asked for on
+  // kSteadyFrames frames running, or at once when `now` says so; null until then, and the
+  // caller draws the picture scaled. A picture that grows and shrinks (a beating heart) holds
+  // a size for a frame or two at the turns: copies at those sizes would cost far more than
+  // they save.
   const SdlPicture* scaled(const TexturePtr& texture, float hue_shift, int w, int h);
-  // Ends a frame: forgets sizes not asked for again and keeps the copies within their budget.
+  const SoftImage* soft_scaled(const TexturePtr& texture, float hue_shift, int w, int h,
+                               bool now = false);
+  // Counts a copy at w x h, if there is one, as drawn on this frame (a picture kept in the
+  // backdrop layer is not drawn, but its copy is kept as if it were).
+  void keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h);
+  // Ends a frame: forgets sizes not asked for again and keeps the copies within their budgets.
   void end_frame();
-  // Drops uploads whose engine texture no longer exists.
+  // Drops pictures whose engine texture no longer exists.
   void sweep();
+
   size_t scaled_count() const { return scaled_.size(); }
   size_t size() const { return entries_.size(); }
-  // Uploads made so far (tests read it to see that the cache holds).
+  // Bytes held by hue-turned pictures, at their full size or scaled.
+  size_t hue_bytes() const { return hue_bytes_; }
+  // Pictures made so far, of either kind (tests read it to see that the cache holds).
   uint64_t uploads() const { return uploads_; }
 
  private:
-  struct Entry {
-    std::weak_ptr<Texture> owner;
-    SdlPicture picture;
-  };
-  SDL_Texture* upload(const Image& image, bool& opaque);
-
   struct SizeKey {
-    uint64_t picture;
+    uint64_t picture;  // texture id * 360 + degrees
     int w, h;
     bool operator==(const SizeKey&) const = default;
   };
@@ -72,18 +95,40 @@ class SdlTextureCache {
       return std::hash<uint64_t>()(k.picture * 1000003u ^ (uint64_t(k.w) << 20) ^ uint64_t(k.h));
     }
   };
-  struct Scaled {
+  struct Entry {
     std::weak_ptr<Texture> owner;
+    int degrees = 0;
+    int w = 0, h = 0;  // 0 for the picture at its own size
     SdlPicture picture;
+    std::unique_ptr<SoftImage> soft;
+    bool tried_texture = false, tried_soft = false;  // a failed attempt is not repeated
+    size_t bytes = 0;
     uint64_t used = 0;
   };
+  struct Opacity {
+    std::weak_ptr<Texture> owner;
+    bool opaque;
+  };
+  enum class Form { Texture, Soft };
+
+  Entry* find(const TexturePtr& texture, int degrees, int w, int h, bool make);
+  // Makes the entry's picture in the form asked for; false if it cannot be made.
+  bool make(const TexturePtr& texture, Entry& e, Form form);
+  bool wanted(const SizeKey& key, bool now);
+  void drop(Entry& e);
+  void keep_within_budgets();
 
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
-  std::unordered_map<SizeKey, Scaled, SizeHash> scaled_;
-  std::unordered_map<SizeKey, uint64_t, SizeHash> asked_;  // sizes without a copy, by frame
+  std::unordered_map<SizeKey, Entry, SizeHash> scaled_;
+  struct Asked {
+    uint64_t first, last;  // frames of a run of frames asking for the size
+  };
+  std::unordered_map<SizeKey, Asked, SizeHash> asked_;  // sizes without a copy
+  std::unordered_map<uint64_t, Opacity> opacity_;
   uint64_t frame_ = 0;
   size_t scaled_pixels_ = 0;
+  size_t hue_bytes_ = 0;
   uint64_t uploads_ = 0;
 };
 

@@ -54,11 +54,10 @@ TEST(DrawUi, ImagesFillTheirRectanglesThroughTheirPlacement) {
     img.sprite = solid(kGreen, 32, 16);
     img.preserve_aspect = true;
   });
-  for (bool copies : {false, true}) {
-    SCOPED_TRACE(copies ? "copies" : "triangles");
-    rig.drawer().set_copy_path(copies);
-    rig.draw();
-    Image img = rig.draw();
+  for (const DrawWay& w : kDrawWays) {
+    SCOPED_TRACE(w.name);
+    use_way(rig.drawer(), w);
+    Image img = rig.draw_steady();
     EXPECT_TRUE(looks(pixel(img, 10, 10), kRed));
     EXPECT_TRUE(looks(pixel(img, 109, 59), kRed));
     EXPECT_TRUE(looks(pixel(img, 111, 30), kGrey));
@@ -170,14 +169,13 @@ TEST(DrawUi, FilledImagesAndGaugesShowTheirShare) {
         img.fill_amount = c.amount;
       }
     });
-    for (bool copies : {false, true}) {
-      rig.drawer().set_copy_path(copies);
-      rig.draw();
-      Image img = rig.draw();
+    for (const DrawWay& w : kDrawWays) {
+      use_way(rig.drawer(), w);
+      Image img = rig.draw_steady();
       Rgba empty = c.slider ? kBlue : kGrey;
       for (const Probe& p : c.probes)
         EXPECT_TRUE(looks(in_middle(img, p.fx, p.fy), p.filled ? kYellow : empty, 20))
-            << c.what << (copies ? " (copies)" : " (triangles)") << " at " << p.fx << ", " << p.fy;
+            << c.what << " (" << w.name << ") at " << p.fx << ", " << p.fy;
     }
   }
 }
@@ -356,4 +354,51 @@ TEST(DrawUi, LargePicturesDrawWholeAndWithoutSeamsInTriangles) {
     for (const Rgba& p : img.pixels) odd += p.r != 0 && std::abs(p.r - 128) > 2;
     EXPECT_EQ(odd, 0) << "pixels drawn twice or not at all inside the card";
   }
+}
+
+TEST(DrawUi, RadialFillsOfASeeThroughPictureShowNoSeams) {
+  // A half-clear black veil over a white rectangle: wherever the sweep covers, the same grey.
+  // Pieces drawn side by side would show a lighter line where they fail to meet and a darker
+  // one where they overlap. The rectangle lies on no whole pixel, as the game's gauges do.
+  const Vec2 at{13.3f, -7.7f}, size{181.3f, 173.9f};  // canvas units, half a pixel each
+  const float x0 = 160 + (at.x - size.x / 2) / 2, y0 = 90 + (at.y - size.y / 2) / 2;
+  const float w = size.x / 2, h = size.y / 2;
+  for (float amount : {1.0f, 0.999f, 0.75f, 0.6f, 0.3f})
+    for (bool mirrored : {false, true}) {
+      SdlRig rig;
+      rig.load([&](Scene& s) {
+        Object& c = canvas(s);
+        rect(s, c, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size).add_component<UIImage>().sprite =
+            solid(kWhite);
+        Object& o = rect(s, c, {0.5f, 0.5f}, {0.5f, 0.5f}, at, size);
+        if (mirrored) o.transform().set_local_scale({-1, 1, 1});
+        auto& veil = o.add_component<UIImage>();
+        veil.sprite = solid({0, 0, 0, 128}, 16, 16);
+        veil.filled = true;
+        veil.fill_method = FillMethod::Radial360;
+        veil.fill_amount = amount;
+      });
+      for (const DrawWay& way : kDrawWays) {
+        use_way(rig.drawer(), way);
+        Image img = rig.draw_steady();
+        int wrong = 0;
+        for (int y = int(y0) + 2; y < int(y0 + h) - 1; ++y)
+          for (int x = int(x0) + 2; x < int(x0 + w) - 1; ++x) {
+            float s = (x + 0.5f - x0) / w, t = (y + 0.5f - y0) / h;
+            // Degrees clockwise from the top, as the veil sweeps (the other way mirrored).
+            float dx = mirrored ? 0.5f - s : s - 0.5f;
+            float deg = std::atan2(dx, t - 0.5f) * kRadToDeg;
+            if (deg < 0) deg += 360;
+            float end = amount * 360;
+            if (amount < 1 && (deg < 2 || deg > 358 || std::fabs(deg - end) < 2)) continue;
+            bool covered = amount >= 1 || deg < end;
+            wrong += !looks(pixel(img, x, y), covered ? Rgba{127, 127, 127, 255} : kWhite, 3);
+          }
+        // SDL's own triangles (a part filled through SDL is a fan of them) drop the odd pixel
+        // on an edge between two; a seam would be a line across the veil.
+        int allowed = amount < 1 && !way.own ? 6 : 0;
+        EXPECT_LE(wrong, allowed) << "amount " << amount << (mirrored ? ", mirrored, " : ", ")
+                                  << way.name;
+      }
+    }
 }

@@ -16,18 +16,9 @@ Rgba at_world(const Image& img, float x, float y) {
   return pixel(img, int(160 + x * kPpu), int(90 + y * kPpu));
 }
 
-// Both ways of drawing pictures: SDL's triangles, and plain copies of pictures made at their
-// drawn size (those start on the second frame a size is seen).
-struct Way {
-  bool copies;
-  const char* name;
-};
-constexpr Way kWays[] = {{false, "triangles"}, {true, "copies"}};
-
-Image draw_steady(SdlRig& rig, bool copies) {
-  rig.drawer().set_copy_path(copies);
-  rig.draw();
-  return rig.draw();
+Image draw_steady(SdlRig& rig, const DrawWay& w) {
+  use_way(rig.drawer(), w);
+  return rig.draw_steady();
 }
 
 }  // namespace
@@ -41,10 +32,10 @@ TEST(DrawWorld, QuadsLandWhereTheCameraProjectsThem) {
   });
   const Rgba back{0x10, 0x20, 0x30, 255};
   for (float roll : {0.0f, 30.0f, -75.0f})
-    for (const Way& w : kWays) {
+    for (const DrawWay& w : kDrawWays) {
       SCOPED_TRACE(testing::Message() << "roll " << roll << ", " << w.name);
       cam->transform().set_euler_angles({0, 0, roll});
-      Image img = draw_steady(rig, w.copies);
+      Image img = draw_steady(rig, w);
       auto probe = [&](Vec3 world) {
         Vec3 sp = cam->world_to_screen_point(world);
         return pixel(img, int(sp.x), int(sp.y));
@@ -97,9 +88,9 @@ TEST(DrawWorld, TintAlphaAndAdditiveBlending) {
     add_quad(s, solid(kWhite), {2, 0, 0}, {2, 2}).material().color = {1, 1, 1, 0.5f};
     add_quad(s, nullptr, {6, 0, 0}, {2, 2}).material().color = {0, 1, 1, 1};  // no picture
   });
-  for (const Way& w : kWays) {
+  for (const DrawWay& w : kDrawWays) {
     SCOPED_TRACE(w.name);
-    Image img = draw_steady(rig, w.copies);
+    Image img = draw_steady(rig, w);
     EXPECT_TRUE(looks(at_world(img, -6, 0), {255, 128, 0, 255}));
     EXPECT_TRUE(looks(at_world(img, -2, 0), kYellow));
     EXPECT_TRUE(looks(at_world(img, 2, 0), {255, 128, 128, 255}));
@@ -135,8 +126,8 @@ TEST(DrawWorld, TextureOffsetAndScaleRepeatOrStretchTheEdge) {
       m.texture_offset = c.offset;
       m.texture_scale = c.scale;
     });
-    for (const Way& w : kWays) {
-      Image img = draw_steady(rig, w.copies);
+    for (const DrawWay& w : kDrawWays) {
+      Image img = draw_steady(rig, w);
       for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(looks(at_world(img, -4 + 0.5f + i, 0), c.eighths[i], 40))
             << w.name << " offset " << c.offset.x << " scale " << c.scale.x << " eighth " << i;
@@ -172,9 +163,9 @@ TEST(DrawWorld, SpriteSheetTilesMirroredAndTurnedQuads) {
       r.transform().set_local_scale(c.local_scale);
       r.transform().set_euler_angles({0, 0, c.roll});
     });
-    for (const Way& w : kWays) {
+    for (const DrawWay& w : kDrawWays) {
       SCOPED_TRACE(testing::Message() << c.what << ", " << w.name);
-      Image img = draw_steady(rig, w.copies);
+      Image img = draw_steady(rig, w);
       EXPECT_TRUE(looks(at_world(img, -1, 1), c.top_left));
       EXPECT_TRUE(looks(at_world(img, 1, 1), c.top_right));
       EXPECT_TRUE(looks(at_world(img, -1, -1), c.bottom_left));
@@ -198,15 +189,16 @@ TEST(DrawWorld, CopiesAndTrianglesDrawTheSameFrame) {
       if (i % 4 == 2) r.material().color = {1, 0.6f, 0.6f, 0.7f};
     }
   });
-  rig.drawer().set_copy_path(false);
-  Image triangles = rig.draw();
+  Image triangles = draw_steady(rig, kDrawWays[0]);
   EXPECT_EQ(rig.drawer().stats().copies, 0);
-  Image copies = draw_steady(rig, true);
-  EXPECT_EQ(rig.drawer().stats().copies, 12);
-  if (const char* dump = std::getenv("NOGGIN_TEST_DUMP")) {
-    save_png(triangles, std::string(dump) + "/triangles.png");
-    save_png(copies, std::string(dump) + "/copies.png");
-  }
+  for (const DrawWay& w : {kDrawWays[1], kDrawWays[2]}) {
+    SCOPED_TRACE(w.name);
+    Image copies = draw_steady(rig, w);
+    EXPECT_EQ(rig.drawer().stats().copies, 12);
+    if (const char* dump = std::getenv("NOGGIN_TEST_DUMP")) {
+      save_png(triangles, std::string(dump) + "/triangles.png");
+      save_png(copies, std::string(dump) + "/" + w.name + ".png");
+    }
   // Edges land a pixel apart here and there; the pictures themselves must agree, which shows
   // in 8 x 8 blocks of the frame averaged.
   auto block = [](const Image& img, int bx, int by) {
@@ -220,17 +212,18 @@ TEST(DrawWorld, CopiesAndTrianglesDrawTheSameFrame) {
       }
     return Rgba{uint8_t(sum[0] / 64), uint8_t(sum[1] / 64), uint8_t(sum[2] / 64), 255};
   };
-  int worst = 0, off = 0;
-  for (int by = 0; by < 180 / 8; ++by)
-    for (int bx = 0; bx < 320 / 8; ++bx) {
-      int d = difference(block(copies, bx, by), block(triangles, bx, by));
-      worst = std::max(worst, d);
-      off += d > 32;
-    }
-  // An edge a pixel apart moves a block's mean by a little over 30; a picture turned or
-  // mirrored the wrong way, or a pixel further, by 60 and more.
-  EXPECT_LT(worst, 56);
-  EXPECT_LT(off, 30);
+    int worst = 0, off = 0;
+    for (int by = 0; by < 180 / 8; ++by)
+      for (int bx = 0; bx < 320 / 8; ++bx) {
+        int d = difference(block(copies, bx, by), block(triangles, bx, by));
+        worst = std::max(worst, d);
+        off += d > 32;
+      }
+    // An edge a pixel apart moves a block's mean by a little over 30; a picture turned or
+    // mirrored the wrong way, or a pixel further, by 60 and more.
+    EXPECT_LT(worst, 56);
+    EXPECT_LT(off, 30);
+  }
 }
 
 TEST(DrawWorld, HueShiftTurnsThePicturesColoursAndIsCachedPerDegree) {
@@ -257,6 +250,37 @@ TEST(DrawWorld, HueShiftTurnsThePicturesColoursAndIsCachedPerDegree) {
     rig.draw();
   }
   EXPECT_EQ(rig.drawer().textures().uploads(), uploads);
+}
+
+TEST(DrawWorld, ASweepingHueKeepsItsTurnedCopiesWithinABudget) {
+  // A picture of a megabyte whose hue sweeps round the wheel: every degree is a copy of its
+  // own, and keeping them all would take hundreds of megabytes.
+  SdlRig rig;
+  Renderer* r = nullptr;
+  rig.load([&](Scene& s) {
+    add_camera(s);
+    r = &add_quad(s, solid(kRed, 512, 512), {0, 0, 0}, {4, 4});
+  });
+  SdlTextureCache& cache = rig.drawer().textures();
+  for (const DrawWay& w : kDrawWays) {
+    SCOPED_TRACE(w.name);
+    use_way(rig.drawer(), w);
+    size_t most = 0;
+    for (int deg = 0; deg < 360; deg += 9) {
+      r->material().set_float("_HueShift", float(deg));
+      rig.draw();
+      most = std::max(most, cache.hue_bytes());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, SdlTextureCache::kHueBudget);
+    // The hue now drawn is still right, and kept: drawing it again makes nothing new.
+    r->material().set_float("_HueShift", 240);
+    Image img = rig.draw_steady();
+    EXPECT_TRUE(looks(at_world(img, 0, 0), kBlue, 12));
+    uint64_t made = cache.uploads();
+    rig.draw();
+    EXPECT_EQ(cache.uploads(), made);
+  }
 }
 
 TEST(DrawWorld, LazyPicturesArePaintedOnlyWhenDrawn) {

@@ -2,6 +2,7 @@
 // picture repeats, and resizing pictures without dark fringes.
 #include "engine/sdl/draw_geometry.h"
 #include "engine/sdl/sdl_textures.h"
+#include "engine/sdl/soft_raster.h"
 #include "sdl_fixture.h"
 
 using namespace engine;
@@ -24,14 +25,17 @@ bool inside_convex(const std::vector<Vec2>& poly, Vec2 p) {
 
 }  // namespace
 
-TEST(RadialFill, FillsThePointsWithinItsAngleFromTheTop) {
+TEST(RadialFill, FanAndSweepCoverThePointsWithinTheAngleFromTheTop) {
+  // The fan SDL draws and the test the drawer's own compositing makes for each pixel must both
+  // cover exactly the points within the fill's angle.
   for (bool reverse : {false, true})
     for (float amount :
          {0.0f, 0.05f, 0.125f, 0.25f, 0.3f, 0.5f, 0.6f, 0.75f, 0.875f, 0.999f, 1.0f, 1.5f, -0.2f}) {
       RadialFill f;
       radial_fill(amount, reverse, f);
+      EXPECT_EQ(f.full, amount >= 1);
       float end = clamp01(amount) * 360;
-      int wrong = 0;
+      int wrong_fan = 0, wrong_sweep = 0;
       for (int j = 0; j < 40; ++j)
         for (int i = 0; i < 40; ++i) {
           Vec2 p{(i + 0.5f) / 40, (j + 0.5f) / 40};
@@ -40,11 +44,15 @@ TEST(RadialFill, FillsThePointsWithinItsAngleFromTheTop) {
           float deg = std::atan2(dx, p.y - 0.5f) * kRadToDeg;
           if (deg < 0) deg += 360;
           if (std::fabs(deg - end) < 1 || deg < 1 || deg > 359) continue;  // on an edge
-          bool in = !f.fan.empty() && inside_convex(f.fan, p);
-          for (int k = 0; k < f.quarter_count; ++k) in |= f.quarters[k].contains(p);
-          wrong += in != (deg < end);
+          bool want = end >= 360 || deg < end;
+          bool in = f.full;
+          for (size_t k = 1; k + 1 < f.fan.size(); ++k)
+            in |= inside_convex({f.fan[0], f.fan[k], f.fan[k + 1]}, p);
+          wrong_fan += in != want;
+          wrong_sweep += in_sweep(p.x, p.y, clamp01(amount), reverse) != want;
         }
-      EXPECT_EQ(wrong, 0) << amount << (reverse ? " reversed" : "");
+      EXPECT_EQ(wrong_fan, 0) << amount << (reverse ? " reversed" : "");
+      EXPECT_EQ(wrong_sweep, 0) << amount << (reverse ? " reversed" : "");
     }
 }
 

@@ -60,11 +60,32 @@ struct SdlRig {
     return platform->last_frame();
   }
   engine::SdlDrawer& drawer() { return platform->drawer(); }
+  // Draws the scene as it is now on as many frames as pictures need to be drawn as copies.
+  engine::Image draw_steady() {
+    for (int i = 1; i < engine::SdlTextureCache::kSteadyFrames; ++i) draw();
+    return draw();
+  }
 
   std::filesystem::path dir;
   std::unique_ptr<engine::SdlPlatform> platform;
   std::unique_ptr<engine::Engine> eng;
 };
+
+// The ways the drawer can put pictures down headless: SDL's triangles, SDL's plain copies of
+// pictures made at their drawn size, and its own compositing of those copies (the default,
+// drawn from the backdrop layer once things have settled). Copies come once a size has been
+// drawn on a few frames running (draw_steady below).
+struct DrawWay {
+  const char* name;
+  bool copies;
+  bool own;
+};
+inline constexpr DrawWay kDrawWays[] = {
+    {"triangles", false, false}, {"SDL copies", true, false}, {"own compositing", true, true}};
+inline void use_way(engine::SdlDrawer& d, const DrawWay& w) {
+  d.set_copy_path(w.copies);
+  d.set_own_drawing(w.own);
+}
 
 // The pixel at (x, y) counted from the bottom-left corner, y upward, as the game's screen
 // coordinates are.
