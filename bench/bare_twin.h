@@ -1,8 +1,9 @@
 // A bare Bullet twin of a running scene's physics: the same shapes, masses, surfaces, layers,
 // placements and body settings, in a world of its own, with nothing of our layer around it. A
 // fixed script plays on it (the characters walk by placing and jump, the ball is struck and
-// capped at 10 units a second) and, as a hand-written game would have to, it moves the zones
-// after each step and asks Bullet what overlaps each trigger volume.
+// capped at 10 units a second). With `query_volumes` it also does what a hand-written game would
+// have to for its triggers: moves the zones after each step and asks Bullet what overlaps each
+// volume (a contact test per volume, which costs more than the stepping itself).
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -17,7 +18,8 @@ namespace bench {
 
 class BareTwin {
  public:
-  explicit BareTwin(engine::PhysicsWorld& source) {
+  explicit BareTwin(engine::PhysicsWorld& source, bool query_volumes = false)
+      : query_volumes_(query_volumes) {
     using namespace engine::physics_detail;
     WorldState& w = source.impl();
     box_sphere_.m_swapped = true;
@@ -132,6 +134,8 @@ class BareTwin {
     world_.stepSimulation(0.02f, 0, 0.02f);
     for (auto& b : bodies_)
       if (b->isActive()) world_.updateSingleAabb(b.get());
+    ++i_;
+    if (!query_volumes_) return;
     for (Zone& z : zones_) z.obj->setWorldTransform(z.owner->getWorldTransform() * z.rel);
     hits_.clear();
     for (size_t k = 0; k < volumes_.size(); ++k) {
@@ -143,7 +147,6 @@ class BareTwin {
       q.out = &hits_;
       world_.contactTest(volumes_[k].get(), q);
     }
-    ++i_;
   }
 
  private:
@@ -182,6 +185,7 @@ class BareTwin {
   btRigidBody* ball_ = nullptr;
   btRigidBody* chars_[2] = {nullptr, nullptr};
   std::vector<const btCollisionObject*> hits_;
+  bool query_volumes_ = false;
   int i_ = 0;
 };
 

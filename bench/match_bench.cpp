@@ -59,9 +59,11 @@ void BM_HeadlessMatch600(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessMatch600)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_BareBulletMatch600(benchmark::State& state) {
-  // The Game scene's own bodies, copied into a bare Bullet world once the ball is in play, and
-  // stepped as many times as the match above took (about 30 000 for 600 s and the kick-off).
+// The Game scene's own bodies, copied into a bare Bullet world once the ball is in play, and
+// stepped as many times as the match above took (about 30 000 for 600 s and the kick-off): only
+// stepSimulation, or (the second one) with the trigger volumes asked what overlaps them after
+// each step, as a game without our layer would have to.
+void bare_match(benchmark::State& state, bool query_volumes) {
   uint64_t steps = g_steps_of_match ? g_steps_of_match : 30400;
   engine::EngineConfig config;
   engine::Engine eng(config);
@@ -74,7 +76,7 @@ void BM_BareBulletMatch600(benchmark::State& state) {
   eng.run_frames(400);  // past the countdown and the whistle
   for (auto _ : state) {
     state.PauseTiming();
-    auto twin = std::make_unique<bench::BareTwin>(eng.scene().physics());
+    auto twin = std::make_unique<bench::BareTwin>(eng.scene().physics(), query_volumes);
     if (!twin->complete()) state.SkipWithError("the scene's ball or characters were not found");
     state.ResumeTiming();
     for (uint64_t i = 0; i < steps; ++i) twin->step();
@@ -82,7 +84,10 @@ void BM_BareBulletMatch600(benchmark::State& state) {
   }
   state.counters["physics_steps"] = double(steps);
 }
+void BM_BareBulletMatch600(benchmark::State& state) { bare_match(state, false); }
 BENCHMARK(BM_BareBulletMatch600)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_BareBulletMatch600WithTriggerQueries(benchmark::State& state) { bare_match(state, true); }
+BENCHMARK(BM_BareBulletMatch600WithTriggerQueries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef NOGGIN_BINARY_PATH
 // Runs the game binary; returns its wall time in seconds and its peak memory in kB.
