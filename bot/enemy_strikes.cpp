@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/ball_controller.h"
+#include "scenery/camera_shake.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr engine::Vec3 kFollowFrom{-150, 90, 90};
 constexpr engine::Vec3 kFollowTo{-270, 90, 90};
 
 constexpr float kStunSeconds = 3;
-constexpr float kShakeRoll = 1;  // degrees
 
 // Phases count game time in whole ticks, so that a phase of a given length always lasts the
 // same number of frames (a float sum of 1/60 drifts).
@@ -190,24 +190,7 @@ engine::Routine EnemyController::comboCor() {
 }
 
 engine::Routine EnemyController::ShakeCamera() {
-  engine::Ref<engine::Camera> cam = engine::Camera::main();
-  if (!cam) co_return;
-  const int64_t swing = ticks_of(timers.CameraShakeTimer);
-  // Swings towards +1 and -1 degree of roll, CameraShakeTimes times, then back to none.
-  const int swings = 2 * (CameraShakeTimes > 0 ? CameraShakeTimes : 0) + 1;
-  for (int i = 0; i < swings; ++i) {
-    float roll = i == swings - 1 ? 0 : (i % 2 == 0 ? kShakeRoll : -kShakeRoll);
-    engine::Quat target = engine::Quat::euler(0, 0, roll);
-    int64_t t = 0;
-    while (t < swing) {
-      if (!cam) co_return;
-      engine::Transform& ct = cam->transform();
-      ct.set_rotation(engine::slerp(ct.rotation(), target, fraction(t, swing)));
-      co_await engine::wait_end_of_frame();
-      t += engine::time().delta_ticks();
-    }
-  }
-  if (cam) cam->transform().set_local_rotation(engine::Quat::identity());
+  return scenery::shake_main_camera(CameraShakeTimes, timers.CameraShakeTimer);
 }
 
 // --- Stun ---

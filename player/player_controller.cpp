@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
+#include "scenery/camera_shake.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr engine::Vec3 kFullTurnEuler{450, 90, 90};
 // Stun and camera shake.
 constexpr float kStunSeconds = 3;
 constexpr float kStunChainTime = 2.5f;
-constexpr float kShakeRoll = 1;  // degrees
 
 constexpr float kLandingFaceSeconds = 0.2f;
 constexpr float kHitFaceSeconds = 0.3f;
@@ -366,23 +366,7 @@ engine::Routine PlayerController::comboCor() {
 }
 
 engine::Routine PlayerController::ShakeCamera() {
-  engine::Ref<engine::Camera> cam = engine::Camera::main();
-  if (!cam) co_return;
-  const int64_t swing = ticks_of(timers.CameraShakeTimer);
-  const int swings = 2 * (CameraShakeTimes > 0 ? CameraShakeTimes : 0) + 1;
-  for (int i = 0; i < swings; ++i) {
-    float roll = i == swings - 1 ? 0 : (i % 2 == 0 ? kShakeRoll : -kShakeRoll);
-    engine::Quat target = engine::Quat::euler(0, 0, roll);
-    int64_t timer = 0;
-    while (timer < swing) {
-      if (!cam) co_return;
-      engine::Transform& t = cam->transform();
-      t.set_rotation(engine::slerp(t.rotation(), target, fraction(timer, swing)));
-      co_await engine::wait_end_of_frame();
-      timer += engine::time().delta_ticks();
-    }
-  }
-  if (cam) cam->transform().set_local_rotation(engine::Quat::identity());
+  return scenery::shake_main_camera(CameraShakeTimes, timers.CameraShakeTimer);
 }
 
 // --- Stun ---
