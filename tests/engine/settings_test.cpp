@@ -9,29 +9,13 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "fixture.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("noggin-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, ec);
-    fs::remove_all(path, ec);
-  }
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
-};
+using test_support::TempDir;
 
 std::string read(const fs::path& p) {
   std::ifstream in(p);
@@ -47,7 +31,7 @@ void write(const fs::path& p, const std::string& text) {
 
 TEST(Settings, ValuesPersistAcrossRunsAndUnknownKeysAreKept) {
   TempDir dir;
-  fs::path file = dir.path / "prefs" / "settings.ini";  // the folder is made when needed
+  fs::path file = dir.path() / "prefs" / "settings.ini";  // the folder is made when needed
   engine::Log log;
   log.set_echo(false);
   {
@@ -81,7 +65,7 @@ TEST(Settings, ADamagedFileIsKeptAsideWithAWarningAndDefaultsApply) {
                  Case{"not a number", "ScoreLimit=ten\n"},
                  Case{"too big", "ScoreLimit=99999999999\n"}}) {
     TempDir dir;
-    fs::path file = dir.path / "settings.ini";
+    fs::path file = dir.path() / "settings.ini";
     write(file, c.text);
     EngineFixture f({file, 1});
     EXPECT_EQ(f.eng.settings().get_int("selectedAvatar", 0), 0) << c.name;
@@ -96,7 +80,7 @@ TEST(Settings, ADamagedFileIsKeptAsideWithAWarningAndDefaultsApply) {
 
 TEST(Settings, ASecondDamagedFileDoesNotOverwriteTheFirstCopy) {
   TempDir dir;
-  fs::path file = dir.path / "settings.ini";
+  fs::path file = dir.path() / "settings.ini";
   engine::Log log;
   log.set_echo(false);
   write(file, "first=bad=1");
@@ -111,10 +95,10 @@ TEST(Settings, ASecondDamagedFileDoesNotOverwriteTheFirstCopy) {
 
 TEST(Settings, AnUnwritablePlaceWarnsOnceAndKeepsValuesForTheRun) {
   TempDir dir;
-  write(dir.path / "not-a-folder", "x");  // a file where the folder should be: no one can write
+  write(dir.path() / "not-a-folder", "x");  // a file where the folder should be: no one can write
   engine::Log log;
   log.set_echo(false);
-  engine::Settings s(dir.path / "not-a-folder" / "settings.ini", &log, nullptr);
+  engine::Settings s(dir.path() / "not-a-folder" / "settings.ini", &log, nullptr);
   s.set_int("a", 1);
   s.set_int("b", 2);
   EXPECT_EQ(s.get_int("b", 0), 2);
@@ -123,7 +107,7 @@ TEST(Settings, AnUnwritablePlaceWarnsOnceAndKeepsValuesForTheRun) {
 
 TEST(Settings, EveryWriteIsTracedEvenWhenTheValueIsUnchanged) {
   TempDir dir;
-  EngineFixture f({dir.path / "s.ini", 1});
+  EngineFixture f({dir.path() / "s.ini", 1});
   f.eng.trace().set_capture(true);
   f.eng.settings().set_int("FieldIndex", 0);
   f.eng.settings().set_int("FieldIndex", 0);

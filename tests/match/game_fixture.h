@@ -32,6 +32,7 @@
 #include "scenes/game_tuning.h"
 #include "scenes/roster.h"
 #include "scenes/scenes.h"
+#include "support/temp_dir.h"
 
 namespace match_test {
 
@@ -211,23 +212,6 @@ class Game {
   engine::Engine eng;
 };
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    static int n = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("noggin-match-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::filesystem::path file(const char* name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 }  // namespace match_test
