@@ -53,7 +53,8 @@ int run(const Options& o, const PlatformHooks& hooks) {
     say("cannot write trace file " + o.trace_file);
     return 1;
   }
-  eng.trace().emit("start", {{"seed", int64_t(config.seed)},
+  // The seed as given to --seed, so that any run can be replayed from its trace.
+  eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
                              {"headless", o.headless},
                              {"width", o.width},
                              {"height", o.height}});

@@ -50,6 +50,12 @@ void TraceValue::write(std::string& out) const {
       out.append(buf, r.ptr);
       break;
     }
+    case Unsigned: {
+      char buf[32];
+      auto r = std::to_chars(buf, buf + sizeof buf, u_);
+      out.append(buf, r.ptr);
+      break;
+    }
     case Double: append_number(out, d_); break;
     case Float: append_number(out, f_); break;
     case Bool: out += b_ ? "true" : "false"; break;

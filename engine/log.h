@@ -23,6 +23,7 @@ class TraceValue {
  public:
   TraceValue(int v) : kind_(Int), i_(v) {}
   TraceValue(int64_t v) : kind_(Int), i_(v) {}
+  TraceValue(uint64_t v) : kind_(Unsigned), u_(v) {}
   TraceValue(double v) : kind_(Double), d_(v) {}
   TraceValue(float v) : kind_(Float), f_(v) {}
   TraceValue(bool v) : kind_(Bool), b_(v) {}
@@ -34,8 +35,9 @@ class TraceValue {
   void write(std::string& out) const;
 
  private:
-  enum Kind { Int, Double, Float, Bool, String, Floats } kind_;
+  enum Kind { Int, Unsigned, Double, Float, Bool, String, Floats } kind_;
   int64_t i_ = 0;
+  uint64_t u_ = 0;
   double d_ = 0;
   float f_ = 0;
   bool b_ = false;

@@ -83,6 +83,43 @@ TEST(CommandLine, HeadlessRunTracesTheStartUpSceneThenTheMenuHalfASecondLater) {
   fs::remove_all(dir);
 }
 
+// The seed field of the start event, as written.
+static std::string traced_seed(const RunResult& r) {
+  for (auto& l : r.lines()) {
+    if (json_string(l, "event") != "start") continue;
+    size_t at = l.find("\"seed\":");
+    if (at == std::string::npos) return "";
+    at += 7;
+    return l.substr(at, l.find_first_of(",}", at) - at);
+  }
+  return "";
+}
+
+TEST(CommandLine, ARunCanBeReplayedFromTheSeedItTraced) {
+  // Without --seed the run picks its own; fed back, it plays the same match.
+  std::vector<std::string> match{"--headless", "--scene", "Game", "--autoplay", "--frames", "900",
+                                 "--trace",    "-",       "--settings", "s.ini"};
+  std::string a_dir = temp_dir("seed-a"), b_dir = temp_dir("seed-b");
+  RunResult a = run_noggin(match, a_dir);
+  ASSERT_EQ(a.status, 0) << a.err;
+  std::string seed = traced_seed(a);
+  ASSERT_FALSE(seed.empty()) << a.out;
+  EXPECT_EQ(seed.find('-'), std::string::npos) << seed;
+  std::vector<std::string> again = match;
+  again.insert(again.end(), {"--seed", seed});
+  RunResult b = run_noggin(again, b_dir);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(a.out, b.out);
+  // The largest seed the flag takes comes back as given.
+  RunResult c = run_noggin({"--headless", "--frames", "1", "--trace", "-", "--settings", "s.ini",
+                            "--seed", "18446744073709551615"},
+                           a_dir);
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(traced_seed(c), "18446744073709551615");
+  fs::remove_all(a_dir);
+  fs::remove_all(b_dir);
+}
+
 TEST(CommandLine, MenuStoresTheFourOptionKeysAsZeroInOrder) {
   std::string dir = temp_dir("menu");
   RunResult r = run_noggin({"--headless", "--seconds", "3", "--trace", "-", "--settings", "s.ini"}, dir);
