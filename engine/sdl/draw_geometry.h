@@ -50,6 +50,21 @@ struct Parallelogram {
   Vec2 at(float s, float t) const { return origin + edge_s * s + edge_t * t; }
 };
 
+// The smallest upright box around the parallelogram origin + s * edge_s + t * edge_t.
+struct Extent {
+  float x0, y0, x1, y1;
+};
+inline Extent extent_of(Vec2 origin, Vec2 edge_s, Vec2 edge_t) {
+  Extent e{origin.x, origin.y, origin.x, origin.y};
+  for (Vec2 p : {origin + edge_s, origin + edge_t, origin + edge_s + edge_t}) {
+    e.x0 = p.x < e.x0 ? p.x : e.x0;
+    e.x1 = p.x > e.x1 ? p.x : e.x1;
+    e.y0 = p.y < e.y0 ? p.y : e.y0;
+    e.y1 = p.y > e.y1 ? p.y : e.y1;
+  }
+  return e;
+}
+
 // Most pieces one quad is split into; a picture scaled down so far that it would repeat more
 // often is drawn with fewer, stretched copies (the detail would be finer than a pixel anyway).
 inline constexpr int kMaxTilesPerAxis = 64;

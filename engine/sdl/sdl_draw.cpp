@@ -56,17 +56,10 @@ void SdlDrawer::begin_thing(const Component& c) {
 }
 
 bool SdlDrawer::on_frame(const Parallelogram& q) const {
-  Vec2 c[4] = {q.origin, q.origin + q.edge_s, q.origin + q.edge_t, q.origin + q.edge_s + q.edge_t};
-  float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-  for (Vec2 p : c) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  Extent e = extent_of(q.origin, q.edge_s, q.edge_t);
   // Zero area (a renderer scaled flat, say) draws nothing either.
   float area = std::fabs(q.edge_s.x * q.edge_t.y - q.edge_s.y * q.edge_t.x);
-  return area > 1e-6f && x1 > 0 && y1 > 0 && x0 < frame_.x && y0 < frame_.y;
+  return area > 1e-6f && e.x1 > 0 && e.y1 > 0 && e.x0 < frame_.x && e.y0 < frame_.y;
 }
 
 void SdlDrawer::quad(const Parallelogram& q, UvSpan uv, const TexturePtr& texture, float hue,

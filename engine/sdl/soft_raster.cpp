@@ -355,14 +355,8 @@ void soft_quad(const SoftTarget& t, const SoftImage& img, const SoftQuad& q, Sof
   if (img.empty() || img.bounds().empty() || q.sweep <= 0) return;
   float det = q.edge_s.x * q.edge_t.y - q.edge_s.y * q.edge_t.x;
   if (std::fabs(det) < 1e-6f) return;
-  Vec2 c[4] = {q.origin, q.origin + q.edge_s, q.origin + q.edge_t, q.origin + q.edge_s + q.edge_t};
-  float bx0 = c[0].x, bx1 = bx0, by0 = c[0].y, by1 = by0;
-  for (Vec2 p : c) {
-    bx0 = std::min(bx0, p.x);
-    bx1 = std::max(bx1, p.x);
-    by0 = std::min(by0, p.y);
-    by1 = std::max(by1, p.y);
-  }
+  const Extent ext = extent_of(q.origin, q.edge_s, q.edge_t);
+  const float bx0 = ext.x0, bx1 = ext.x1, by0 = ext.y0, by1 = ext.y1;
   // Far off the frame only the frame's part matters (and stays within an int).
   auto bound = [](float v, int lo, int hi) {
     return std::clamp(v, float(lo) - 2, float(hi) + 2);
