@@ -94,6 +94,7 @@ inline constexpr float kViewBottom = -8;          // below the lowest view (4:3 
 inline constexpr float kViewTop = 8;
 inline constexpr float kBorderY = 2.14f;          // the border posts (placed by the scenery)
 inline constexpr engine::Vec2 kBorderSize{0.7f, 9.5f};
+inline constexpr float kCrowdVolume = 0.35f;      // the crowd's loop, under everything else
 }  // namespace world
 
 // The HUD, the panels and the match controller (game_ui.cpp). Canvas units: 1080 tall, 1440 to

@@ -121,7 +121,7 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   auto& crowd = cam.add_component<engine::SoundSource>();
   crowd.clip = art::sounds().crowd;
   crowd.loop = true;
-  crowd.volume = 0.35f;
+  crowd.volume = tw::kCrowdVolume;
   crowd.play_on_awake = true;
   r.camera = &cam;
 

@@ -102,13 +102,17 @@ int SdlAudioSink::channel_for(uint64_t voice) {
   return n;
 }
 
+int SdlAudioSink::channel_level(float volume) {
+  return int(std::lround(clamp01(volume) * kVoiceShare * MIX_MAX_VOLUME));
+}
+
 void SdlAudioSink::play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) {
   if (++plays_since_sweep_ >= 64) sweep();
   Mix_Chunk* chunk = chunk_for(clip);
   if (!chunk) return;
   int ch = channel_for(voice);
   if (ch < 0) return;
-  Mix_Volume(ch, int(std::lround(clamp01(volume) * MIX_MAX_VOLUME)));
+  Mix_Volume(ch, channel_level(volume));
   // Playing on a busy channel cuts its sound: a voice that plays again replaces itself.
   Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
 }

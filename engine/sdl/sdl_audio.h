@@ -27,6 +27,13 @@ class SdlAudioSink final : public AudioSink {
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
   ~SdlAudioSink() override;
 
+  // Every clip peaks close to full scale on its own; the mix gives each voice this share of its
+  // volume, so that the sounds that come together in play (two at a time over the crowd: a head
+  // hit on each head, a header and its goal, the combo and a hit) add up without clipping.
+  static constexpr float kVoiceShare = 0.6f;
+  // The mixer's level (0..128) of a channel playing at `volume` (0..1).
+  static int channel_level(float volume);
+
   void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override;
   void stop(uint64_t voice) override;
   void set_master_volume(float volume) override;

@@ -4,9 +4,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "art/catalog.h"
 #include "engine/sdl/sdl_audio.h"
+#include "scenes/game_tuning.h"
 #include "sdl_fixture.h"
 
 using namespace engine;
@@ -67,7 +72,8 @@ TEST(SdlAudio, EachVoiceHasAChannelAndAReplayReplacesItsSound) {
   sink->play(1, hit, 0.5f, false);  // the same voice again: its sound is replaced
   EXPECT_EQ(sink->channel_of(1), ch);
   EXPECT_EQ(sink->channel_chunk(ch), sink->chunk_of(hit->id));
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(ch, -1), SdlAudioSink::channel_level(0.5f));
+  EXPECT_LT(SdlAudioSink::channel_level(1), MIX_MAX_VOLUME);  // room for the sounds to add up
 
   sink->play(2, whistle, 1, true);  // another voice plays beside it
   int ch2 = sink->channel_of(2);
@@ -138,4 +144,52 @@ TEST(SdlAudio, WithNoDeviceThereIsNoSinkAndAReason) {
   EXPECT_EQ(SdlAudioSink::open(&error), nullptr);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SdlAudio, TheLoudestMomentsOfAMatchMixWithoutClipping) {
+  // Mixed as SDL_mixer mixes its channels (SDL_MixAudioFormat at each channel's level), at
+  // every offset, the sounds that come together in play, over the crowd: a head hit on each
+  // head, a header and the goal it scores, the combo and a head hit.
+  const art::Sounds& s = art::sounds();
+  ASSERT_GE(s.head_hits.size(), 2u);
+  auto bytes = [](const ClipPtr& c) {
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(c->samples.data()),
+                                reinterpret_cast<const uint8_t*>(c->samples.data() +
+                                                                 c->samples.size()));
+  };
+  struct Voice {
+    ClipPtr clip;
+    float volume;
+    int offset = 0;  // samples
+  };
+  auto peak_of = [&](const std::vector<Voice>& voices) {
+    size_t n = 0;
+    for (auto& v : voices) n = std::max(n, size_t(v.offset) + v.clip->samples.size());
+    std::vector<int16_t> mix(n, 0);
+    for (auto& v : voices) {
+      std::vector<uint8_t> src = bytes(v.clip);
+      SDL_MixAudioFormat(reinterpret_cast<Uint8*>(mix.data() + v.offset), src.data(), AUDIO_S16SYS,
+                         Uint32(src.size()), SdlAudioSink::channel_level(v.volume));
+    }
+    int peak = 0;
+    for (int16_t x : mix) peak = std::max(peak, std::abs(int(x)));
+    return peak;
+  };
+  const int ms = 44100 / 1000;
+  const float crowd = tuning::world::kCrowdVolume;
+  ASSERT_EQ(s.goal->sample_rate, 44100);
+  int worst = 0, quietest = 1 << 16;
+  auto take = [&](const std::vector<Voice>& voices) {
+    int p = peak_of(voices);
+    worst = std::max(worst, p);
+    quietest = std::min(quietest, p);
+  };
+  for (int gap = 0; gap <= 1000; gap += 5) {
+    if (gap <= 260)
+      take({{s.crowd, crowd}, {s.head_hits[0], 1}, {s.head_hits.back(), 1, gap * ms}});
+    take({{s.crowd, crowd}, {s.head_hits[1], 1}, {s.goal, 1, gap * ms}});
+    take({{s.crowd, crowd}, {s.combo, 1}, {s.head_hits[1], 1, gap * ms}});
+  }
+  EXPECT_GT(quietest, 8000);  // heard
+  EXPECT_LT(worst, 32000);    // and never at full scale
 }
