@@ -36,13 +36,6 @@ constexpr engine::Vec3 kFollowTo{-270, 90, 90};
 
 constexpr float kStunSeconds = 3;
 
-// Phases count game time in whole ticks, so that a phase of a given length always lasts the
-// same number of frames (a float sum of 1/60 drifts).
-int64_t ticks_of(float seconds) { return engine::Time::to_ticks(seconds); }
-float fraction(int64_t ticks, int64_t total) {
-  return total > 0 ? engine::clamp01(float(double(ticks) / double(total))) : 1.0f;
-}
-
 void strike_trace(const char* kind) {
   engine::trace().emit("strike", {{"by", "bot"}, {"kind", kind}});
 }
@@ -113,9 +106,9 @@ engine::Routine EnemyController::ShootCooldown(int mode, float time) {
 void EnemyController::doSuperCombo() { start_routine("comboCor", comboCor()); }
 
 engine::Routine EnemyController::comboCor() {
-  const int64_t rise = ticks_of(timers.ComboBallKickTimer);
-  const int64_t before = ticks_of(timers.ComboRotationBeforeShootTimer);
-  const int64_t after = ticks_of(timers.ComboRotationAfterShootTimer);
+  const int64_t rise = engine::Time::to_ticks(timers.ComboBallKickTimer);
+  const int64_t before = engine::Time::to_ticks(timers.ComboRotationBeforeShootTimer);
+  const int64_t after = engine::Time::to_ticks(timers.ComboRotationAfterShootTimer);
   engine::Transform& me = transform();
   engine::Transform& ball = ballRB->transform();
 
@@ -134,7 +127,7 @@ engine::Routine EnemyController::comboCor() {
 
   // Rise: each frame both cover that fraction of what is left, so they ease up.
   while (t < rise) {
-    float f = fraction(t, rise);
+    float f = engine::Time::share(t, rise);
     engine::Vec3 bp = ball.position();
     ball.set_position({bp.x, bp.y + (kComboBallTop - bp.y) * f, bp.z});
     engine::Vec3 mp = me.position();
@@ -148,7 +141,7 @@ engine::Routine EnemyController::comboCor() {
   const engine::Quat back_from = engine::Quat::euler(kTurnBackFrom);
   const engine::Quat back_to = engine::Quat::euler(kTurnBackTo);
   while (t < before) {
-    me.set_rotation(engine::slerp(back_from, back_to, fraction(t, before)));
+    me.set_rotation(engine::slerp(back_from, back_to, engine::Time::share(t, before)));
     co_await engine::wait_end_of_frame();
     t += engine::time().delta_ticks();
   }
@@ -170,7 +163,7 @@ engine::Routine EnemyController::comboCor() {
   const engine::Quat follow_from = engine::Quat::euler(kFollowFrom);
   const engine::Quat follow_to = engine::Quat::euler(kFollowTo);
   while (t < after) {
-    me.set_rotation(engine::slerp(follow_from, follow_to, fraction(t, after)));
+    me.set_rotation(engine::slerp(follow_from, follow_to, engine::Time::share(t, after)));
     co_await engine::wait_end_of_frame();
     t += engine::time().delta_ticks();
   }

@@ -14,6 +14,14 @@ class Time {
 
   static int64_t to_ticks(double seconds);
   static double to_seconds(int64_t ticks) { return double(ticks) / kTicksPerSecond; }
+  // How far `ticks` is through a span of `total` ticks, 0..1; a span of 0 or less is over at once.
+  // Phases counted in whole ticks last the same number of frames every time (a float sum of
+  // 1/60 drifts).
+  static float share(int64_t ticks, int64_t total) {
+    if (total <= 0) return 1;
+    float f = float(double(ticks) / double(total));
+    return f < 0 ? 0 : (f > 1 ? 1 : f);
+  }
 
   // Game time that this frame lasts: the frame's real length times the time scale.
   float delta_time() const { return float(to_seconds(delta_ticks_)); }

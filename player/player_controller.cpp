@@ -37,19 +37,12 @@ constexpr engine::Vec3 kRestEuler{90, 90, 90};
 constexpr engine::Vec3 kHalfTurnEuler{270, 90, 90};
 constexpr engine::Vec3 kFullTurnEuler{450, 90, 90};
 
-// Stun and camera shake.
+// Stun.
 constexpr float kStunSeconds = 3;
 constexpr float kStunChainTime = 2.5f;
 
 constexpr float kLandingFaceSeconds = 0.2f;
 constexpr float kHitFaceSeconds = 0.3f;
-
-// Phases of the combo and the shake count game time in whole ticks, so that a phase of a given
-// length always lasts the same number of frames (a float sum of 1/60 drifts).
-int64_t ticks_of(float seconds) { return engine::Time::to_ticks(seconds); }
-float fraction(int64_t ticks, int64_t total) {
-  return total > 0 ? engine::clamp01(float(double(ticks) / double(total))) : 1.0f;
-}
 
 }  // namespace
 
@@ -286,9 +279,9 @@ void PlayerController::DoCombo() {
 }
 
 engine::Routine PlayerController::comboCor() {
-  const int64_t rise = ticks_of(timers.ComboBallKickTimer);
-  const int64_t before = ticks_of(timers.ComboRotationBeforeShootTimer);
-  const int64_t after = ticks_of(timers.ComboRotationAfterShootTimer);
+  const int64_t rise = engine::Time::to_ticks(timers.ComboBallKickTimer);
+  const int64_t before = engine::Time::to_ticks(timers.ComboRotationBeforeShootTimer);
+  const int64_t after = engine::Time::to_ticks(timers.ComboRotationAfterShootTimer);
   engine::Transform& me = transform();
 
   // Start.
@@ -309,7 +302,7 @@ engine::Routine PlayerController::comboCor() {
 
   // Rise: ball and character ease up together.
   while (timer < rise) {
-    float t = fraction(timer, rise);
+    float t = engine::Time::share(timer, rise);
     engine::Vec3 bp = ballRB->transform().position();
     ballRB->transform().set_position({bp.x, bp.y + (kComboBallTop - bp.y) * t, bp.z});
     engine::Vec3 pp = me.position();
@@ -324,7 +317,7 @@ engine::Routine PlayerController::comboCor() {
   const engine::Quat half = engine::Quat::euler(kHalfTurnEuler);
   const engine::Quat full = engine::Quat::euler(kFullTurnEuler);
   while (timer < before) {
-    me.set_rotation(engine::slerp(rest, half, fraction(timer, before)));
+    me.set_rotation(engine::slerp(rest, half, engine::Time::share(timer, before)));
     co_await engine::wait_end_of_frame();
     timer += engine::time().delta_ticks();
   }
@@ -346,7 +339,7 @@ engine::Routine PlayerController::comboCor() {
 
   // Second half of the turn.
   while (timer < after) {
-    me.set_rotation(engine::slerp(half, full, fraction(timer, after)));
+    me.set_rotation(engine::slerp(half, full, engine::Time::share(timer, after)));
     co_await engine::wait_end_of_frame();
     timer += engine::time().delta_ticks();
   }

@@ -14,7 +14,6 @@ constexpr float kShakeRoll = 1;  // degrees
 engine::Routine shake_main_camera(int times, float swing_seconds) {
   engine::Ref<engine::Camera> cam = engine::Camera::main();
   if (!cam) co_return;
-  // Swings count game time in whole ticks, so a swing always lasts the same number of frames.
   const int64_t swing = engine::Time::to_ticks(swing_seconds);
   const int swings = 2 * (times > 0 ? times : 0) + 1;
   for (int i = 0; i < swings; ++i) {
@@ -24,8 +23,7 @@ engine::Routine shake_main_camera(int times, float swing_seconds) {
     while (t < swing) {
       if (!cam) co_return;
       engine::Transform& ct = cam->transform();
-      float share = swing > 0 ? engine::clamp01(float(double(t) / double(swing))) : 1.0f;
-      ct.set_rotation(engine::slerp(ct.rotation(), target, share));
+      ct.set_rotation(engine::slerp(ct.rotation(), target, engine::Time::share(t, swing)));
       co_await engine::wait_end_of_frame();
       t += engine::time().delta_ticks();
     }
