@@ -34,6 +34,7 @@ CharacterBody build_character_body(engine::Scene& s, const std::string& name,
   auto& head = b.root->add_component<engine::SphereCollider>();
   head.radius = shape.head_radius;
   head.center = undo.rotate(shape.head_center);
+  if (shape.head_material) head.material = shape.head_material;
   b.sound = &b.root->add_component<engine::SoundSource>();
 
   // The face, on a spring hinge.

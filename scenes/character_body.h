@@ -13,6 +13,7 @@
 // Trigger zones are added by the character's own step (they differ between the two sides).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/audio.h"
@@ -31,6 +32,7 @@ struct CharacterShape {
   float drag = 0;
   float hinge_spring = 400;
   float hinge_damper = 30;
+  std::shared_ptr<engine::PhysicMaterial> head_material;  // null: the default surface
 };
 
 struct CharacterBody {

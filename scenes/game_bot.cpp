@@ -2,7 +2,6 @@
 // EnemyController with the tuning of the bot's section, its four zones with TriggerManagerBot,
 // and the aim point of its super combo by the player's goal. The combo ball's fire is the one
 // the player's step hangs on the ball.
-#include <cmath>
 
 #include "art/catalog.h"
 #include "bot/enemy_controller.h"
@@ -68,17 +67,9 @@ void build_zones(engine::Scene& s, engine::Object& root, EnemyController& bot,
 }  // namespace
 
 void build_bot(engine::Scene& s, GameRefs& r) {
-  // The mass makes the jump impulse rise kJumpHeight under the scene's gravity.
-  CharacterShape shape;
-  float g = std::fabs(s.physics().gravity().y);
-  float takeoff = std::sqrt(2 * (g > 0 ? g : 9.81f) * tb::kJumpHeight);
-  shape.mass = 2 * tb::kJumpSpeed / takeoff;
+  CharacterShape shape = game_character_shape(s, tb::kJumpSpeed, tb::kJumpHeight);
   CharacterBody body = build_character_body(s, "Bot", "EnemyHead", -1, tw::kLayerCharacters,
                                             shape, {tb::kStartingX, tw::kCharacterY, 0});
-  auto head_material = std::make_shared<engine::PhysicMaterial>();
-  head_material->friction = tw::kHeadFriction;
-  head_material->friction_combine = engine::Combine::Minimum;
-  body.root->get_component<engine::SphereCollider>()->material = head_material;
 
   engine::Object& aim = s.create("BotGoalDirection");
   aim.transform().set_position(tb::kComboAim);

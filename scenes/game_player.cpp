@@ -1,7 +1,6 @@
 // The human player's character: the shared body tagged "PlayerHead" on the left half, its
 // PlayerController with the tuning of the player's section, its four zones, the aim point of
 // its super combo, and the fire that the combo ball carries (both characters' combos light it).
-#include <cmath>
 
 #include "art/catalog.h"
 #include "engine/engine.h"
@@ -81,17 +80,9 @@ void build_ball_fire(engine::Scene& s, GameRefs& r) {
 void build_player(engine::Scene& s, GameRefs& r) {
   build_ball_fire(s, r);
 
-  // The mass makes the jump impulse rise kJumpHeight under the scene's gravity.
-  CharacterShape shape;
-  float g = std::fabs(s.physics().gravity().y);
-  float takeoff = std::sqrt(2 * (g > 0 ? g : 9.81f) * tp::kJumpHeight);
-  shape.mass = 2 * tp::kJumpSpeed / takeoff;
+  CharacterShape shape = game_character_shape(s, tp::kJumpSpeed, tp::kJumpHeight);
   CharacterBody body = build_character_body(s, "Player", "PlayerHead", +1, tw::kLayerCharacters,
                                             shape, {tp::kStartingX, tw::kCharacterY, 0});
-  auto head_material = std::make_shared<engine::PhysicMaterial>();
-  head_material->friction = tw::kHeadFriction;
-  head_material->friction_combine = engine::Combine::Minimum;
-  body.root->get_component<engine::SphereCollider>()->material = head_material;
 
   engine::Object& aim = s.create("PlayerGoalDirection");
   aim.transform().set_position(tp::kComboAim);

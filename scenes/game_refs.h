@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "scenes/character_body.h"
 
 class PauseManager;
 class GameController;
@@ -108,6 +109,10 @@ void build_game_controls_ui(engine::Scene& s, GameRefs& r);// game_controls.cpp
 void add_pause_manager(engine::Scene& s, GameRefs& r);     // game_ui.cpp
 void add_game_controller(engine::Scene& s, GameRefs& r);   // game_ui.cpp
 void add_ball_controller(engine::Scene& s, GameRefs& r);   // game_world.cpp
+// Both characters' body shape: a slippery head, and the mass with which a jump at `jump_speed`
+// rises `jump_height` under the scene's gravity.
+CharacterShape game_character_shape(engine::Scene& s, float jump_speed,
+                                    float jump_height);   // game_world.cpp
 void build_player(engine::Scene& s, GameRefs& r);          // game_player.cpp
 void build_bot(engine::Scene& s, GameRefs& r);             // game_bot.cpp
 void add_controls(engine::Scene& s, GameRefs& r);          // game_controls.cpp

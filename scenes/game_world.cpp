@@ -249,3 +249,15 @@ void add_ball_controller(engine::Scene&, GameRefs& r) {
   bc.ballShadow = r.ball_shadow;
   r.ball_controller = &bc;
 }
+
+CharacterShape game_character_shape(engine::Scene& s, float jump_speed, float jump_height) {
+  CharacterShape shape;
+  float g = std::fabs(s.physics().gravity().y);
+  float takeoff = std::sqrt(2 * (g > 0 ? g : 9.81f) * jump_height);
+  shape.mass = 2 * jump_speed / takeoff;
+  shape.head_material = std::make_shared<engine::PhysicMaterial>();
+  shape.head_material->friction = tw::kHeadFriction;
+  shape.head_material->friction_combine = engine::Combine::Minimum;
+  return shape;
+}
+
