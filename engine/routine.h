@@ -73,6 +73,7 @@ int64_t seconds_to_ticks(double seconds);
 
 struct WaitSeconds {
   float seconds;
+  int64_t least_ticks = 0;  // game time the wait needs at the least
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
@@ -84,7 +85,7 @@ struct WaitSeconds {
       return;
     }
     int64_t d = detail::seconds_to_ticks(seconds);
-    p.target_ticks = detail::routine_now_ticks() + (d > 0 ? d : 0);
+    p.target_ticks = detail::routine_now_ticks() + (d > least_ticks ? d : least_ticks);
   }
   void await_resume() const noexcept {}
 };
@@ -109,6 +110,11 @@ struct WaitEndOfFrame {
 
 // Seconds of game time.
 inline WaitSeconds wait_seconds(float seconds) { return {seconds}; }
+// The wait of one step of a smooth animation, a share of a frame's game time: as wait_seconds,
+// but it always needs game time to move on (at least one tick). A step length worked out from
+// the frame time of a paused game is 0, and a plain wait of 0 would let the animation run on, a
+// step a frame, behind the pause; this one stands still until the game goes on.
+inline WaitSeconds wait_step(float seconds) { return {seconds, 1}; }
 // Until after this frame has been drawn.
 inline WaitEndOfFrame wait_end_of_frame() { return {}; }
 // Until the routines' turn in the next frame.

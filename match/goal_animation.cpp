@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "scenery/step_wait.h"
 
 namespace {
 constexpr const char* kLetters = "GoalAnimationR";
@@ -58,13 +57,13 @@ engine::Routine GoalAnimation::GoalAnimationR() {
     engine::Vec3 l = GoalPanel->transform().local_scale();
     set_scale(*GoalPanel, l.x + s, l.y + s);
     c += s;
-    co_await scenery::step_wait(stepWait());
+    co_await engine::wait_step(stepWait());
   }
   while (c >= -0.2f) {
     engine::Vec3 l = GoalPanel->transform().local_scale();
     set_scale(*GoalPanel, l.x - s, l.y - s);
     c -= s;
-    co_await scenery::step_wait(stepWait());
+    co_await engine::wait_step(stepWait());
   }
   restartPositions();
 }
@@ -78,12 +77,12 @@ engine::Routine GoalAnimation::GoalAnimationWithPicture() {
   while (c <= 1) {
     set_scale(*GoalPanelPicture, c + s, c + s);
     c += s;
-    co_await scenery::step_wait(stepWait());
+    co_await engine::wait_step(stepWait());
   }
   while (c >= 0) {
     set_scale(*GoalPanelPicture, c - s, c - s);
     c -= s;
-    co_await scenery::step_wait(stepWait());
+    co_await engine::wait_step(stepWait());
   }
   GoalPanelPicture->transform().set_local_scale({1, 1, 1});
   GoalPanelPicture->set_active(false);
@@ -98,7 +97,7 @@ engine::Routine GoalAnimation::TimeUpAnimation() {
   while (c <= 1) {
     set_scale(*TimeUpPanel, c + s, c + s);
     c += s;
-    co_await scenery::step_wait(stepWait());
+    co_await engine::wait_step(stepWait());
   }
   TimeUpPanel->transform().set_local_scale({1, 1, 1});
   co_await engine::wait_seconds(1);
@@ -122,13 +121,13 @@ engine::Routine GoalAnimation::scoreAnimation(int mode) {
     engine::Vec3 l = bg->transform().local_scale();
     set_scale(*bg, l.x - s, l.y + s);
     c += s;
-    co_await scenery::step_wait(5 * stepWait());
+    co_await engine::wait_step(5 * stepWait());
   }
   while (c >= 0) {
     engine::Vec3 l = bg->transform().local_scale();
     set_scale(*bg, l.x + s, l.y - s);
     c -= s;
-    co_await scenery::step_wait(5 * stepWait());
+    co_await engine::wait_step(5 * stepWait());
   }
   bg->transform().set_local_scale({-1, 1, 1});
 }

@@ -1,7 +1,6 @@
 #include "player/change_material_hue.h"
 
 #include "engine/engine.h"
-#include "scenery/step_wait.h"
 
 namespace {
 constexpr const char* kHueShift = "_HueShift";
@@ -35,7 +34,7 @@ engine::Routine ChangeMaterialHue::changeShader() {
     while (v >= target) {
       v -= 1;
       mat->set_float(kHueShift, v);
-      co_await scenery::step_wait(engine::time().delta_time() / changeDuration);
+      co_await engine::wait_step(engine::time().delta_time() / changeDuration);
     }
   } else {
     float v = HsvHueValues[size_t(IndexSecond)].Hue;
@@ -43,7 +42,7 @@ engine::Routine ChangeMaterialHue::changeShader() {
     while (v <= target) {
       v += 1;
       mat->set_float(kHueShift, v);
-      co_await scenery::step_wait(engine::time().delta_time() / changeDuration);
+      co_await engine::wait_step(engine::time().delta_time() / changeDuration);
     }
   }
   setIndex();

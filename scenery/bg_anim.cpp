@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "scenery/step_wait.h"
 
 void BG_Anim::start() { start_routine("rotate", rotate()); }
 
@@ -13,6 +12,6 @@ engine::Routine BG_Anim::rotate() {
   for (;;) {
     const float dt = engine::time().delta_time();
     transform().rotate({0, 0, dt * speed});
-    co_await scenery::step_wait(dt / speed);
+    co_await engine::wait_step(dt / speed);
   }
 }

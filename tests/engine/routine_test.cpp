@@ -15,6 +15,14 @@ struct Runner : engine::ComponentOf<Runner> {
     co_await engine::wait_seconds(seconds);
     frames->push_back(engine::time().frame());
   }
+  Routine mark_around(bool step, float seconds, std::vector<int64_t>* out) {
+    out->push_back(engine::time().frame());
+    if (step)
+      co_await engine::wait_step(seconds);
+    else
+      co_await engine::wait_seconds(seconds);
+    out->push_back(engine::time().frame());
+  }
   Routine loop_every_frame(int* count) {
     for (;;) {
       ++*count;
@@ -183,4 +191,30 @@ TEST(Routine, EndOfFrameWaitResumesAfterDrawingInTheSameFrame) {
   eng.run_frame();
   std::vector<std::string> want{"before", "late", "draw", "end-of-frame"};
   EXPECT_EQ(log, want);
+}
+
+TEST(Routine, AnAnimationStepNeedsGameTimeEvenWhenItsLengthIsZero) {
+  // Paused, a plain wait of 0 resumes the next frame; a step stands still until the game goes
+  // on. Running, a step of 0 is the next frame, as a plain wait.
+  for (bool paused : {false, true}) {
+    EngineFixture f;
+    Runner* r = nullptr;
+    f.load([&](engine::Scene& s) { r = &s.create("o").add_component<Runner>(); });
+    f.frames(3);
+    if (paused) f.eng.time().set_time_scale(0);
+    f.frames(1);
+    std::vector<int64_t> plain, step;
+    r->start_routine(r->mark_around(false, 0, &plain));
+    r->start_routine(r->mark_around(true, 0, &step));
+    f.frames(50);
+    EXPECT_EQ(plain.size(), 2u) << paused;
+    EXPECT_EQ(step.size(), paused ? 1u : 2u) << paused;
+    if (!paused) {
+      EXPECT_EQ(step[1] - step[0], 1);
+      continue;
+    }
+    f.eng.time().set_time_scale(1);
+    f.frames(1);
+    EXPECT_EQ(step.size(), 2u);
+  }
 }
