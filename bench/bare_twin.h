@@ -13,6 +13,7 @@
 
 #include "engine/physics.h"
 #include "engine/physics/internal.h"
+#include "overlap_query.h"
 
 namespace bench {
 
@@ -139,7 +140,7 @@ class BareTwin {
     for (Zone& z : zones_) z.obj->setWorldTransform(z.owner->getWorldTransform() * z.rel);
     hits_.clear();
     for (size_t k = 0; k < volumes_.size(); ++k) {
-      Query q;
+      OverlapQuery q;
       q.self = volumes_[k].get();
       q.owner = nullptr;
       for (Zone& z : zones_)
@@ -155,22 +156,6 @@ class BareTwin {
     btRigidBody* owner;
     btTransform rel;
     btCollisionObject* obj = nullptr;
-  };
-  struct Query : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
-    const btCollisionObject* owner = nullptr;
-    std::vector<const btCollisionObject*>* out = nullptr;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      return ContactResultCallback::needsCollision(p) && o != owner && !o->isStaticObject();
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (cp.getDistance() < 0)
-        out->push_back(a->getCollisionObject() == self ? b->getCollisionObject()
-                                                       : a->getCollisionObject());
-      return 0;
-    }
   };
 
   btDefaultCollisionConfiguration config_;

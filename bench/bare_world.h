@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "overlap_query.h"
 
 namespace bench {
 
@@ -171,23 +172,6 @@ struct BareWorld {
     for (auto& f : fixed) world.removeRigidBody(f.get());
   }
 
-  struct Query : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    const btCollisionObject* owner;
-    std::vector<const btCollisionObject*>* out;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-      auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      return ContactResultCallback::needsCollision(p) && o != owner && !o->isStaticObject();
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (cp.getDistance() < 0)
-        out->push_back(a->getCollisionObject() == self ? b->getCollisionObject()
-                                                       : a->getCollisionObject());
-      return 0;
-    }
-  };
-
   void step() {
     for (int c = 0; c < 2; ++c) {
       btTransform t = chars[c]->getWorldTransform();
@@ -209,7 +193,7 @@ struct BareWorld {
     for (Zone& z : zones) z.obj->setWorldTransform(z.owner->getWorldTransform() * z.rel);
     hits.clear();
     for (size_t k = 0; k < volumes.size(); ++k) {
-      Query q;
+      OverlapQuery q;
       q.self = volumes[k].get();
       q.owner = k < 2 ? nullptr : zones[k - 2].owner;
       q.out = &hits;
