@@ -17,11 +17,20 @@ inline constexpr const char* TimeMinutes = "TimeMinutes";  // an index 0..3, not
 inline constexpr const char* ScoreLimit = "ScoreLimit";    // an index 0..3
 inline constexpr const char* FieldIndex = "FieldIndex";
 inline constexpr const char* Tutorial = "Tutorial";        // present once dismissed
+inline constexpr const char* BotLevel = "BotLevel";        // 0 Easy .. 3 Champion
 }  // namespace keys
 
 // Match time by "TimeMinutes" index, in seconds, and score limit by "ScoreLimit" index.
 inline constexpr std::array<int, 4> kMatchTimes{60, 120, 300, 600};
 inline constexpr std::array<int, 4> kScoreLimits{5, 10, 20, 30};
+
+// The bot's levels by "BotLevel" index, as the menu names them. The level is kept between
+// visits of the menu (unlike the four match options); a missing or unknown value is Normal.
+inline constexpr std::array<const char*, 4> kBotLevelNames{"EASY", "NORMAL", "HARD", "CHAMPION"};
+inline constexpr int kDefaultBotLevel = 1;
+inline constexpr int bot_level(int stored) {
+  return stored >= 0 && stored < int(kBotLevelNames.size()) ? stored : kDefaultBotLevel;
+}
 
 // One entry of the avatar roster.
 struct StatusImage {

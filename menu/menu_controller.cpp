@@ -31,6 +31,11 @@ void MenuController::init() {
   engine::settings().set_int(keys::TimeMinutes, 0);
   engine::settings().set_int(keys::ScoreLimit, 0);
   engine::settings().set_int(keys::FieldIndex, 0);
+  // The bot's level is not a match option: it stays as the player last chose it.
+  levelIndex = bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel));
+  if (levelIndex >= int(levelNamesArray.size())) levelIndex = 0;
+  if (LevelText && !levelNamesArray.empty())
+    LevelText->text = levelNamesArray[size_t(levelIndex)];
   AvatarTexture->texture = availableAvatars[0];
   TimeText->text = std::to_string(AvaibleTimesInSecondsArray[0]) + "S";
   ScoreText->text = std::to_string(ScoreLimitArray[0]);
@@ -49,7 +54,7 @@ engine::Routine MenuController::enableTapping() {
 
 void MenuController::next(int mode) {
   if (!canTap) return;
-  if (mode >= 1 && mode <= 3) {
+  if ((mode >= 1 && mode <= 3) || mode == 5) {
     playSfx(tapSfx);
     changeItemIndex(1, mode);
   } else if (mode == 4) {
@@ -60,7 +65,7 @@ void MenuController::next(int mode) {
 
 void MenuController::prev(int mode) {
   if (!canTap) return;
-  if (mode >= 1 && mode <= 3) {
+  if ((mode >= 1 && mode <= 3) || mode == 5) {
     playSfx(tapSfx);
     changeItemIndex(-1, mode);
   } else if (mode == 4) {
@@ -97,6 +102,12 @@ void MenuController::changeItemIndex(int _inc, int mode) {
       arenaIndex = step_index(arenaIndex, _inc, int(arenaNamesArray.size()));
       ArenaText->text = arenaNamesArray[size_t(arenaIndex)];
       engine::settings().set_int(keys::FieldIndex, arenaIndex);
+      break;
+    case 5:
+      if (levelNamesArray.empty()) break;
+      levelIndex = step_index(levelIndex, _inc, int(levelNamesArray.size()));
+      if (LevelText) LevelText->text = levelNamesArray[size_t(levelIndex)];
+      engine::settings().set_int(keys::BotLevel, levelIndex);
       break;
     default:
       break;

@@ -1,6 +1,6 @@
-// MenuController: the main menu. A start panel and a configuration panel with four option rows
-// (match time, score limit, arena, avatar); every change is stored at once as an index. The
-// start button swells and loads "Game" one second later.
+// MenuController: the main menu. A start panel and a configuration panel with five option rows
+// (match time, score limit, arena, avatar, the bot's level); every change is stored at once as
+// an index. The start button swells and loads "Game" one second later.
 #pragma once
 
 #include <string>
@@ -10,17 +10,19 @@
 #include "engine/component.h"
 #include "engine/texture.h"
 #include "engine/ui.h"
+#include "match/match_options.h"
 
 class MenuController : public engine::ComponentOf<MenuController> {
  public:
   engine::ClipPtr tapSfx;
   std::vector<engine::TexturePtr> availableAvatars;
-  engine::Ref<engine::UIText> TimeText, ScoreText, ArenaText, AvatarText;
+  engine::Ref<engine::UIText> TimeText, ScoreText, ArenaText, AvatarText, LevelText;
   engine::Ref<engine::UIRawImage> AvatarTexture;
   std::vector<int> AvaibleTimesInSecondsArray;
   std::vector<int> ScoreLimitArray;
   std::vector<std::string> arenaNamesArray;
   std::vector<std::string> avatarNamesArray;
+  std::vector<std::string> levelNamesArray;  // by "BotLevel" index
   engine::Ref<engine::Object> StartPanel, ConfigPanel;
   // The start panel's start button: Enter presses it on a desktop.
   engine::Ref<engine::Object> startButton;
@@ -48,5 +50,6 @@ class MenuController : public engine::ComponentOf<MenuController> {
   float buttonAnimationSpeed = 9;
   bool canTap = false;
   int selectedAvatarIndex = 0, timeIndex = 0, scoreIndex = 0, arenaIndex = 0;
+  int levelIndex = kDefaultBotLevel;
   bool gameStarted = false;
 };

@@ -1,6 +1,7 @@
 // The menu: a turning sunburst and drifting clouds over the backdrop, the start panel (logo,
-// start, settings) and the configuration panel with its four option rows and the avatar's
+// start, settings) and the configuration panel with its five option rows and the avatar's
 // picture. Its lists come from the roster and the match tables that the Game scene reads.
+#include <iterator>
 #include <string>
 
 #include "art/catalog.h"
@@ -34,8 +35,12 @@ struct RowSpec {
   const char* caption;
   int mode;
 };
-constexpr RowSpec kRows[] = {
-    {"Time", "TIME", 1}, {"Score", "GOALS", 2}, {"Arena", "ARENA", 3}, {"Avatar", "PLAYER", 4}};
+constexpr RowSpec kRows[] = {{"Time", "TIME", 1},     {"Score", "GOALS", 2},
+                             {"Arena", "ARENA", 3},   {"Avatar", "PLAYER", 4},
+                             {"Level", "LEVEL", 5}};
+constexpr int kRowCount = int(std::size(kRows));
+constexpr float kFirstRowY = 290;
+constexpr float kRowSpacing = 134;
 
 engine::Object& quad(engine::Scene& s, const char* name, engine::TexturePtr pic,
                      engine::Vec3 pos, engine::Vec2 size, int order) {
@@ -126,12 +131,12 @@ void build_menu(engine::Scene& s) {
   // The panel's picture carries its own title ribbon.
   ui::image(config, art::picture(art::Pic::ConfigPanel), false).raycast_target = false;
 
-  engine::Ref<engine::UIText> values[4];
-  for (int i = 0; i < 4; ++i) {
+  engine::Ref<engine::UIText> values[kRowCount];
+  for (int i = 0; i < kRowCount; ++i) {
     const RowSpec& spec = kRows[i];
     const int mode = spec.mode;
     engine::Object& row = ui::place(s, std::string("Row") + spec.name, &config, {0.5f, 0.5f},
-                                    {-200, 255 - 150.0f * i}, {900, 130});
+                                    {-200, kFirstRowY - kRowSpacing * float(i)}, {900, 130});
     ui::image(row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
     engine::Object& caption =
         ui::place(s, "Caption", &row, {0.5f, 0.5f}, {-300, 0}, {260, 100});
@@ -164,6 +169,8 @@ void build_menu(engine::Scene& s) {
   mc.ScoreText = values[1];
   mc.ArenaText = values[2];
   mc.AvatarText = values[3];
+  mc.LevelText = values[4];
+  mc.levelNamesArray.assign(kBotLevelNames.begin(), kBotLevelNames.end());
   mc.AvatarTexture = &portrait_img;
   mc.StartPanel = &start_panel;
   mc.ConfigPanel = &config;

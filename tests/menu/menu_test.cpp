@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,49 @@ TEST(Menu, RowsWrapBothWaysThroughTheirButtonsAndStoreEachIndex) {
   }
 }
 
+// The bot's level is the fifth row. Unlike the four match options it is not reset by a visit of
+// the menu: the menu only shows what is stored (Normal when nothing, or nothing it knows, is).
+TEST(Menu, TheLevelRowShowsTheStoredLevelAndKeepsItAcrossVisits) {
+  struct Case {
+    std::optional<int> stored;
+    const char* shown;
+  };
+  const Case cases[] = {{std::nullopt, "NORMAL"}, {0, "EASY"}, {1, "NORMAL"}, {2, "HARD"},
+                        {3, "CHAMPION"},         {4, "NORMAL"}, {-1, "NORMAL"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+    std::vector<std::pair<std::string, int>> stored;
+    if (c.stored) stored.emplace_back(keys::BotLevel, *c.stored);
+    Menu m(stored);
+    m.load();
+    EXPECT_EQ(m.value("Level"), c.shown);
+    EXPECT_EQ(m.stored(keys::BotLevel), c.stored.value_or(-1)) << "entering writes no level";
+  }
+
+  Menu m;
+  m.load();
+  m.frames(61);
+  m.tap(m.find("SettingsButton"));
+  m.frames(30);
+  const char* walk[][2] = {{"Prev", "EASY"}, {"Prev", "CHAMPION"}, {"Prev", "HARD"},
+                           {"Next", "CHAMPION"}, {"Next", "EASY"}};
+  const int index[] = {0, 3, 2, 3, 0};
+  for (int i = 0; i < 5; ++i) {
+    uint64_t before = m.plays();
+    m.tap(m.row_part("Level", walk[i][0]));
+    EXPECT_EQ(m.value("Level"), walk[i][1]);
+    EXPECT_EQ(m.stored(keys::BotLevel), index[i]);
+    EXPECT_EQ(m.plays(), before + 1);
+    m.frames(30);
+  }
+  // Back to the menu (as from a match): the options start over, the level stays.
+  m.tap(m.row_part("Time", "Next"));
+  m.load();
+  EXPECT_EQ(m.stored(keys::TimeMinutes), 0);
+  EXPECT_EQ(m.stored(keys::BotLevel), 0);
+  EXPECT_EQ(m.value("Level"), "EASY");
+}
+
 TEST(Menu, TapsInTheFirstSecondAreIgnoredWithoutSoundButPanelsWork) {
   Menu m;
   m.load();
@@ -232,9 +276,12 @@ TEST(Menu, TapsInTheFirstSecondAreIgnoredWithoutSoundButPanelsWork) {
     m.tap(m.row_part(kRows[mode - 1], "Next"));
     m.tap(m.row_part(kRows[mode - 1], "Prev"));
   }
+  m.tap(m.row_part("Level", "Next"));
   m.mc().next(1);
   m.mc().prev(4);
   EXPECT_EQ(m.plays(), after_panel);
+  EXPECT_EQ(m.value("Level"), "NORMAL");
+  EXPECT_EQ(m.stored(keys::BotLevel), -1);
   EXPECT_EQ(m.value("Time"), "60S");
   for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0);
   m.tap(m.find("BackButton"));
@@ -254,7 +301,7 @@ TEST(Menu, UnknownModesDoNothingAndMakeNoSound) {
   Menu m;
   m.load();
   m.frames(61);
-  for (int mode : {0, 5, -1}) {
+  for (int mode : {0, 6, -1}) {
     m.mc().next(mode);
     m.mc().prev(mode);
   }
