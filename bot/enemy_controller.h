@@ -62,6 +62,16 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   engine::Vec3 startingPosition;
   Direction2Move MovingDir = Direction2Move::right;
 
+  // The bot's level (scene data, seconds of game time): how soon each strike is ready again,
+  // how soon a header may follow the last one (0: every entry of the ball heads it), and how long
+  // a walking direction is kept before the bot may turn round (0: it may turn every frame).
+  float shotReadySeconds = 0.2f;
+  float kickReadySeconds = 0.5f;
+  float afterShotSeconds = 0.5f;
+  float comboReadySeconds = 10;
+  float headerReadySeconds = 0;
+  float turnHoldSeconds = 0;
+
   // Body.
   void setDirRight();
   void doJump();
@@ -109,4 +119,7 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   // frames with no game time (paused) start no more of them, as they would all end together.
   int64_t stillCountTick_ = -1;
   int64_t afterShotTick_ = -1;
+  int64_t lastHeaderTick_ = -1;       // game time of the last header, -1 before the first
+  Direction2Move heldDir_ = Direction2Move::right;  // the walking direction last seen ...
+  int64_t heldSinceTick_ = 0;         // ... and since when
 };

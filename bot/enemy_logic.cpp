@@ -18,7 +18,6 @@ constexpr float kDeepForwardX = -2;
 constexpr float kOwnGoalLine = 6;     // turn back out past this; retreat up to it
 constexpr float kPlainComboMaxX = 4;
 constexpr float kSuperComboMinX = -4;
-constexpr float kAfterShotSeconds = 0.5f;
 
 constexpr float kPlainComboWait = 1;  // seconds, each of the two phases
 constexpr int kPlainComboMinSteps = 8;
@@ -91,28 +90,43 @@ void EnemyController::botLogic() {
     int64_t now = engine::time().ticks();
     if (now != afterShotTick_) {
       afterShotTick_ = now;
-      start_routine(ShootCooldown(3, kAfterShotSeconds));
+      start_routine(ShootCooldown(3, afterShotSeconds));
     }
   }
 }
 
 void EnemyController::checkDirection() {
+  // How long the present walking direction has held, whoever set it.
+  const int64_t now = engine::time().ticks();
+  if (MovingDir != heldDir_) {
+    heldDir_ = MovingDir;
+    heldSinceTick_ = now;
+  }
   if (comboTimer || PlayerCombo || stunActive || PlayerComboStart || endOfMatch) return;
   float x = transform().position().x;
   float ball_x = ballObject->transform().position().x;
   float player_x = PlayerPos->transform().position().x;
+  Direction2Move dir = MovingDir;
   if (ball_x > x) {
     // The ball is between the bot and its own goal: get back behind it.
-    MovingDir = Direction2Move::right;
+    dir = Direction2Move::right;
   } else if (x < player_x + kAheadMargin && x < kOwnHalfLine && !ballIsNotMoving) {
     // Level with or behind the player in the left half while the ball moves: fall back.
-    MovingDir = Direction2Move::right;
+    dir = Direction2Move::right;
   } else if (x < kDeepForwardX) {
-    MovingDir = ballIsNotMoving ? Direction2Move::left : Direction2Move::right;
+    dir = ballIsNotMoving ? Direction2Move::left : Direction2Move::right;
   } else if (ballIsNotMoving || x > kOwnGoalLine) {
-    MovingDir = Direction2Move::left;
+    dir = Direction2Move::left;
   }
   // Otherwise it keeps walking the way it last went.
+
+  // A turn round waits until the way it goes has held a while: a ball that sits right above
+  // the bot (on its head) would otherwise swap the rules' answer every frame, and the bot would
+  // shuffle to and fro beneath it, holding it up there.
+  bool reverses = (dir == Direction2Move::left && MovingDir == Direction2Move::right) ||
+                  (dir == Direction2Move::right && MovingDir == Direction2Move::left);
+  if (reverses && now - heldSinceTick_ < engine::Time::to_ticks(turnHoldSeconds)) return;
+  MovingDir = dir;
 }
 
 // --- The plain combo: kick the ball up, then jump into it while stepping forward ---

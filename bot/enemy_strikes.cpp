@@ -16,9 +16,6 @@ constexpr float kShotAngleAirborne = 190;  // left, 10 degrees below horizontal
 constexpr float kHeaderAngle = 160;
 constexpr float kShotBallAhead = 0.5f;     // where a ball behind the bot is put before a shot
 
-constexpr float kShotReadySeconds = 0.2f;
-constexpr float kKickReadySeconds = 0.5f;
-constexpr float kComboReadySeconds = 10;
 
 // Super combo.
 constexpr float kComboBallAhead = 1.5f;
@@ -72,10 +69,16 @@ void EnemyController::shoot() {
   ballRB->set_kinematic(false);
   ballRB->add_force(engine::direction(angle) * shootPower, engine::ForceMode::Force);
   strike_trace("shoot");
-  start_routine(ShootCooldown(1, kShotReadySeconds));
+  start_routine(ShootCooldown(1, shotReadySeconds));
 }
 
 void EnemyController::HeadKick() {
+  // Headers come no closer together than the level allows: a ball that bobs in and out of the
+  // zone at the head's rim would otherwise be headed every other step.
+  const int64_t now = engine::time().ticks();
+  if (lastHeaderTick_ >= 0 && now - lastHeaderTick_ < engine::Time::to_ticks(headerReadySeconds))
+    return;
+  lastHeaderTick_ = now;
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
   strike_trace("header");
@@ -87,7 +90,7 @@ void EnemyController::kickInAir() {
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::Vec3{0, 1, 0} * kickPower, engine::ForceMode::Force);
   strike_trace("kickup");
-  start_routine(ShootCooldown(2, kKickReadySeconds));
+  start_routine(ShootCooldown(2, kickReadySeconds));
 }
 
 engine::Routine EnemyController::ShootCooldown(int mode, float time) {
@@ -175,7 +178,7 @@ engine::Routine EnemyController::comboCor() {
   co_await engine::wait_seconds(kComboEndStep);
   MovingDir = random_walk();
   co_await engine::wait_seconds(kComboEndStep);
-  start_routine(ShootCooldown(4, kComboReadySeconds));
+  start_routine(ShootCooldown(4, comboReadySeconds));
   co_await engine::wait_seconds(kComboEndStep);
   ComboParticleBall->set_active(false);
   comboTimer = false;

@@ -14,6 +14,22 @@ bool TriggerManagerBot::randomFlag(float req) { return engine::random().value() 
 
 void TriggerManagerBot::on_trigger_enter(engine::Object& other) {
   if (!other.compare_tag("Ball")) return;
+  ballInside_ = true;
+  ++entries_;
+  if (reactionSeconds > 0 && triggerType != TriggerType::StunTrigger) {
+    start_routine(actLater(entries_));
+    return;
+  }
+  act();
+}
+
+engine::Routine TriggerManagerBot::actLater(int entry) {
+  co_await engine::wait_seconds(reactionSeconds);
+  // Only for the ball that came in then, and only if it has stayed.
+  if (ballInside_ && entries_ == entry) act();
+}
+
+void TriggerManagerBot::act() {
   EnemyController& bot = *BotControler;
   switch (triggerType) {
     case TriggerType::LobCounter:
@@ -48,6 +64,7 @@ void TriggerManagerBot::on_trigger_enter(engine::Object& other) {
 
 void TriggerManagerBot::on_trigger_exit(engine::Object& other) {
   if (!other.compare_tag("Ball")) return;
+  ballInside_ = false;
   if (triggerType != TriggerType::ShootTrigger) return;
   EnemyController& bot = *BotControler;
   bot.canShoot = false;

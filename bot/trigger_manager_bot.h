@@ -20,6 +20,10 @@ class TriggerManagerBot : public engine::ComponentOf<TriggerManagerBot> {
   float shootChance = 0.5f;
   float superComboChance = 0.5f;
   bool BallGoingRight = false;
+  // How long the bot takes to see a ball that has come into this zone (seconds of game time):
+  // the zone acts that much later, if the ball is still inside then. 0 acts at once. The stun
+  // zone always acts at once: the stun is done to the bot, not by it.
+  float reactionSeconds = 0;
 
   void update() override;
   void on_trigger_enter(engine::Object& other) override;
@@ -28,4 +32,9 @@ class TriggerManagerBot : public engine::ComponentOf<TriggerManagerBot> {
  private:
   void checkBallDirection();
   bool randomFlag(float req);
+  void act();
+  engine::Routine actLater(int entry);
+
+  bool ballInside_ = false;
+  int entries_ = 0;  // entries of the ball so far: a late reaction belongs to one of them
 };

@@ -1,7 +1,9 @@
 // The bot: the shared body tagged "EnemyHead" on the right half, facing left, its
-// EnemyController with the tuning of the bot's section, its four zones with TriggerManagerBot,
-// and the aim point of its super combo by the player's goal. The combo ball's fire is the one
+// EnemyController with the tuning of the bot's section at the stored level ("BotLevel"), its
+// four zones with TriggerManagerBot, and the aim point of its super combo by the player's goal. The combo ball's fire is the one
 // the player's step hangs on the ball.
+
+#include <iterator>
 
 #include "art/catalog.h"
 #include "bot/enemy_controller.h"
@@ -20,44 +22,47 @@ namespace {
 namespace tb = tuning::bot;
 namespace tw = tuning::world;
 
+static_assert(std::size(tb::kLevels) == kBotLevelNames.size(), "one tuning per menu level");
+
 TriggerManagerBot& add_zone(engine::Scene& s, engine::Object& root, const char* name,
                             engine::Vec3 center, TriggerType type, EnemyController& bot,
-                            engine::RigidBody* ball) {
+                            engine::RigidBody* ball, const tb::Level& level) {
   engine::Object& zone = add_upright_child(s, root, name, center);
   zone.set_layer(tw::kLayerZones);
   auto& trigger = zone.add_component<TriggerManagerBot>();
   trigger.triggerType = type;
   trigger.BotControler = &bot;
   trigger.Ball = ball;
-  trigger.LobComboChance = tb::kLobComboChance;
-  trigger.LobShootChance = tb::kLobShootChance;
-  trigger.shootChance = tb::kShootChance;
-  trigger.superComboChance = tb::kSuperComboChance;
+  trigger.LobComboChance = level.lobComboChance;
+  trigger.LobShootChance = level.lobShootChance;
+  trigger.shootChance = level.shootChance;
+  trigger.superComboChance = level.superComboChance;
+  trigger.reactionSeconds = level.reaction;
   return trigger;
 }
 
 void build_zones(engine::Scene& s, engine::Object& root, EnemyController& bot,
-                 engine::RigidBody* ball) {
-  auto& lob = add_zone(s, root, "LobCounter", tb::kLobZoneCenter, TriggerType::LobCounter, bot,
-                       ball);
+                 engine::RigidBody* ball, const tb::Level& level) {
+  auto& lob = add_zone(s, root, "LobCounter", level.lobZoneCenter, TriggerType::LobCounter, bot,
+                       ball, level);
   auto& lob_box = lob.object().add_component<engine::BoxCollider>();
   lob_box.is_trigger = true;
-  lob_box.size = tb::kLobZoneSize;
+  lob_box.size = level.lobZoneSize;
 
-  auto& head = add_zone(s, root, "HeadKickTrigger", tb::kHeadZoneCenter,
-                        TriggerType::HeadKickTrigger, bot, ball);
+  auto& head = add_zone(s, root, "HeadKickTrigger", level.headZoneCenter,
+                        TriggerType::HeadKickTrigger, bot, ball, level);
   auto& sphere = head.object().add_component<engine::SphereCollider>();
   sphere.is_trigger = true;
-  sphere.radius = tb::kHeadZoneRadius;
+  sphere.radius = level.headZoneRadius;
 
   auto& shoot = add_zone(s, root, "ShootTrigger", tb::kShootZoneCenter, TriggerType::ShootTrigger,
-                         bot, ball);
+                         bot, ball, level);
   auto& box = shoot.object().add_component<engine::BoxCollider>();
   box.is_trigger = true;
   box.size = tb::kShootZoneSize;
 
   auto& stun = add_zone(s, root, "StunTrigger", tb::kStunZoneCenter, TriggerType::StunTrigger,
-                        bot, ball);
+                        bot, ball, level);
   auto& capsule = stun.object().add_component<engine::CapsuleCollider>();
   capsule.is_trigger = true;
   capsule.radius = tb::kStunZoneRadius;
@@ -67,6 +72,8 @@ void build_zones(engine::Scene& s, engine::Object& root, EnemyController& bot,
 }  // namespace
 
 void build_bot(engine::Scene& s, GameRefs& r) {
+  const int level_index = bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel));
+  const tb::Level& level = tb::kLevels[level_index];
   CharacterShape shape = game_character_shape(s, tb::kJumpSpeed, tb::kJumpHeight);
   CharacterBody body = build_character_body(s, "Bot", "EnemyHead", -1, tw::kLayerCharacters,
                                             shape, {tb::kStartingX, tw::kCharacterY, 0});
@@ -85,10 +92,16 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.myShoe = body.shoe;
   bot.canTurnHead = true;
   bot.startingX = tb::kStartingX;
-  bot.moveSpeed = tb::kMoveSpeed;
+  bot.moveSpeed = level.moveSpeed;
   bot.jumpSpeed = tb::kJumpSpeed;
-  bot.shootPower = tb::kShootPower;
-  bot.kickPower = tb::kKickPower;
+  bot.shootPower = level.shootPower;
+  bot.kickPower = level.kickPower;
+  bot.shotReadySeconds = level.shotReady;
+  bot.kickReadySeconds = level.kickReady;
+  bot.afterShotSeconds = level.afterShot;
+  bot.comboReadySeconds = level.comboReady;
+  bot.headerReadySeconds = level.headerReady;
+  bot.turnHoldSeconds = level.turnHold;
   bot.ballObject = r.ball;
   bot.PlayerPos = r.player_object;
   bot.stunParticle = body.stun_effect;
@@ -100,7 +113,7 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.FireParticleBallMat = r.fire_material;
   bot.CameraShakeTimes = tb::kCameraShakeTimes;
 
-  build_zones(s, *body.root, bot, r.ball_body);
+  build_zones(s, *body.root, bot, r.ball_body, level);
 
   r.enemy = &bot;
   r.enemy_object = body.root;

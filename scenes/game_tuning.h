@@ -248,34 +248,77 @@ inline constexpr int kCameraShakeTimes = 3;
 // the middle after a bounce off the ceiling and the net above the goal.
 inline constexpr engine::Vec3 kComboAim{-world::kGoalMouthX + 1, world::kFieldTop - 1.2f, 0};
 
-// The four chances (the higher, the rarer the action they guard). The combo chances are at
-// their usual values. The lob chance is the bot's defence and the finest handle on how often it
-// wins: it jumps at half the balls that come at its goal through the air. Over 300 matches
-// against the autopilot it won (draws included, which the player loses) 49% with 0.2, 43%
-// with 0.5, 37% with 0.65 and 35% with 0.8.
-inline constexpr float kLobComboChance = 0.5f;
-inline constexpr float kLobShootChance = 0.5f;
-inline constexpr float kShootChance = 0.5f;
-inline constexpr float kSuperComboChance = 0.5f;
-
-// Zones, from the bot's root in world axes (the bot faces left): the player's, mirrored.
 // Shot: a box at the shoe, from just behind the heel to past the toe, up to half a ball above
 // the turf.
 inline constexpr engine::Vec3 kShootZoneCenter{-0.475f, -0.825f, 0};
 inline constexpr engine::Vec3 kShootZoneSize{1.85f, 0.75f, 2};
-// Header: a ball against the front or the top of the head. It heads back every ball that
-// enters (no cooldown), so the zone is kept tight: with 0.9 the bot won half the matches
-// against the autopilot, heading back past the player balls the player had headed at it.
-inline constexpr engine::Vec3 kHeadZoneCenter{-0.45f, 0.55f, 0};
-inline constexpr float kHeadZoneRadius = 0.8f;
 // Stun: the whole body, a little larger than it.
 inline constexpr engine::Vec3 kStunZoneCenter{0, -0.25f, 0};
 inline constexpr float kStunZoneRadius = 0.95f;
 inline constexpr float kStunZoneHeight = 2.6f;
-// Lob counter: the air in front of the bot and above its head, where a ball on its way to the
-// bot's goal can still be met by a jump.
-inline constexpr engine::Vec3 kLobZoneCenter{-2.3f, 1.9f, 0};
-inline constexpr engine::Vec3 kLobZoneSize{2.8f, 2.2f, 2};
+
+// The bot's levels, by the stored "BotLevel" (Easy, Normal, Hard, Champion): everything that
+// makes one level harder than another, kept together. Zones are from the bot's root in world
+// axes (the bot faces left).
+struct Level {
+  float moveSpeed;  // per frame
+  float shootPower, kickPower;
+  // The four chances (the higher, the rarer the action they guard).
+  float lobComboChance, lobShootChance, shootChance, superComboChance;
+  // Seconds until the shot, the kick-up and the super combo are ready again, until a plain
+  // combo may follow a shot, and between two headers.
+  float shotReady, kickReady, afterShot, comboReady, headerReady;
+  float reaction;  // seconds from a ball coming into a zone until the bot acts on it
+  float turnHold;  // seconds a walking direction is kept before the bot may turn round
+  // Header: a ball against the front or the top of the head.
+  engine::Vec3 headZoneCenter;
+  float headZoneRadius;
+  // Lob counter: the air in front of the bot and above its head, where a ball on its way to
+  // the bot's goal can still be met by a jump.
+  engine::Vec3 lobZoneCenter, lobZoneSize;
+};
+
+inline constexpr Level kNormal{
+    .moveSpeed = kMoveSpeed,
+    .shootPower = kShootPower,
+    .kickPower = kKickPower,
+    .lobComboChance = 0.5f,
+    .lobShootChance = 0.5f,
+    .shootChance = 0.5f,
+    .superComboChance = 0.5f,
+    .shotReady = 0.2f,
+    .kickReady = 0.5f,
+    .afterShot = 0.5f,
+    .comboReady = 10,
+    .headerReady = 0,
+    .reaction = 0,
+    .turnHold = 0,
+    .headZoneCenter = {-0.45f, 0.55f, 0},
+    .headZoneRadius = 0.8f,
+    .lobZoneCenter = {-2.3f, 1.9f, 0},
+    .lobZoneSize = {2.8f, 2.2f, 2},
+};
+inline constexpr Level kEasy = [] {
+  Level l = kNormal;
+  l.moveSpeed = 0.075f;
+  l.reaction = 0.12f;
+  l.headZoneRadius = 0.7f;
+  return l;
+}();
+inline constexpr Level kHard = [] {
+  Level l = kNormal;
+  l.moveSpeed = 0.095f;
+  l.lobShootChance = 0.35f;
+  return l;
+}();
+inline constexpr Level kChampion = [] {
+  Level l = kHard;
+  l.moveSpeed = 0.1f;
+  l.lobShootChance = 0.25f;
+  l.headZoneRadius = 0.85f;
+  return l;
+}();
+inline constexpr Level kLevels[] = {kEasy, kNormal, kHard, kChampion};
 }  // namespace bot
 
 // The touch controls: action area, gauges, joystick (game_controls.cpp). Canvas units.
