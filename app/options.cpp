@@ -13,9 +13,10 @@ std::string usage() {
 Football for two big heads: you on the left, the bot on the right.
 
 Options:
-  --headless          no window and no sound; frames of exactly 1/60 s, as fast as possible
-  --frames N          quit after N frames
-  --seconds S         quit after S seconds of frames (S x 60 frames)
+  --headless          no window and no sound; one 1/60 s tick a frame, as fast as possible
+                      (a window keeps the real clock: 60 ticks a second at any frame rate)
+  --frames N          quit after N ticks of 1/60 s, in a window as headless
+  --seconds S         quit after S seconds of ticks (S x 60 ticks)
   --scene NAME        start in "Menu" or "Game" instead of the start-up scene
   --seed N            seed of the game's random numbers (a match replays exactly)
   --settings FILE     stored settings file (default: the per-user preference folder)

@@ -64,14 +64,16 @@ int run(const Options& o, const PlatformHooks& hooks) {
   std::unique_ptr<Driver> driver = make_driver(o);
   if (driver) eng.add_frame_hook([d = driver.get()](engine::Engine& e) { d->frame(e); });
 
-  // A headless run draws only what it must: the last frame, for a screenshot.
+  // A headless run draws only what it must: the last frame, for a screenshot. A window keeps
+  // the real clock: each drawn frame runs the ticks that real time asks for.
   eng.set_drawing(!o.headless);
+  eng.set_real_time(!o.headless);
+  // --frames counts ticks, headless or not, so a window stops on the same tick.
+  eng.set_stop_condition([&o, d = driver.get()](engine::Engine& e) {
+    return (o.frames > 0 && e.time().frame() >= o.frames) || (d && d->done());
+  });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
-
-  while (!eng.quit_requested() && (o.frames == 0 || eng.time().frame() < o.frames)) {
-    eng.run_frame();
-    if (driver && driver->done()) eng.request_quit();
-  }
+  eng.run();
   if (driver) driver->finish(eng);
 
   int status = 0;

@@ -238,11 +238,16 @@ void BM_DrawPausedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPausedFrame)->Unit(benchmark::kMicrosecond);
 
-// A real window: each iteration runs and draws a frame of the match and waits for the next one,
-// so the time per iteration is the frame period (16.7 ms at 60 a second). Needs a display.
+// A real window in real time: each iteration is a drawn frame, which runs as many ticks of the
+// match as real time asks and waits for the display's next refresh. The drawn-frame rate is the
+// display's (or what drawing at that size allows); the tick rate stays 60 a second either way.
+// Arguments: the window's width and height. Needs a display as large (xvfb-run -s "-screen 0
+// 3840x2160x24").
 void BM_WindowFrame(benchmark::State& state) {
   SdlOptions o;
   o.audio = false;
+  o.width = int(state.range(0));
+  o.height = int(state.range(1));
   std::string error;
   auto platform = SdlPlatform::create(o, &error);
   if (!platform) return state.SkipWithError(("no window: " + error).c_str());
@@ -253,12 +258,20 @@ void BM_WindowFrame(benchmark::State& state) {
   eng.run_frames(2);
   tap(eng, "TutorialDismiss");
   eng.run_frames(10);
-  for (auto _ : state) eng.run_frame();
-  state.counters["fps"] =
+  int64_t ticks_before = eng.time().frame();
+  for (auto _ : state) eng.run_drawn_frame(platform->now_ns());
+  state.counters["drawn_fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_s"] =
+      benchmark::Counter(double(eng.time().frame() - ticks_before), benchmark::Counter::kIsRate);
   state.SetLabel(platform->renderer_name() + (platform->vsync() ? ", vsync" : ", paced by sleep"));
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_WindowFrame)
+    ->Args({1280, 720})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(300);
 
 }  // namespace
 

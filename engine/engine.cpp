@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/physics.h"
@@ -72,9 +74,65 @@ void Engine::refresh_canvases() {
   });
 }
 
+// One tick of the backlog: real nanoseconds are counted sixty-fold, so that 1/60 s is a whole
+// number and no rounding piles up over a long match.
+static constexpr int64_t kTickBacklog = 1000000000;
+// Real time longer than this between two drawn frames counts as this (the rest would be dropped
+// by the catch-up cap anyway); it keeps the sums far from overflowing.
+static constexpr int64_t kLongestGapNs = 10 * 1000000000LL;
+
 void Engine::run_frame() {
   if (!scene_) return;
   platform_->poll(input_);
+  run_tick(true);
+}
+
+int Engine::run_drawn_frame(int64_t now_ns) {
+  if (!scene_) return 0;
+  platform_->poll(input_);
+  if (!clock_started_) {
+    clock_started_ = true;
+    // The first frame runs one tick. The half tick left over puts the tick boundaries midway
+    // between the frames of a 60 Hz display, so that the jitter of real frame times never
+    // turns one tick a frame into none and then two.
+    backlog_ = kTickBacklog * 3 / 2;
+  } else {
+    int64_t gap = now_ns - last_now_ns_;
+    gap = gap < 0 ? 0 : (gap > kLongestGapNs ? kLongestGapNs : gap);
+    backlog_ += gap * 60;
+  }
+  last_now_ns_ = now_ns;
+  backlog_ = std::min(backlog_, kTickBacklog * kMaxCatchUpTicks + kTickBacklog / 2);
+  int due = int(backlog_ / kTickBacklog);
+  int ran = 0;
+  while (ran < due && !quit_ && scene_) {
+    backlog_ -= kTickBacklog;
+    ++ran;
+    run_tick(ran == due);
+  }
+  // A display faster than the ticks shows the latest state again (a resized window is drawn
+  // at its new size at once).
+  if (ran == 0) draw();
+  return ran;
+}
+
+void Engine::run() {
+  while (!quit_ && scene_) {
+    if (real_time_)
+      run_drawn_frame(platform_->now_ns());
+    else
+      run_frame();
+  }
+}
+
+void Engine::draw() {
+  if (!scene_ || !drawing_ || !platform_->draws()) return;
+  refresh_canvases();
+  platform_->present(*scene_);
+  ++drawn_frames_;
+}
+
+void Engine::run_tick(bool draw_it) {
   for (auto& hook : hooks_) hook(*this);
   int64_t ticks = next_frame_ticks_ > 0 ? next_frame_ticks_ : Time::kFrameTicks;
   next_frame_ticks_ = 0;
@@ -97,10 +155,7 @@ void Engine::run_frame() {
   s.run_update();
   s.scheduler().resume_timed(time_.ticks(), time_.frame());
   s.run_late_update();
-  if (drawing_ && platform_->draws()) {
-    refresh_canvases();
-    platform_->present(s);
-  }
+  if (draw_it) draw();
   s.scheduler().resume_end_of_frame();
   s.flush_removals();
 
@@ -109,7 +164,15 @@ void Engine::run_frame() {
     pending_load_.clear();
     do_load(name);
   }
-  platform_->pace();
+  if (stop_ && stop_(*this)) quit_ = true;
 }
+
+int64_t steady_now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t NullPlatform::now_ns() const { return steady_now_ns(); }
 
 }  // namespace engine

@@ -1,15 +1,23 @@
 // The engine: the frame loop and the services every component reaches.
 //
-// Order of one frame:
-//   1. platform events and frame hooks (drivers) are queued; the clock advances one frame
+// The simulation advances in ticks of exactly 1/60 s of game time (Time::frame() counts them;
+// walking is a per-tick step, physics keeps its own fixed step inside them). A drawn frame runs
+// as many ticks as real time asks: in a window, the real time since the last drawn frame,
+// measured by the platform's clock, so that the game keeps the real clock on a display of any
+// refresh rate and on a machine that draws slowly; headless, exactly one tick a frame, as fast
+// as the machine goes. Both give the same ticks for the same seed and input.
+//
+// Order of one tick:
+//   1. frame hooks (drivers) queue synthetic events; the clock advances one tick and the
+//      queued events (the platform's, polled once per drawn frame, come first) are taken up
 //   2. start() of components that have not started and are active
 //   3. pointer events are routed to the UI (pointer callbacks)
-//   4. the physics steps due by the frame's game time; each: fixed_update(), the simulation,
+//   4. the physics steps due by the tick's game time; each: fixed_update(), the simulation,
 //      then contact and trigger callbacks
 //   5. update()
 //   6. routines waiting for a time or for a frame
 //   7. late_update()
-//   8. drawing
+//   8. drawing, in the last tick of a drawn frame
 //   9. routines waiting for the end of the frame
 //  10. removals, then a requested scene load, take effect
 #pragma once
@@ -61,14 +69,37 @@ class Engine {
   // Loads a scene at the end of the current frame.
   void request_scene(std::string_view name);
 
+  // Longest catch-up of one drawn frame, in ticks (a quarter of a second): real time beyond it
+  // (a debugger break, a suspended app, a frame that took ages) is dropped, not made up, so
+  // that a slow frame never makes the next one slower still.
+  static constexpr int kMaxCatchUpTicks = 15;
+
+  // A frame of exactly one tick: the platform's events, the tick, and its drawing (when
+  // drawing). Headless runs and tests step with it.
   void run_frame();
   void run_frames(int n) {
     for (int i = 0; i < n && !quit_; ++i) run_frame();
   }
-  // Frame hooks run at the start of every frame, before input is taken up: drivers queue
+  // A drawn frame at real time `now_ns` (the platform's clock): the platform's events, then as
+  // many ticks as real time since the last drawn frame has made due (none, one or several, at
+  // most kMaxCatchUpTicks), then one drawing of the latest state. The first drawn frame runs
+  // one tick. A platform with a frame callback of its own (a browser) calls this once per
+  // display refresh. Returns the number of ticks run.
+  int run_drawn_frame(int64_t now_ns);
+  // Runs until quit: drawn frames on the platform's clock in real time (each paced by the
+  // platform's present), frames of one tick otherwise.
+  void run();
+  void set_real_time(bool on) { real_time_ = on; }
+  bool real_time() const { return real_time_; }
+  // Frames drawn so far (ticks are time().frame()).
+  int64_t drawn_frames() const { return drawn_frames_; }
+
+  // Frame hooks run at the start of every tick, before input is taken up: drivers queue
   // synthetic events there.
   void add_frame_hook(std::function<void(Engine&)> hook) { hooks_.push_back(std::move(hook)); }
-  // Makes the next frame last `ticks` of real time instead of 1/60 s (tests of slow frames).
+  // Asked after every tick: true ends the run there (a tick limit, a driver that is done).
+  void set_stop_condition(std::function<bool(Engine&)> stop) { stop_ = std::move(stop); }
+  // Makes the next tick last `ticks` of clock time instead of 1/60 s (tests of slow frames).
   void set_next_frame_ticks(int64_t ticks) { next_frame_ticks_ = ticks; }
 
   // Whether the trace asked for in the config could be opened.
@@ -98,6 +129,8 @@ class Engine {
  private:
   void do_load(const std::string& name);
   void refresh_canvases();
+  void run_tick(bool draw);
+  void draw();
 
   static Engine* current_;
   std::unique_ptr<NullPlatform> null_platform_;
@@ -114,7 +147,15 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pending_load_;
   std::vector<std::function<void(Engine&)>> hooks_;
+  std::function<bool(Engine&)> stop_;
   int64_t next_frame_ticks_ = 0;
+  // Real time owed to the simulation, in sixtieths of a nanosecond (a tick is exactly 10^9 of
+  // them), and the clock reading of the last drawn frame.
+  int64_t backlog_ = 0;
+  int64_t last_now_ns_ = 0;
+  bool clock_started_ = false;
+  bool real_time_ = false;
+  int64_t drawn_frames_ = 0;
   bool quit_ = false;
   bool drawing_ = true;
   bool trace_failed_ = false;

@@ -1,8 +1,13 @@
 // The narrow boundary between the engine and the machine it runs on. The SDL backend
 // implements it for a window or an off-screen surface; NullPlatform runs with no window, no
 // drawing and no sound, for tests and benchmarks. Both run the same game code.
+//
+// The frame loop is the engine's (engine.h); a platform only says what time it is (now_ns) and
+// shows frames (present). A platform with a loop of its own (a browser's frame callback) calls
+// Engine::run_drawn_frame once per display refresh instead of Engine::run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math.h"
@@ -20,10 +25,12 @@ class Platform {
   virtual void poll(Input& input) = 0;
   // Size of the frame in pixels.
   virtual Vec2 frame_size() const = 0;
-  // Draws the scene as a frame.
+  // A monotonic real clock in nanoseconds, from any origin.
+  virtual int64_t now_ns() const = 0;
+  // Draws the scene as a frame and shows it. In a window it returns at the display's next
+  // refresh (waiting for vsync, or sleeping where presenting does not wait), so that a loop of
+  // drawn frames runs once per refresh; headless it returns at once.
   virtual void present(Scene& scene) = 0;
-  // Waits until it is time for the next frame (60 a second in a window; no wait headless).
-  virtual void pace() = 0;
   virtual AudioSink* audio_sink() = 0;
   // Whether present() draws anything; a run that does not draw skips it.
   virtual bool draws() const = 0;
@@ -37,8 +44,8 @@ class NullPlatform final : public Platform {
   void poll(Input&) override {}
   Vec2 frame_size() const override { return size_; }
   void set_frame_size(Vec2 s) { size_ = s; }
+  int64_t now_ns() const override;
   void present(Scene&) override {}
-  void pace() override {}
   AudioSink* audio_sink() override { return nullptr; }
   bool draws() const override { return false; }
   bool save_screenshot(const std::string&) override { return false; }
@@ -46,5 +53,8 @@ class NullPlatform final : public Platform {
  private:
   Vec2 size_;
 };
+
+// The machine's steady clock in nanoseconds (what a platform without a clock of its own uses).
+int64_t steady_now_ns();
 
 }  // namespace engine

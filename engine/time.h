@@ -36,7 +36,8 @@ class Time {
   double time() const { return to_seconds(ticks_); }
   double scene_time() const { return to_seconds(ticks_ - scene_start_ticks_); }
   double unscaled_time() const { return to_seconds(unscaled_ticks_); }
-  // Frames since the program started; 0 before the first frame.
+  // Frames since the program started, 0 before the first: each is one simulation tick of
+  // 1/60 s (a drawn frame in a window may run none, one or several of them).
   int64_t frame() const { return frame_; }
 
   int64_t ticks() const { return ticks_; }

@@ -14,18 +14,10 @@
 
 namespace engine {
 
-static constexpr int64_t kFrameNs = 1000000000 / 60;
-
 static std::string one_line(std::string s) {
   std::replace(s.begin(), s.end(), '\n', ' ');
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-static int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std::string* error) {
@@ -184,6 +176,7 @@ void SdlPlatform::present(Scene& scene) {
   if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
   drawer_->draw(scene, frame_size());
   finish_frame();
+  wait_for_refresh();
 }
 
 void SdlPlatform::present_empty(Scene* scene) {
@@ -192,21 +185,47 @@ void SdlPlatform::present_empty(Scene* scene) {
   finish_frame();
 }
 
-void SdlPlatform::pace() {
-  if (headless_) return;
-  // Deadlines 1/60 s apart, each from the last rather than from now, so that sleeping late or
-  // a present that waited for the display never slows the average. Where the display's refresh
-  // really paces presenting, the deadlines are met already and no sleep happens.
+int64_t SdlPlatform::now_ns() const { return steady_now_ns(); }
+
+int64_t SdlPlatform::refresh_period_ns() const {
+  SDL_DisplayMode mode{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  // A display that does not say (a virtual one) is taken for 60 Hz; a stated rate outside
+  // 24..360 is not believed either.
+  if (hz < 24 || hz > 360) hz = 60;
+  return 1000000000LL / hz;
+}
+
+void SdlPlatform::wait_for_refresh() {
+  if (headless_ || !window_) return;
+  int64_t period = refresh_period_ns();
   int64_t now = now_ns();
-  if (next_frame_ns_ == 0 || now - next_frame_ns_ > kFrameNs) {
-    // The first frame, or a whole frame late: count from here rather than rush to catch up.
-    next_frame_ns_ = now + kFrameNs;
+  if (vsync_) {
+    // Presenting has waited for the display already. The only wait here is for a present that
+    // came back far too early (a hidden window, a virtual display whose vsync does not wait):
+    // no two frames closer than 3/4 of a refresh, so a display a little faster than it says is
+    // never held back.
+    int64_t earliest = last_present_ns_ + period * 3 / 4;
+    if (last_present_ns_ != 0 && now < earliest) {
+      std::this_thread::sleep_until(
+          std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)));
+      now = now_ns();
+    }
+    last_present_ns_ = now;
+    return;
+  }
+  // No vsync: deadlines one refresh apart, each from the last rather than from now, so that
+  // sleeping late never slows the average.
+  if (next_frame_ns_ == 0 || now - next_frame_ns_ > period) {
+    // The first frame, or a whole refresh late: count from here rather than rush to catch up.
+    next_frame_ns_ = now + period;
     return;
   }
   if (now < next_frame_ns_)
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(next_frame_ns_)));
-  next_frame_ns_ += kFrameNs;
+  next_frame_ns_ += period;
 }
 
 Image SdlPlatform::last_frame() const {

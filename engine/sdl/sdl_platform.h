@@ -39,8 +39,9 @@ class SdlPlatform : public Platform {
 
   void poll(Input& input) override;
   Vec2 frame_size() const override;
+  int64_t now_ns() const override;
+  // Draws the frame; in a window, returns at the display's next refresh.
   void present(Scene& scene) override;
-  void pace() override;
   AudioSink* audio_sink() override;
   bool draws() const override { return true; }
   bool save_screenshot(const std::string& path) override;
@@ -54,8 +55,10 @@ class SdlPlatform : public Platform {
 
   bool headless() const { return headless_; }
   bool has_window() const { return window_ != nullptr; }
-  // Whether presenting waits for the display's refresh; pace() sleeps when it does not.
+  // Whether presenting waits for the display's refresh; present() sleeps when it does not.
   bool vsync() const { return vsync_; }
+  // One refresh of the window's display (60 Hz where the display does not say).
+  int64_t refresh_period_ns() const;
   bool fullscreen() const;
   void set_fullscreen(bool on);
   // The renderer's name ("software", "opengl", ...).
@@ -72,6 +75,7 @@ class SdlPlatform : public Platform {
   // The window's frame, drawn into a texture so that the last frame can still be read back.
   bool ensure_target();
   void finish_frame();
+  void wait_for_refresh();
 
   bool headless_ = false;
   bool video_started_ = false;
@@ -87,6 +91,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlEventTranslator> events_;
   std::string audio_error_;
   int64_t next_frame_ns_ = 0;
+  int64_t last_present_ns_ = 0;
 };
 
 // SDL's per-user preference folder for the game (SDL_GetPrefPath with org "Noggin", app

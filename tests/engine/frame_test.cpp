@@ -44,7 +44,7 @@ struct Drawn : engine::Platform {
   void poll(engine::Input&) override { j->add("poll"); }
   engine::Vec2 frame_size() const override { return {800, 600}; }
   void present(engine::Scene&) override { j->add("draw"); }
-  void pace() override { j->add("pace"); }
+  int64_t now_ns() const override { return 0; }
   engine::AudioSink* audio_sink() override { return nullptr; }
   bool draws() const override { return true; }
   bool save_screenshot(const std::string&) override { return false; }
@@ -65,11 +65,11 @@ TEST(Frame, CallbacksRunInTheDocumentedOrder) {
   j.lines.clear();
   eng.run_frame();  // frame 1: no physics step is due yet (1/60 s < 0.02 s)
   EXPECT_EQ(j.lines, (std::vector<std::string>{"poll", "start", "update", "late", "draw",
-                                               "end-of-frame", "pace"}));
+                                               "end-of-frame"}));
   j.lines.clear();
   eng.run_frame();  // frame 2: one physics step is due
   EXPECT_EQ(j.lines, (std::vector<std::string>{"poll", "fixed", "update", "routine", "late",
-                                               "draw", "end-of-frame", "pace"}));
+                                               "draw", "end-of-frame"}));
 }
 
 TEST(Frame, FivePhysicsStepsEverySixFrames) {

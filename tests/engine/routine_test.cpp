@@ -52,7 +52,7 @@ struct Recorder : engine::Platform {
   void poll(engine::Input&) override {}
   engine::Vec2 frame_size() const override { return {1280, 720}; }
   void present(engine::Scene&) override { log->push_back("draw"); }
-  void pace() override {}
+  int64_t now_ns() const override { return 0; }
   engine::AudioSink* audio_sink() override { return nullptr; }
   bool draws() const override { return true; }
   bool save_screenshot(const std::string&) override { return false; }
