@@ -155,7 +155,7 @@ const std::vector<ArenaArt>& arenas() {
 
 engine::TexturePtr picture(Pic p) {
   static const std::vector<engine::TexturePtr> pics = [] {
-    std::vector<engine::TexturePtr> v(size_t(Pic::Count));
+    std::vector<engine::TexturePtr> v(static_cast<size_t>(Pic::Count));
     for (const PicEntry& s : entries()) v[size_t(s.id)] = lazy(s.name, s.w, s.h, s.paint);
     return v;
   }();

@@ -103,5 +103,5 @@ TEST(Ref, ReadsNoneOnceItsObjectIsRemovedOrItsSceneUnloaded) {
 
 TEST(RefDeathTest, DereferencingAMissingReferenceStopsWithAMessage) {
   engine::Ref<engine::Renderer> none;
-  EXPECT_DEATH(none->sorting_order = 1, "missing reference");
+  EXPECT_DEATH_IF_SUPPORTED(none->sorting_order = 1, "missing reference");
 }

@@ -17,10 +17,8 @@ struct Runner : engine::ComponentOf<Runner> {
   }
   Routine mark_around(bool step, float seconds, std::vector<int64_t>* out) {
     out->push_back(engine::time().frame());
-    if (step)
-      co_await engine::wait_step(seconds);
-    else
-      co_await engine::wait_seconds(seconds);
+    // One co_await of either wait: clang 14 crashes splitting two of them in an if/else.
+    co_await (step ? engine::wait_step(seconds) : engine::wait_seconds(seconds));
     out->push_back(engine::time().frame());
   }
   Routine loop_every_frame(int* count) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -12,12 +13,16 @@ namespace test_support {
 
 class TempDir {
  public:
+  // The process id alone does not tell test processes apart in the browser build (it is the
+  // same in every one), so a random part joins it, and a name already taken is never reused.
   TempDir() {
     static int n = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("noggin-test-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / ("noggin-test-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(rd()) + "-" + std::to_string(++n));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempDir() {
     std::error_code ec;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,15 +13,12 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "support/temp_dir.h"
 
 struct UiRig {
   explicit UiRig(engine::Vec2 frame = {1920, 1080})
-      : dir(make_dir()), platform(frame), eng(config(dir), &platform) {
+      : dir(temp.path()), platform(frame), eng(config(dir), &platform) {
     eng.log().set_echo(false);
-  }
-  ~UiRig() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   engine::Scene& load(std::function<void(engine::Scene&)> build) {
@@ -36,19 +31,13 @@ struct UiRig {
     eng.input().push_pointer(phase, id, at);
   }
 
-  static std::filesystem::path make_dir() {
-    static int n = 0;
-    auto d = std::filesystem::temp_directory_path() /
-             ("noggin-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::create_directories(d);
-    return d;
-  }
   static engine::EngineConfig config(const std::filesystem::path& dir) {
     engine::EngineConfig c;
     c.settings_path = dir / "settings.ini";
     return c;
   }
 
+  test_support::TempDir temp;
   std::filesystem::path dir;
   engine::NullPlatform platform;
   engine::Engine eng;
