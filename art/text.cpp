@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -76,7 +77,7 @@ class Font {
 
  private:
   Font() {
-    std::string path = engine::font_path(engine::FontStyle::Bold);
+    std::string path = engine::font_path(engine::FontStyle::Display);
     if (path.empty() || FT_Init_FreeType(&lib_) != 0) return;
     if (FT_New_Face(lib_, path.c_str(), 0, &face_) != 0) {
       face_ = nullptr;
@@ -115,6 +116,16 @@ float layout(std::string_view text, float tracking, F&& place) {
 }  // namespace
 
 bool font_available() { return Font::get().ok(); }
+
+float cap_height(float size) {
+  Font& font = Font::get();
+  std::lock_guard lock(font.mutex);
+  float top = 0;
+  for (const Path::Contour& c : font.glyph(U'H').outline.flatten({}, 1))
+    for (const Vec2& p : c.points) top = std::max(top, p.y);
+  if (top <= 0) top = 0.729f * font.units();
+  return size * top / font.units();
+}
 
 float text_width(std::string_view text, float size, float tracking) {
   Font& font = Font::get();

@@ -1,5 +1,5 @@
-// Lettering for the pictures: lines of text in DejaVu Sans Bold, turned into paths so they can
-// be filled with gradients and outlined like any other shape.
+// Lettering for the pictures: lines of text in the heavy display font (engine/fonts.h), turned
+// into paths so they can be filled with gradients and outlined like any other shape.
 #pragma once
 
 #include <string_view>
@@ -20,7 +20,7 @@ Path text_path(std::string_view text, float size, Vec2 pos, Align align = Align:
                float tracking = 0);
 float text_width(std::string_view text, float size, float tracking = 0);
 // Height of capitals over the baseline, for centring a line on a point.
-inline float cap_height(float size) { return size * 0.729f; }
+float cap_height(float size);
 
 // Text centred on `centre` (capitals centred vertically), at the size that fits `max_width`
 // but no larger than `size`.

@@ -68,7 +68,7 @@ class UIRawImage : public ComponentOf<UIRawImage, Graphic> {
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 
-// A text label in the DejaVu font; the backend re-renders it only when the text changes.
+// A text label in the game's lettering (engine/fonts.h); the backend re-renders it only when the text changes.
 class UIText : public ComponentOf<UIText, Graphic> {
  public:
   UIText() { raycast_target = false; }

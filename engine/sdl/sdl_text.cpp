@@ -13,7 +13,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_Init() != 0) return;
   ttf_started_ = true;
   regular_path_ = font_path(FontStyle::Regular);
-  bold_path_ = font_path(FontStyle::Bold);
+  bold_path_ = font_path(FontStyle::Display);
   if (bold_path_.empty()) bold_path_ = regular_path_;
   if (regular_path_.empty()) regular_path_ = bold_path_;
   ready_ = !regular_path_.empty();

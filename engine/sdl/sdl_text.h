@@ -1,6 +1,7 @@
-// Text drawn with SDL_ttf in the DejaVu fonts: each label keeps its rendered texture and renders
-// again only when its text, pixel size, colours or outline change. The label's own alpha is
-// applied when it is drawn, so a fading label is never re-rendered.
+// Text drawn with SDL_ttf in the game's fonts (bold labels in the display lettering): each label
+// keeps its rendered texture and renders again only when its text, pixel size, colours or
+// outline change. The label's own alpha is applied when it is drawn, so a fading label is never
+// re-rendered.
 #pragma once
 
 #include <SDL.h>

@@ -231,7 +231,7 @@ TEST(Painter, ResizingAveragesAndKeepsTheRequestedSize) {
 }
 
 TEST(Painter, TextIsSetInTheBoldFont) {
-  ASSERT_TRUE(art::font_available()) << "DejaVu Sans Bold not found";
+  ASSERT_TRUE(art::font_available()) << "no font found (fonts-league-spartan, fonts-dejavu-core)";
   float w1 = art::text_width("GOAL", 100), w2 = art::text_width("GOAL!", 100);
   EXPECT_GT(w1, 200);
   EXPECT_GT(w2, w1);

@@ -242,7 +242,7 @@ TEST(DrawUi, LabelsAreRenderedAgainOnlyWhenTextSizeOrColourChange) {
     label->font_size = 60;
   });
   SdlTextCache& text = rig.drawer().text();
-  ASSERT_TRUE(text.ready()) << "DejaVu fonts are needed (fonts-dejavu-core)";
+  ASSERT_TRUE(text.ready()) << "fonts are needed (fonts-dejavu-core)";
   Image first = rig.draw();
   uint64_t n = text.renders();
   EXPECT_EQ(n, 1u);
