@@ -54,6 +54,7 @@ const std::vector<PicEntry>& entries() {
       {Pic::ScoreBgPlayer, "score_bg_player", 200, 160, [](Canvas& c) { paint_score_bg(c, true); }},
       {Pic::ScoreBgEnemy, "score_bg_enemy", 200, 160, [](Canvas& c) { paint_score_bg(c, false); }},
       {Pic::PortraitFrame, "portrait_frame", 200, 200, paint_portrait_frame},
+      {Pic::PictureFrame, "picture_frame", 320, 200, paint_picture_frame},
       {Pic::ClockBack, "clock_back", 512, 64, paint_clock_back},
       {Pic::ClockFill, "clock_fill", 512, 64, paint_clock_fill},
       {Pic::ButtonJump, "button_jump", 256, 256,
@@ -332,7 +333,7 @@ void lay_out(Sheet& s, Canvas* c) {
                 Pic::ButtonShoot, Pic::CooldownRing, Pic::ButtonPause, Pic::BallIcon}),
          170);
   s.flow(items({Pic::JoystickArea, Pic::HudBar, Pic::ScoreBgPlayer, Pic::ScoreBgEnemy,
-                Pic::PortraitFrame}),
+                Pic::PortraitFrame, Pic::PictureFrame}),
          140, 760);
   s.flow(items({Pic::ClockBack, Pic::ClockFill, Pic::TapToStart, Pic::Dim}), 100, 600);
   s.section("MENU");

@@ -51,6 +51,7 @@ enum class Pic {
   ScoreBgPlayer,
   ScoreBgEnemy,
   PortraitFrame,
+  PictureFrame,     // a gold frame with rounded corners for a small picture (an arena)
   ClockBack,        // the clock slider's background
   ClockFill,        // the clock slider's fill
   ButtonJump,

@@ -448,6 +448,20 @@ void paint_portrait_frame(Canvas& c) {
   c.stroke(Path::circle({100, 100}, 80), 6, kInk);
 }
 
+void paint_picture_frame(Canvas& c) {
+  design(c, 320, 200);
+  Path outer = Path::rounded_rect(4, 4, 312, 192, 30), inner = Path::rounded_rect(20, 20, 280, 160, 18);
+  c.stroke(outer, 8, kInk);
+  Layer l(c, 0, 0, 320, 200);
+  l.canvas.fill(outer, Paint::linear({0, 0}, {320, 200}, {{0, rgb(0xfff3a0)},
+                                                         {0.5f, rgb(0xffc928)},
+                                                         {1, rgb(0xd6860f)}}));
+  l.canvas.fill(inner, Color{0, 0, 0, 1}, Blend::Erase);
+  l.canvas.stroke(Path::rounded_rect(12, 12, 296, 176, 24), 3, Color{1, 1, 1, 0.55f}, Blend::Atop);
+  l.commit(c);
+  c.stroke(inner, 6, kInk);
+}
+
 void paint_clock_back(Canvas& c) {
   design(c, 512, 64);
   c.fill_outlined(Path::rounded_rect(6, 8, 500, 48, 24), rgb(0x0d1030), 5, kInk);

@@ -23,6 +23,7 @@ void paint_config_panel(Canvas& c);
 void paint_hud_bar(Canvas& c);
 void paint_score_bg(Canvas& c, bool player);
 void paint_portrait_frame(Canvas& c);
+void paint_picture_frame(Canvas& c);
 void paint_clock_back(Canvas& c);
 void paint_clock_fill(Canvas& c);
 enum class Action { Jump, Combo, HeadKick, AirShoot, Shoot };

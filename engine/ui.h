@@ -79,6 +79,8 @@ class UIText : public ComponentOf<UIText, Graphic> {
   Color outline{0, 0, 0, 0.85f};
   float outline_width = 3;  // canvas units; 0 for none
   Color shadow{0, 0, 0, 0};
+  // A text wider (or taller) than its rectangle is drawn at the smaller size that fits it.
+  bool shrink_to_fit = true;
 };
 
 // A gauge: `value` between `min_value` and `max_value` shown as a filled share.

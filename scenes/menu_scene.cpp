@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "match/match_options.h"
 #include "menu/menu_controller.h"
+#include "menu/menu_preview.h"
 #include "scenery/bg_anim.h"
 #include "scenery/heart_beat_animation_effect.h"
 #include "scenery/texture_scroller.h"
@@ -27,7 +28,36 @@ constexpr float kRaysSpeed = 12;          // degrees a second
 constexpr float kCloudsCoef = 1.5f;       // times the scroller's base rate
 constexpr float kLogoBeat = 1.06f;        // the logo's beat, gentle
 constexpr float kLogoBeatSpeed = 0.8f;
-constexpr float kSettingsBeat = 1.08f;
+// The start button beats a little, as the one thing to press; the gear stands still.
+constexpr float kPlayBeat = 1.05f;
+constexpr float kPlayBeatSpeed = 0.7f;
+
+// Canvas units (1080 tall; a tap target needs 120 to be 48 dp on a 400 ppi phone of 1080
+// rows). The settings panel: its option rows down the left, a row's caption, arrows either side
+// of its value (wide enough for the longest arena name at full size), and on the right the
+// chosen avatar over the chosen arena. Room under the rows for a fifth row and the back button.
+constexpr engine::Vec2 kConfigSize{1400, 1000};
+constexpr engine::Vec2 kRowSize{900, 124};
+constexpr float kRowX = -200;
+constexpr float kRowTop = 282;
+constexpr float kRowStep = 132;
+constexpr float kCaptionX = -330, kCaptionWidth = 220, kCaptionFont = 42;
+constexpr float kArrowSize = 124;
+constexpr float kPrevX = -140, kNextX = 375;
+constexpr float kValueX = 117, kValueWidth = 370, kValueFont = 48;
+constexpr float kSideX = 470;
+constexpr float kPortraitY = 165, kPortraitSize = 340;
+constexpr engine::Vec2 kArenaFrameSize{360, 225};
+constexpr float kArenaFrameY = -175;
+constexpr engine::Vec2 kBackSize{260, 130};
+constexpr engine::Vec2 kBackAt{-510, -395};
+// The start panel's band between the logo and the start button holds the match it will
+// start; the avatar and the arena flank the button.
+constexpr engine::Vec2 kSummaryAt{0, 50}, kSummarySize{900, 70};
+constexpr float kSummaryFont = 44;
+constexpr float kStartSideX = 372, kStartSideY = -150;
+constexpr float kStartPortrait = 190;
+constexpr engine::Vec2 kStartArena{236, 148};
 
 // The option rows, top to bottom, with the mode their buttons pass.
 struct RowSpec {
@@ -39,8 +69,6 @@ constexpr RowSpec kRows[] = {{"Time", "TIME", 1},     {"Score", "GOALS", 2},
                              {"Arena", "ARENA", 3},   {"Avatar", "PLAYER", 4},
                              {"Level", "LEVEL", 5}};
 constexpr int kRowCount = int(std::size(kRows));
-constexpr float kFirstRowY = 290;
-constexpr float kRowSpacing = 134;
 
 engine::Object& quad(engine::Scene& s, const char* name, engine::TexturePtr pic,
                      engine::Vec3 pos, engine::Vec2 size, int order) {
@@ -51,6 +79,39 @@ engine::Object& quad(engine::Scene& s, const char* name, engine::TexturePtr pic,
   r.size = size;
   r.sorting_order = order;
   return o;
+}
+
+// A picture inside a frame: the picture's raw image is returned. `inset` is the frame's rim.
+engine::UIRawImage& framed(engine::Scene& s, const char* name, engine::Object* parent,
+                           engine::Vec2 pos, engine::Vec2 size, art::Pic frame_pic, float inset) {
+  engine::Object& frame = ui::place(s, name, parent, {0.5f, 0.5f}, pos, size);
+  engine::Object& pic = ui::place(s, "Picture", &frame, {0.5f, 0.5f}, {0, 0},
+                                  {size.x - 2 * inset, size.y - 2 * inset});
+  auto& img = pic.add_component<engine::UIRawImage>();
+  img.raycast_target = false;
+  ui::image(ui::stretch(s, "Frame", &frame), art::picture(frame_pic), false).raycast_target =
+      false;
+  return img;
+}
+
+// An arena's picture: its stands and sky over a strip of its pitch.
+std::pair<engine::UIRawImage*, engine::UIRawImage*> arena_picture(engine::Scene& s,
+                                                                  const char* name,
+                                                                  engine::Object* parent,
+                                                                  engine::Vec2 pos,
+                                                                  engine::Vec2 size) {
+  const float inset = size.y * 0.09f;
+  engine::UIRawImage& back = framed(s, name, parent, pos, size, art::Pic::PictureFrame, inset);
+  // The picture shows the middle of the arena, at about the shape it is seen in a match.
+  back.uv_rect = {0.3f, 0, 0.4f, 0.72f};
+  engine::Object& strip = ui::place(s, "Pitch", &back.object(), {0.5f, 0}, {0, 0},
+                                    {size.x - 2 * inset, (size.y - 2 * inset) * 0.3f});
+  strip.transform().set_pivot({0.5f, 0});
+  strip.transform().set_anchored_position({0, 0});
+  auto& pitch = strip.add_component<engine::UIRawImage>();
+  pitch.uv_rect = {0.3f, 0, 0.4f, 1};
+  pitch.raycast_target = false;
+  return {&back, &pitch};
 }
 
 engine::Object& button(engine::Scene& s, const char* name, engine::Object* parent,
@@ -101,6 +162,7 @@ void build_menu(engine::Scene& s) {
   holder.add_component<engine::SoundSource>();
   auto& mc = holder.add_component<MenuController>();
   engine::Ref<MenuController> menu(mc);
+  auto& preview = holder.add_component<MenuPreview>();
 
   engine::Object& canvas = ui::canvas(s, "MenuCanvas", 0);
 
@@ -114,20 +176,33 @@ void build_menu(engine::Scene& s) {
   auto& beat = logo.add_component<HeartBeatAnimationEffect>();
   beat.intensity = kLogoBeat;
   beat.animSpeed = kLogoBeatSpeed;
-  engine::Object& start_btn = ui::place(s, "StartButton", &start_panel, {0.5f, 0.5f},
-                                        {0, -150}, {480, 210});
+  engine::Object& summary = ui::place(s, "MatchSummary", &start_panel, {0.5f, 0.5f}, kSummaryAt,
+                                      kSummarySize);
+  preview.Summary = &ui::text(summary, "", kSummaryFont, engine::Color::rgb(0xffe27a));
+  // The beat is on a holder of the button, so that it never fights the press animation.
+  engine::Object& play_beat = ui::place(s, "StartBeat", &start_panel, {0.5f, 0.5f},
+                                        {0, kStartSideY}, {480, 210});
+  auto& play_pulse = play_beat.add_component<HeartBeatAnimationEffect>();
+  play_pulse.intensity = kPlayBeat;
+  play_pulse.animSpeed = kPlayBeatSpeed;
+  engine::Object& start_btn = ui::place(s, "StartButton", &play_beat, {0.5f, 0.5f},
+                                        {0, 0}, {480, 210});
   ui::image(start_btn, art::picture(art::Pic::ButtonPlay));
   engine::Ref<engine::Object> start_ref(start_btn);
   start_btn.add_component<engine::UIButton>().on_click = [menu, start_ref] {
     if (menu && start_ref) menu->start(*start_ref);
   };
-  engine::Object& settings_btn =
-      button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
-             {0, -342}, {400, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
-  settings_btn.add_component<HeartBeatAnimationEffect>().intensity = kSettingsBeat;
+  engine::UIRawImage& start_avatar =
+      framed(s, "StartAvatar", &start_panel, {-kStartSideX, kStartSideY},
+             {kStartPortrait, kStartPortrait}, art::Pic::PortraitFrame, kStartPortrait * 0.08f);
+  start_avatar.preserve_aspect = true;
+  auto start_arena = arena_picture(s, "StartArena", &start_panel, {kStartSideX, kStartSideY},
+                                   kStartArena);
+  button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
+         {0, -342}, {400, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
 
   // Configuration panel.
-  engine::Object& config = ui::place(s, "ConfigPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {1400, 1000});
+  engine::Object& config = ui::place(s, "ConfigPanel", &canvas, {0.5f, 0.5f}, {0, 0}, kConfigSize);
   // The panel's picture carries its own title ribbon.
   ui::image(config, art::picture(art::Pic::ConfigPanel), false).raycast_target = false;
 
@@ -136,27 +211,27 @@ void build_menu(engine::Scene& s) {
     const RowSpec& spec = kRows[i];
     const int mode = spec.mode;
     engine::Object& row = ui::place(s, std::string("Row") + spec.name, &config, {0.5f, 0.5f},
-                                    {-200, kFirstRowY - kRowSpacing * float(i)}, {900, 130});
+                                    {kRowX, kRowTop - kRowStep * float(i)}, kRowSize);
     ui::image(row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
-    engine::Object& caption =
-        ui::place(s, "Caption", &row, {0.5f, 0.5f}, {-300, 0}, {260, 100});
-    ui::text(caption, spec.caption, 44).align = engine::TextAlign::Left;
-    button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-100, 0}, {110, 110},
-           [menu, mode] { if (menu) menu->prev(mode); });
-    engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {135, 0}, {300, 100});
-    values[i] = &ui::text(value, "", 52, engine::Color::rgb(0xffe27a));
-    button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {370, 0}, {110, 110},
-           [menu, mode] { if (menu) menu->next(mode); });
+    engine::Object& caption = ui::place(s, "Caption", &row, {0.5f, 0.5f}, {kCaptionX, 0},
+                                        {kCaptionWidth, kRowSize.y - 24});
+    ui::text(caption, spec.caption, kCaptionFont).align = engine::TextAlign::Left;
+    button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {kPrevX, 0},
+           {kArrowSize, kArrowSize}, [menu, mode] { if (menu) menu->prev(mode); });
+    engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {kValueX, 0},
+                                      {kValueWidth, kRowSize.y - 24});
+    values[i] = &ui::text(value, "", kValueFont, engine::Color::rgb(0xffe27a));
+    button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {kNextX, 0},
+           {kArrowSize, kArrowSize}, [menu, mode] { if (menu) menu->next(mode); });
   }
-  engine::Object& frame =
-      ui::place(s, "PortraitFrame", &config, {0.5f, 0.5f}, {470, 30}, {400, 400});
-  ui::image(frame, art::picture(art::Pic::PortraitFrame), false).raycast_target = false;
-  engine::Object& portrait = ui::place(s, "AvatarPicture", &frame, {0.5f, 0.5f}, {0, 0},
-                                       {340, 340});
-  auto& portrait_img = portrait.add_component<engine::UIRawImage>();
+  engine::UIRawImage& portrait_img =
+      framed(s, "PortraitFrame", &config, {kSideX, kPortraitY}, {kPortraitSize, kPortraitSize},
+             art::Pic::PortraitFrame, kPortraitSize * 0.08f);
+  portrait_img.object().set_name("AvatarPicture");
   portrait_img.preserve_aspect = true;
-  portrait_img.raycast_target = false;
-  button(s, "BackButton", &config, art::picture(art::Pic::ButtonBack), {-510, -395}, {260, 120},
+  auto config_arena = arena_picture(s, "ArenaPicture", &config, {kSideX, kArenaFrameY},
+                                    kArenaFrameSize);
+  button(s, "BackButton", &config, art::picture(art::Pic::ButtonBack), kBackAt, kBackSize,
          [menu] { if (menu) menu->PlaySplashScreeBtn(2); });
 
   mc.tapSfx = art::sounds().tap;
@@ -175,6 +250,19 @@ void build_menu(engine::Scene& s) {
   mc.StartPanel = &start_panel;
   mc.ConfigPanel = &config;
   mc.startButton = &start_btn;
+
+  preview.TimeText = values[0];
+  preview.ScoreText = values[1];
+  preview.ArenaText = values[2];
+  preview.AvatarTexture = &portrait_img;
+  preview.Avatars = {&start_avatar};
+  preview.ArenaBackgrounds = {start_arena.first, config_arena.first};
+  preview.ArenaPitches = {start_arena.second, config_arena.second};
+  preview.arenaNames = arena_names();
+  for (const art::ArenaArt& a : art::arenas()) {
+    preview.arenaBackgrounds.push_back(a.background);
+    preview.arenaPitches.push_back(a.pitch);
+  }
 }
 
 }  // namespace scenes

@@ -36,6 +36,7 @@ class Scene;
 class Camera;
 class Graphic;
 class Object;
+class UIText;
 
 class SdlDrawer {
  public:
@@ -79,6 +80,18 @@ class SdlDrawer {
     int64_t restored_pixels = 0;  // pixels of the frame restored from the layer
   };
   const Stats& stats() const { return stats_; }
+
+  // How each label of the last frame was drawn, in its rectangle's own units: the drawn size
+  // (outline included) beside the rectangle's, and the pixel size it was rendered at.
+  struct TextBox {
+    float width = 0, height = 0;
+    float box_width = 0, box_height = 0;
+    int pixel_size = 0;
+  };
+  const TextBox* text_box(const UIText* text) const {
+    auto it = text_boxes_.find(text);
+    return it == text_boxes_.end() ? nullptr : &it->second;
+  }
 
  private:
   // ---- what a frame draws
@@ -184,6 +197,7 @@ class SdlDrawer {
   BackdropPlanner planner_;
   std::vector<BackdropPlanner::Thing> plan_things_;
   std::unordered_map<const Graphic*, GraphicKind> graphic_kinds_;
+  std::unordered_map<const UIText*, TextBox> text_boxes_;
   std::vector<uint32_t> layer_;
   Stats stats_;
   int frames_ = 0;

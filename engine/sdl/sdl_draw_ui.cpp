@@ -80,6 +80,7 @@ void SdlDrawer::record_ui(const Scene& scene) {
       [&](const UISlider& g) { graphic_kinds_[&g] = GraphicKind::Slider; });
   scene.for_each_component<UIText>(
       [&](const UIText& g) { graphic_kinds_[&g] = GraphicKind::Text; });
+  text_boxes_.clear();
   for (const Graphic* g : ui_draw_order(scene)) {
     auto kind = graphic_kinds_.find(g);
     if (kind == graphic_kinds_.end()) continue;
@@ -172,8 +173,23 @@ void SdlDrawer::record_graphic(const Graphic& g, GraphicKind kind) {
     style.outline = to_rgba(text->outline);
     if (text->outline_width > 0)
       style.outline_px = std::max(1, int(std::lround(text->outline_width * scale)));
+    if (text->shrink_to_fit && r.width > 0 && r.height > 0) {
+      // Down from the asked size until it fits: widths do not scale exactly with the size.
+      for (int tries = 0; tries < 8; ++tries) {
+        auto [mw, mh] = text_.measure(text->text, style);
+        float over = std::max(mw / scale / r.width, mh / scale / r.height);
+        if (over <= 1 || style.pixel_size <= 1) break;
+        int px = std::min(style.pixel_size - 1, int(std::floor(style.pixel_size / over)));
+        if (style.outline_px > 0)
+          style.outline_px = std::max(1, int(std::lround(style.outline_px * float(px) /
+                                                         style.pixel_size)));
+        style.pixel_size = std::max(1, px);
+      }
+    }
     const SdlLabel* l = text_.get(text, text->text, style);
     if (!l) return;
+    text_boxes_[text] = {l->width / scale, l->height / scale, r.width, r.height,
+                         style.pixel_size};
     // The label's size in the object's own units; the placement scales it back to pixels.
     float w = l->width / scale, h = l->height / scale;
     float x = text->align == TextAlign::Left    ? r.x_min()

@@ -120,6 +120,26 @@ const SdlLabel* SdlTextCache::get(const void* owner, const std::string& text,
   return l.out.texture ? &l.out : nullptr;
 }
 
+std::pair<int, int> SdlTextCache::measure(const std::string& text, const TextStyle& style) {
+  if (!ready_ || text.empty()) return {0, 0};
+  TTF_Font* f = font(style.bold, std::clamp(style.pixel_size, 1, 1024), 0);
+  if (!f) return {0, 0};
+  int width = 0, lines = 0;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    int w = 0, h = 0;
+    if (to > from) TTF_SizeUTF8(f, text.substr(from, to - from).c_str(), &w, &h);
+    width = std::max(width, w);
+    ++lines;
+    from = to + 1;
+  }
+  int height = lines > 1 ? TTF_FontLineSkip(f) * (lines - 1) + TTF_FontHeight(f) : TTF_FontHeight(f);
+  int ring = style.outline_px > 0 && style.outline.a > 0 ? 2 * style.outline_px : 0;
+  return {width + ring, height + ring};
+}
+
 void SdlTextCache::end_frame(int frames) {
   ++frame_;
   if (frame_ % 60 != 0) return;

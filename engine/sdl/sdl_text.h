@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/math.h"
@@ -53,6 +54,9 @@ class SdlTextCache {
   bool ready() const { return ready_; }
   // The texture of `owner`'s text in this style; null for empty text or with no font.
   const SdlLabel* get(const void* owner, const std::string& text, const TextStyle& style);
+  // Pixel width and height the text would take in this style (outline included), without
+  // rendering it; (0, 0) for empty text or with no font.
+  std::pair<int, int> measure(const std::string& text, const TextStyle& style);
   // Forgets labels that were not asked for during the last `frames` calls of end_frame().
   void end_frame(int frames = 120);
   // Times any text was rendered (tests read it to see that the cache holds).
