@@ -118,9 +118,13 @@ SdlEventTranslator::WindowRequest SdlEventTranslator::translate(const SDL_Event&
       bool repeat = e.key.repeat != 0;
       bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
       SDL_Scancode sc = e.key.keysym.scancode;
+      // F11 and Alt+Enter belong to the window alone: the game never sees them (Enter would
+      // start a match from the menu).
+      if (sc == SDL_SCANCODE_F11 || (alt && sc == SDL_SCANCODE_RETURN)) {
+        if (down && !repeat) return WindowRequest::ToggleFullscreen;
+        break;
+      }
       input.push_key(key_from_scancode(sc), down, repeat, alt);
-      if (down && !repeat && (sc == SDL_SCANCODE_F11 || (alt && sc == SDL_SCANCODE_RETURN)))
-        return WindowRequest::ToggleFullscreen;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

@@ -107,23 +107,27 @@ TEST(SdlEvents, KeysMapToTheGamesKeysWithRepeatAndAlt) {
   EXPECT_FALSE(f.input.key_held(Key::D));
 }
 
-TEST(SdlEvents, F11AndAltEnterToggleFullscreen) {
+TEST(SdlEvents, F11AndAltEnterToggleFullscreenAndNothingElse) {
   using R = SdlEventTranslator::WindowRequest;
   struct Case {
     SDL_Event e;
     R request;
+    bool reaches_game;  // Alt+Enter must not also start a match from the menu
   } cases[] = {
-      {key(SDL_SCANCODE_F11, true), R::ToggleFullscreen},
-      {key(SDL_SCANCODE_F11, true, true), R::None},  // held down: once only
-      {key(SDL_SCANCODE_F11, false), R::None},
-      {key(SDL_SCANCODE_RETURN, true, false, KMOD_RALT), R::ToggleFullscreen},
-      {key(SDL_SCANCODE_RETURN, true), R::None},
-      {key(SDL_SCANCODE_KP_ENTER, true, false, KMOD_LALT), R::None},
+      {key(SDL_SCANCODE_F11, true), R::ToggleFullscreen, false},
+      {key(SDL_SCANCODE_F11, true, true), R::None, false},  // held down: once only
+      {key(SDL_SCANCODE_F11, false), R::None, false},
+      {key(SDL_SCANCODE_RETURN, true, false, KMOD_RALT), R::ToggleFullscreen, false},
+      {key(SDL_SCANCODE_RETURN, false, false, KMOD_LALT), R::None, false},
+      {key(SDL_SCANCODE_RETURN, true), R::None, true},
+      {key(SDL_SCANCODE_KP_ENTER, true, false, KMOD_LALT), R::None, true},
   };
   for (const Case& c : cases) {
     Feed f;
     f << c.e;
     EXPECT_EQ(f.requests[0], c.request) << int(c.e.key.keysym.scancode);
+    f.input.begin_frame();
+    EXPECT_EQ(!f.input.key_events().empty(), c.reaches_game) << int(c.e.key.keysym.scancode);
   }
 }
 
