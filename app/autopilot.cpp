@@ -29,11 +29,8 @@ namespace {
 // Names of the controls and panels of the Game scene that the autopilot uses.
 constexpr const char* kDismiss = "TutorialDismiss";
 constexpr const char* kEndPanel = "EndOfMatchPanel";
-constexpr const char* kWinPanel = "WinPanel";
 constexpr const char* kRestart = "EndRestart";
 constexpr const char* kPad = "JoystickArea";
-constexpr const char* kPlayerScore = "PlayerScore";
-constexpr const char* kEnemyScore = "EnemyScore";
 constexpr const char* kMenuPlay = "PlayButton";
 
 constexpr int kJump = 0, kCombo = 1, kHeadKick = 2, kAirShoot = 3, kShoot = 4;
@@ -74,18 +71,6 @@ constexpr int kRestartDelay = 90;    // frames it looks at the end panel before 
 engine::Object* shown(const engine::Ref<engine::Object>& r) {
   engine::Object* o = r.get();
   return o && o->active_in_hierarchy() ? o : nullptr;
-}
-
-int score_of(const engine::Ref<engine::Object>& r) {
-  engine::Object* o = r.get();
-  if (!o) return 0;
-  auto* t = o->get_component_in_children<engine::UIText>(true);
-  if (!t) return 0;
-  try {
-    return std::stoi(t->text);
-  } catch (...) {
-    return 0;
-  }
 }
 
 // How a player judges a ball's flight: an arc under gravity with a little drag that bounces
@@ -146,11 +131,8 @@ void Autopilot::look_around(engine::Scene& s) {
   sight_ = {};
   sight_.dismiss = s.find_any(kDismiss);
   sight_.end_panel = s.find_any(kEndPanel);
-  sight_.win_panel = s.find_any(kWinPanel);
   sight_.restart = s.find_any(kRestart);
   sight_.pad = s.find_any(kPad);
-  sight_.player_score = s.find_any(kPlayerScore);
-  sight_.enemy_score = s.find_any(kEnemyScore);
   sight_.menu_play = s.find_any(kMenuPlay);
   sight_.ball = s.find_with_tag("Ball");
   sight_.me = s.find_with_tag("PlayerHead");
@@ -163,6 +145,7 @@ void Autopilot::look_around(engine::Scene& s) {
 
 void Autopilot::frame(engine::Engine& e) {
   if (!e.has_active_scene()) return;
+  tally_.observe(e);
   engine::Scene& s = e.scene();
   if (e.scene_loads() != scene_seen_) {
     // A new scene (told by the engine's load count: a reloaded scene can sit at the old one's
@@ -171,7 +154,6 @@ void Autopilot::frame(engine::Engine& e) {
     pad_down_ = button_down_ = false;
     held_button_.clear();
     end_seen_ = 0;
-    counted_ = false;
     seen_count_ = 0;
     look_around(s);
   }
@@ -190,14 +172,6 @@ void Autopilot::frame(engine::Engine& e) {
   }
   if (shown(sight_.end_panel)) {
     release_all(e);
-    if (!counted_) {
-      counted_ = true;
-      ++matches_played_;
-      bool won = shown(sight_.win_panel) != nullptr;
-      (won ? wins_ : losses_) += 1;
-      goals_for_ += score_of(sight_.player_score);
-      goals_against_ += score_of(sight_.enemy_score);
-    }
     if (done()) return;
     if (++end_seen_ == kRestartDelay) {
       if (engine::Object* restart = shown(sight_.restart)) tap(e, *restart);
@@ -237,7 +211,7 @@ void Autopilot::press(engine::Engine& e, int button) {
   e.input().push_pointer(engine::PointerPhase::Down, kButtonFinger, button_at_);
   button_down_ = true;
   held_button_ = kButtons[button];
-  button_frames_ = kHoldFrames + e.random().range(0, 4);
+  button_frames_ = kHoldFrames + random(e).range(0, 4);
 }
 
 void Autopilot::play(engine::Engine& e) {
@@ -263,8 +237,8 @@ void Autopilot::play(engine::Engine& e) {
   // Its reaction time and how well it judges its spot drift a little as it plays.
   if (--mood_frames_ <= 0) {
     mood_frames_ = kMoodFrames;
-    delay_ = skill_.reaction_frames + e.random().range(0, skill_.reaction_jitter + 1);
-    aim_offset_ = (2 * e.random().value() - 1) * skill_.aim_error;
+    delay_ = skill_.reaction_frames + random(e).range(0, skill_.reaction_jitter + 1);
+    aim_offset_ = (2 * random(e).value() - 1) * skill_.aim_error;
   }
   int64_t back = std::min<int64_t>(delay_, seen_count_ - 1);
   const Seen& s = seen_[size_t((seen_count_ - 1 - back) % kMemory)];
@@ -361,12 +335,12 @@ void Autopilot::play(engine::Engine& e) {
   if (grounded && at_shoe) {
     if (s.ready[kCombo] && p.x > -5.5f && combo_wait_ == 0) {
       combo_wait_ = 40;  // it decides once for this chance
-      if (e.random().value() < skill_.combo_chance) press(e, kCombo);
+      if (random(e).value() < skill_.combo_chance) press(e, kCombo);
     }
     if (!button_down_ && s.ready[kAirShoot] && to_bot > 0 && to_bot < 2.6f &&
         kickup_wait_ == 0) {
       kickup_wait_ = 40;
-      if (e.random().value() < skill_.kickup_chance) press(e, kAirShoot);
+      if (random(e).value() < skill_.kickup_chance) press(e, kAirShoot);
     }
     if (!button_down_ && s.ready[kShoot]) press(e, kShoot);
   } else if (at_head && s.ready[kHeadKick]) {
@@ -406,13 +380,6 @@ void Autopilot::steer(engine::Engine& e, engine::Camera& cam, engine::Object& pa
   e.input().push_pointer(engine::PointerPhase::Move, kPadFinger, pad_at_);
 }
 
-void Autopilot::finish(engine::Engine& e) {
-  e.trace().emit("summary", {{"matches", matches_played_},
-                             {"wins", wins_},
-                             {"losses", losses_},
-                             {"goals_for", goals_for_},
-                             {"goals_against", goals_against_},
-                             {"frames", e.time().frame()}});
-}
+void Autopilot::finish(engine::Engine& e) { tally_.emit_summary(e); }
 
 }  // namespace app

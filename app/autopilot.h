@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/drivers.h"
+#include "app/tally.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -34,9 +35,9 @@ class Autopilot final : public Driver {
   explicit Autopilot(int matches, AutopilotSkill skill = {});
   void frame(engine::Engine& e) override;
   void finish(engine::Engine& e) override;
-  bool done() const override { return matches_wanted_ > 0 && matches_played_ >= matches_wanted_; }
+  bool done() const override { return matches_wanted_ > 0 && tally_.matches >= matches_wanted_; }
 
-  int matches_played() const { return matches_played_; }
+  int matches_played() const { return tally_.matches; }
 
  private:
   // One frame of what a player sees on the screen.
@@ -57,8 +58,7 @@ class Autopilot final : public Driver {
 
   // What the autopilot looks at, found once per scene (a control that is hidden reads inactive).
   struct Sight {
-    engine::Ref<engine::Object> dismiss, end_panel, win_panel, restart, pad;
-    engine::Ref<engine::Object> player_score, enemy_score, menu_play;
+    engine::Ref<engine::Object> dismiss, end_panel, restart, pad, menu_play;
     engine::Ref<engine::Object> ball, me, bot;
     engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
     engine::Ref<engine::Object> gauges[5];   // the buttons' cooldown gauges (Jump has none)
@@ -66,9 +66,8 @@ class Autopilot final : public Driver {
 
   int matches_wanted_;
   AutopilotSkill skill_;
-  int matches_played_ = 0, wins_ = 0, losses_ = 0, goals_for_ = 0, goals_against_ = 0;
+  MatchTally tally_;
   uint64_t scene_seen_ = 0;
-  bool counted_ = false;
   int end_seen_ = 0;
   int menu_wait_ = 0;
 
@@ -99,12 +98,11 @@ class Fuzzer final : public Driver {
   explicit Fuzzer(int matches) : matches_wanted_(matches) {}
   void frame(engine::Engine& e) override;
   void finish(engine::Engine& e) override;
-  bool done() const override { return matches_wanted_ > 0 && panels_ >= matches_wanted_; }
+  bool done() const override { return matches_wanted_ > 0 && tally_.matches >= matches_wanted_; }
 
  private:
   int matches_wanted_;
-  int panels_ = 0;
-  bool panel_up_ = false;
+  MatchTally tally_;
   int64_t held_[3] = {0, 0, 0};
   engine::Vec2 at_[3];
   int64_t next_id_ = 100;

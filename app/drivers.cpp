@@ -10,6 +10,14 @@ namespace app {
 // Name of the control that dismisses the tutorial card in the Game scene.
 static constexpr const char* kTutorialDismiss = "TutorialDismiss";
 
+engine::Random& Driver::random(engine::Engine& engine) {
+  if (!seeded_) {
+    rng_.reseed(engine.random().seed() ^ 0x9e3779b97f4a7c15ull);
+    seeded_ = true;
+  }
+  return rng_;
+}
+
 bool tap_object(engine::Engine& engine, const char* name, int64_t pointer_id) {
   engine::Object* o = engine.scene().find(name);
   if (!o || !o->transform().is_rect()) return false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "engine/random.h"
 
 namespace engine {
 class Engine;
@@ -21,6 +22,16 @@ class Driver {
   virtual void finish(engine::Engine&) {}
   // Whether the driver has done what it was asked (all its matches played).
   virtual bool done() const { return false; }
+
+ protected:
+  // The driver's own random numbers, seeded from the run's seed. The game's generator is left
+  // to the game: a replay, which feeds recorded events and runs no driver, then draws the same
+  // numbers as the recorded run did.
+  engine::Random& random(engine::Engine& engine);
+
+ private:
+  engine::Random rng_;
+  bool seeded_ = false;
 };
 
 // The driver the options ask for, or null for none.

@@ -7,14 +7,10 @@ namespace app {
 
 void Fuzzer::frame(engine::Engine& e) {
   if (!e.has_active_scene()) return;
-  engine::Random& rng = e.random();
+  tally_.observe(e);
+  engine::Random& rng = random(e);
   engine::Vec2 screen = e.screen_size();
   auto anywhere = [&] { return engine::Vec2{rng.value() * screen.x, rng.value() * screen.y}; };
-
-  // Count matches by their end panels, as a player would see them.
-  bool panel = e.scene().find("EndOfMatchPanel") != nullptr;
-  if (panel && !panel_up_) ++panels_;
-  panel_up_ = panel;
 
   // Up to three fingers; each frame each may go down, move or come up.
   for (int f = 0; f < 3; ++f) {
@@ -47,8 +43,6 @@ void Fuzzer::frame(engine::Engine& e) {
   }
 }
 
-void Fuzzer::finish(engine::Engine& e) {
-  e.trace().emit("summary", {{"matches", panels_}, {"frames", e.time().frame()}});
-}
+void Fuzzer::finish(engine::Engine& e) { tally_.emit_summary(e); }
 
 }  // namespace app
