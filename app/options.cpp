@@ -28,6 +28,10 @@ Options:
   --autoplay          a built-in autopilot plays the human side through the on-screen controls
   --matches N         with --autoplay or --fuzz: restart after each match, quit after N
   --fuzz              random presses, drags and keys instead of sensible play
+  --input FILE        apply scripted input: JSON lines, each at the frame it names
+  --record FILE       write every input event the game receives, replayable with --replay
+  --replay FILE       play a recording back: its seed, window, scene, settings and input
+  --state-every N     frames between "state" trace events (default 30)
   --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
   --help              this text
 )";
@@ -93,6 +97,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       if (!value(v)) return fail("--seed needs a number");
       if (!parse_u64(v, n)) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
       out.seed = n;
+      out.seed_given = true;
     } else if (a == "--settings") {
       if (!value(v) || v.empty()) return fail("--settings needs a file name");
       out.settings_file = v;
@@ -114,6 +119,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
         return fail("--window needs WxH with sides from 16 to 16384, like 1280x720, not \"" + v + "\"");
       out.width = int(w);
       out.height = int(h);
+      out.window_given = true;
     } else if (a == "--trace") {
       if (!value(v) || v.empty()) return fail("--trace needs a file name, or - for standard output");
       out.trace_file = v;
@@ -123,6 +129,22 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--art-sheet") {
       if (!value(v) || v.empty()) return fail("--art-sheet needs a file name");
       out.art_sheet_file = v;
+    } else if (a == "--input") {
+      if (!value(v) || v.empty()) return fail("--input needs a file name");
+      out.input_file = v;
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return fail("--record needs a file name");
+      out.record_file = v;
+    } else if (a == "--replay") {
+      if (!value(v) || v.empty()) return fail("--replay needs a file name");
+      out.replay_file = v;
+    } else if (a == "--state-every") {
+      int64_t n;
+      if (!value(v)) return fail("--state-every needs a number of frames");
+      if (!parse_i64(v, n) || n <= 0 || n > 1000000)
+        return fail("--state-every needs a positive whole number of frames, not \"" + v + "\"");
+      out.state_every = int(n);
+      out.state_every_given = true;
     } else if (a == "--matches") {
       int64_t n;
       if (!value(v)) return fail("--matches needs a number of matches");
@@ -137,6 +159,23 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     return fail("--matches goes with --autoplay or --fuzz");
   int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
+  if (!out.replay_file.empty()) {
+    // A recording brings the run's seed, window, first scene, settings and every input event.
+    const char* clash = out.seed_given          ? "--seed"
+                        : out.window_given      ? "--window"
+                        : !out.scene.empty()    ? "--scene"
+                        : !out.sets.empty()     ? "--set"
+                        : !out.settings_file.empty() ? "--settings"
+                        : out.idle              ? "--idle"
+                        : out.autoplay          ? "--autoplay"
+                        : out.fuzz              ? "--fuzz"
+                        : !out.input_file.empty() ? "--input"
+                                                : nullptr;
+    if (clash)
+      return fail(std::string(clash) +
+                  " cannot be used with --replay: the recording brings its own seed, window, "
+                  "scene, settings and input");
+  }
   return {};
 }
 

@@ -24,6 +24,12 @@ struct Options {
   bool autoplay = false;
   int matches = 0;  // with autoplay: play this many, then quit (0: keep playing)
   bool fuzz = false;
+  std::string input_file;   // --input: scripted events, JSON lines
+  std::string record_file;  // --record: every input event the game receives
+  std::string replay_file;  // --replay: a recording to play back
+  int state_every = 30;     // frames between "state" trace events
+  bool state_every_given = false;
+  bool window_given = false, seed_given = false;
   bool help = false;
 };
 

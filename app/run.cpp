@@ -4,6 +4,8 @@
 #include <random>
 
 #include "app/drivers.h"
+#include "app/input_script.h"
+#include "app/tally.h"
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "scenes/scenes.h"
@@ -17,17 +19,45 @@ static uint64_t fresh_seed() {
   return (uint64_t(rd()) << 32) ^ rd();
 }
 
-int run(const Options& o, const PlatformHooks& hooks) {
-  if (!o.art_sheet_file.empty()) {
+static const char* driver_name(const Options& o) {
+  return o.autoplay ? "autopilot" : o.fuzz ? "fuzz" : o.idle ? "idle" : "";
+}
+
+int run(const Options& given, const PlatformHooks& hooks) {
+  const Options& g = given;
+  if (!g.art_sheet_file.empty()) {
     engine::Image sheet = art::contact_sheet();
-    if (!hooks.save_png || !hooks.save_png(sheet, o.art_sheet_file)) {
-      say("cannot write " + o.art_sheet_file);
+    if (!hooks.save_png || !hooks.save_png(sheet, g.art_sheet_file)) {
+      say("cannot write " + g.art_sheet_file);
       return 1;
     }
     return 0;
   }
 
+  // Scripts are read whole before anything starts: a bad line stops the run with nothing
+  // written.
+  Options o = given;
   std::string error;
+  Script input, replay;
+  if (!o.input_file.empty() && !read_script(o.input_file, false, input, error)) {
+    say(error);
+    return 2;
+  }
+  const bool replaying = !o.replay_file.empty();
+  if (replaying) {
+    if (!read_script(o.replay_file, true, replay, error)) {
+      say(error);
+      return 2;
+    }
+    const RecordHeader& h = *replay.header;
+    o.seed = h.seed;
+    o.width = h.width;
+    o.height = h.height;
+    o.scene = h.scene;
+    o.sets = h.sets;
+    if (!o.state_every_given) o.state_every = h.state_every;
+  }
+
   std::unique_ptr<engine::Platform> platform =
       hooks.make_platform ? hooks.make_platform(o, &error) : nullptr;
   if (!platform) {
@@ -36,7 +66,9 @@ int run(const Options& o, const PlatformHooks& hooks) {
   }
 
   engine::EngineConfig config;
-  if (!o.settings_file.empty()) {
+  if (replaying) {
+    // A replay keeps the recorded run's settings in memory and leaves the player's file alone.
+  } else if (!o.settings_file.empty()) {
     config.settings_path = o.settings_file;
   } else {
     std::string dir = hooks.pref_path ? hooks.pref_path() : std::string();
@@ -53,30 +85,81 @@ int run(const Options& o, const PlatformHooks& hooks) {
     say("cannot write trace file " + o.trace_file);
     return 1;
   }
+  Recorder recorder;
+  const bool recording = !o.record_file.empty();
+  if (recording && !recorder.open(o.record_file)) {
+    say("cannot write record file " + o.record_file);
+    return 1;
+  }
+  eng.trace().set_state_every(o.state_every);
   // The seed as given to --seed, so that any run can be replayed from its trace.
   eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
                              {"headless", o.headless},
                              {"width", o.width},
                              {"height", o.height}});
+  if (replaying)
+    for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
+  if (recording) {
+    RecordHeader h;
+    h.seed = config.seed;
+    engine::Vec2 frame = platform->frame_size();
+    h.width = int(frame.x);
+    h.height = int(frame.y);
+    h.scene = o.scene.empty() ? scenes::kStartup : o.scene;
+    h.settings = eng.settings().entries();
+    h.sets = o.sets;
+    h.driver = replaying ? replay.header->driver : driver_name(o);
+    h.state_every = o.state_every;
+    recorder.write_header(h);
+  }
   for (auto& [key, value] : o.sets) eng.settings().set_int(key, value);
 
   scenes::register_all(eng);
+  // Scripted events first, each at the start of the frame it names; then the driver's.
+  std::unique_ptr<ScriptFeeder> feeder;
+  const int64_t replay_last = replay.events.empty() ? 0 : replay.events.back().frame;
+  if (replaying)
+    feeder = std::make_unique<ScriptFeeder>(std::move(replay.events), true);
+  else if (!o.input_file.empty())
+    feeder = std::make_unique<ScriptFeeder>(std::move(input.events), false);
+  if (feeder) eng.add_frame_hook([f = feeder.get()](engine::Engine& e) { f->frame(e); });
   std::unique_ptr<Driver> driver = make_driver(o);
   if (driver) eng.add_frame_hook([d = driver.get()](engine::Engine& e) { d->frame(e); });
+  // A replay of a driven run counts the matches as its driver did, for the same summary.
+  const std::string replayed_driver = replaying ? replay.header->driver : std::string();
+  MatchTally replay_tally;
+  const bool replay_summary = replayed_driver == "autopilot" || replayed_driver == "fuzz";
+  if (replay_summary)
+    eng.add_frame_hook([&replay_tally](engine::Engine& e) { replay_tally.observe(e); });
+  if (recording) eng.add_input_hook([&recorder](engine::Engine& e) { recorder.frame(e); });
+
+  // Where the run stops: --frames (which counts ticks, headless or not, so a window stops on the
+  // same tick), or the script's end (a replay without one stops at its last event, so that a
+  // headless replay always ends).
+  int64_t stop = o.frames;
+  if (feeder) {
+    int64_t end = feeder->end_frame();
+    if (replaying && end == 0) end = replay_last;
+    if (end > 0) stop = stop > 0 ? std::min(stop, end) : end;
+  }
 
   // A headless run draws only what it must: the last frame, for a screenshot. A window keeps
   // the real clock: each drawn frame runs the ticks that real time asks for.
   eng.set_drawing(!o.headless);
   eng.set_real_time(!o.headless);
-  // --frames counts ticks, headless or not, so a window stops on the same tick.
-  eng.set_stop_condition([&o, d = driver.get()](engine::Engine& e) {
-    return (o.frames > 0 && e.time().frame() >= o.frames) || (d && d->done());
+  eng.set_stop_condition([stop, d = driver.get()](engine::Engine& e) {
+    return (stop > 0 && e.time().frame() >= stop) || (d && d->done());
   });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
   eng.run();
   if (driver) driver->finish(eng);
+  if (replay_summary) replay_tally.emit_summary(eng);
 
   int status = 0;
+  if (recording && !recorder.close(eng.time().frame())) {
+    say("cannot write record file " + o.record_file);
+    status = 1;
+  }
   if (!o.screenshot_file.empty()) {
     if (o.headless || eng.time().frame() == 0) platform->present(eng.scene());
     if (!platform->save_screenshot(o.screenshot_file)) {

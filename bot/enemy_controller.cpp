@@ -109,6 +109,7 @@ void EnemyController::doJump() {
   if (trailR) trailR->set_enabled(true);
   enemyRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
+  engine::trace().emit("jump", {{"side", "bot"}});
 }
 
 void EnemyController::on_collision_enter(engine::Object& other) {

@@ -138,6 +138,7 @@ void Engine::run_tick(bool draw_it) {
   next_frame_ticks_ = 0;
   time_.begin_frame(ticks);
   input_.begin_frame();
+  for (auto& hook : input_hooks_) hook(*this);
   if (input_.quit_requested()) quit_ = true;
 
   Scene& s = *scene_;

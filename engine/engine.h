@@ -9,7 +9,8 @@
 //
 // Order of one tick:
 //   1. frame hooks (drivers) queue synthetic events; the clock advances one tick and the
-//      queued events (the platform's, polled once per drawn frame, come first) are taken up
+//      queued events (the platform's, polled once per drawn frame, come first) are taken up,
+//      and input hooks (a recorder) see them
 //   2. start() of components that have not started and are active
 //   3. pointer events are routed to the UI (pointer callbacks)
 //   4. the physics steps due by the tick's game time; each: fixed_update(), the simulation,
@@ -97,6 +98,11 @@ class Engine {
   // Frame hooks run at the start of every tick, before input is taken up: drivers queue
   // synthetic events there.
   void add_frame_hook(std::function<void(Engine&)> hook) { hooks_.push_back(std::move(hook)); }
+  // Input hooks run once a tick's input has been taken up (input() shows this tick's events)
+  // and before any component sees it: a recorder writes down there what the game receives.
+  void add_input_hook(std::function<void(Engine&)> hook) {
+    input_hooks_.push_back(std::move(hook));
+  }
   // Asked after every tick: true ends the run there (a tick limit, a driver that is done).
   void set_stop_condition(std::function<bool(Engine&)> stop) { stop_ = std::move(stop); }
   // Makes the next tick last `ticks` of clock time instead of 1/60 s (tests of slow frames).
@@ -147,6 +153,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pending_load_;
   std::vector<std::function<void(Engine&)>> hooks_;
+  std::vector<std::function<void(Engine&)>> input_hooks_;
   std::function<bool(Engine&)> stop_;
   int64_t next_frame_ticks_ = 0;
   // Real time owed to the simulation, in sixtieths of a nanosecond (a tick is exactly 10^9 of

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -22,6 +23,12 @@ enum class Key : uint8_t {
   Space, Escape, Return, F11, Tab,
   Count
 };
+
+// Key names as SDL names the scancodes ("A", "Left", "Space", "Return", ...): what input scripts
+// and recordings write. key_from_name ignores case; it gives Key::Unknown for a name the game
+// has no key for.
+const char* key_name(Key key);
+Key key_from_name(std::string_view name);
 
 struct KeyEvent {
   Key key = Key::Unknown;
@@ -57,6 +64,9 @@ class Input {
   void push_pointer(PointerPhase phase, int64_t id, Vec2 position);
   void push_key(Key key, bool down, bool repeat = false, bool alt = false);
   void push_focus_lost() { queued_focus_lost_ = true; }
+  // Drops what is queued for the next frame (pointers, keys, a lost focus), keeping a quit: a
+  // replay puts its recorded events in place of the machine's.
+  void discard_queued();
   void push_quit() { quit_ = true; }
 
   // This frame's view.

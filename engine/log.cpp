@@ -60,6 +60,7 @@ void TraceValue::write(std::string& out) const {
     case Float: append_number(out, f_); break;
     case Bool: out += b_ ? "true" : "false"; break;
     case String: append_json_string(out, s_); break;
+    case Json: out += s_; break;
     case Floats:
       out += '[';
       for (size_t i = 0; i < list_.size(); ++i) {

@@ -32,10 +32,17 @@ class TraceValue {
   TraceValue(const std::string& v) : kind_(String), s_(v) {}
   TraceValue(std::initializer_list<float> v) : kind_(Floats), list_(v) {}
   TraceValue(const std::vector<float>& v) : kind_(Floats), list_(v) {}
+  // Text that is already JSON (an array of objects, say), written as it is. It must outlive
+  // the emit.
+  static TraceValue json(std::string_view text) {
+    TraceValue v(text);
+    v.kind_ = Json;
+    return v;
+  }
   void write(std::string& out) const;
 
  private:
-  enum Kind { Int, Unsigned, Double, Float, Bool, String, Floats } kind_;
+  enum Kind { Int, Unsigned, Double, Float, Bool, String, Floats, Json } kind_;
   int64_t i_ = 0;
   uint64_t u_ = 0;
   double d_ = 0;
@@ -62,6 +69,9 @@ class Trace {
   void set_capture(bool on) { capture_ = on; }
   bool enabled() const { return out_ != nullptr || capture_; }
   void set_clock(const Time* time) { time_ = time; }
+  // How many frames apart the match's "state" events come (--state-every).
+  int state_every() const { return state_every_; }
+  void set_state_every(int frames) { state_every_ = frames > 0 ? frames : 30; }
 
   void emit(std::string_view event, std::initializer_list<TraceField> fields = {});
   void flush();
@@ -76,6 +86,7 @@ class Trace {
   const Time* time_ = nullptr;
   std::vector<std::string> captured_;
   std::string line_;
+  int state_every_ = 30;
 };
 
 class Log {

@@ -121,6 +121,17 @@ bool Settings::has_key(std::string_view key) const {
   return false;
 }
 
+void Settings::preset(std::string_view key, int value) {
+  if (!valid_key(key)) return;
+  for (auto& e : entries_)
+    if (e.first == key) {
+      e.second = value;
+      return;
+    }
+  entries_.emplace_back(std::string(key), value);
+  in_sync_ = false;
+}
+
 void Settings::set_int(std::string_view key, int value) {
   if (!valid_key(key)) {
     if (log_) log_->warn("settings key \"" + std::string(key) + "\" is not valid; not stored");

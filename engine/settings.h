@@ -27,6 +27,12 @@ class Settings {
   void set_int(std::string_view key, int value);
   bool has_key(std::string_view key) const;
 
+  // Every stored key and value, in the order they were first stored.
+  const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
+  // Puts a value in place as if it had been read from the file: no trace event, nothing written
+  // (a replay restores the settings a recorded run started with).
+  void preset(std::string_view key, int value);
+
   const std::filesystem::path& path() const { return path_; }
   // Where the damaged file was put, when loading found one.
   const std::optional<std::filesystem::path>& damaged_copy() const { return damaged_copy_; }

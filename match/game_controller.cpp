@@ -9,6 +9,8 @@
 #include "match/gui_start_load.h"
 #include "match/match_options.h"
 #include "match/pause_manager.h"
+#include "bot/enemy_controller.h"
+#include "player/player_controller.h"
 
 engine::Ref<GameController> GameController::instace;
 float GameController::startDelay = 3;
@@ -36,6 +38,21 @@ std::vector<float> position_of(const engine::Ref<engine::RigidBody>& body) {
   if (!body) return {0, 0};
   engine::Vec3 p = body->transform().position();
   return {p.x, p.y};
+}
+
+std::vector<float> velocity_of(const engine::Ref<engine::RigidBody>& body) {
+  if (!body) return {0, 0};
+  engine::Vec3 v = body->velocity();
+  return {v.x, v.y};
+}
+
+// The walking direction a character is set to, as the trace names it.
+const char* direction_name(int left_right_none) {
+  switch (left_right_none) {
+    case 0: return "left";
+    case 1: return "right";
+    default: return "none";
+  }
 }
 
 }  // namespace
@@ -149,7 +166,7 @@ engine::Routine GameController::startTimer() {
 
 void GameController::update() {
   if (!gameIsFinished) manageStatus();
-  if (engine::time().frame() % 30 == 0) traceState();
+  if (engine::time().frame() % engine::trace().state_every() == 0) traceState();
 }
 
 void GameController::manageStatus() {
@@ -210,7 +227,16 @@ void GameController::traceState() {
   if (!ball) return;
   engine::Vec3 p = ball->transform().position();
   engine::Vec3 v = ball->velocity();
-  engine::trace().emit("state", {{"ball", std::vector<float>{p.x, p.y, v.x, v.y}},
-                                 {"player", position_of(player)},
-                                 {"bot", position_of(enemy)}});
+  auto* me = player ? player->object().get_component<PlayerController>() : nullptr;
+  auto* bot = enemy ? enemy->object().get_component<EnemyController>() : nullptr;
+  engine::trace().emit(
+      "state",
+      {{"ball", std::vector<float>{p.x, p.y, v.x, v.y}},
+       {"player", position_of(player)},
+       {"bot", position_of(enemy)},
+       {"paused", pauseManager && pauseManager->paused()},
+       {"player_v", velocity_of(player)},
+       {"bot_v", velocity_of(enemy)},
+       {"player_dir", direction_name(me ? int(me->currentMoveDirection) : 2)},
+       {"bot_dir", direction_name(bot ? int(bot->MovingDir) : 2)}});
 }

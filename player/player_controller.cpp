@@ -139,6 +139,7 @@ void PlayerController::doJump() {
   canJump = false;
   playerRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
+  engine::trace().emit("jump", {{"side", "player"}});
 }
 
 void PlayerController::rotateHead(int _dir) {

@@ -7,6 +7,7 @@
 #include "bot/enemy_controller.h"
 #include "controls/button_cooldown_manager.h"
 #include "controls/buttons_controler.h"
+#include "controls/controls_trace.h"
 #include "controls/gauge_veil.h"
 #include "controls/joystick_controler.h"
 #include "controls/keyboard_controls.h"
@@ -152,6 +153,14 @@ void add_controls(engine::Scene& s, GameRefs& r) {
 
   auto& joystick = r.joystick_area->add_component<JoystickControler>();
   joystick.plr = r.player;
+
+  // Where each on-screen control is, for scripts that aim at them.
+  auto& report = r.controls_canvas->add_component<ControlsTrace>();
+  for (const char* name : {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"})
+    report.items.push_back({name, r.action_area->find_child(name)});
+  report.items.push_back({"Joystick", r.joystick_area});
+  report.items.push_back({"Pause", r.pause_button});
+  report.items.push_back({"TutorialDismiss", r.tutorial_dismiss});
 
   engine::Object& keys = s.create("Keyboard");
   auto& keyboard = keys.add_component<KeyboardControls>();

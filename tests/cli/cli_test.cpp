@@ -30,6 +30,10 @@ TEST(CommandLine, BadFlagsExitWithStatusTwoAndOneLineBeforeWritingAnything) {
       {"--seconds", "0"},
       {"--seed", "-1"},
       {"--frames", "10", "--seconds", "1"},
+      {"--state-every", "0"},
+      {"--input"},
+      {"--replay", "r.jsonl", "--seed", "3"},
+      {"--replay", "r.jsonl", "--autoplay"},
   };
   for (auto& args : bad) {
     std::string dir = temp_dir("bad");

@@ -1,0 +1,424 @@
+#include "app/input_script.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/settings.h"
+
+namespace app {
+
+namespace {
+
+// Ordered, so that a recording's settings come back in the order they were stored.
+using json = nlohmann::ordered_json;
+using ordered = nlohmann::ordered_json;
+
+// Far beyond any real frame count or screen, and small enough for every later sum.
+constexpr int64_t kMaxFrame = int64_t(1) << 40;
+constexpr double kMaxPixels = 1e6;
+
+bool whole(const json& v, int64_t lo, int64_t hi, int64_t& out) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > uint64_t(std::numeric_limits<int64_t>::max())) return false;
+    out = int64_t(u);
+  } else if (v.is_number_integer()) {
+    out = v.get<int64_t>();
+  } else {
+    return false;
+  }
+  return out >= lo && out <= hi;
+}
+
+bool pixels(const json& v, double& out) {
+  if (!v.is_number()) return false;
+  out = v.get<double>();
+  return std::isfinite(out) && std::fabs(out) <= kMaxPixels;
+}
+
+const char* type_name(ScriptEvent::Type t) {
+  switch (t) {
+    case ScriptEvent::Type::Down: return "down";
+    case ScriptEvent::Type::Move: return "move";
+    case ScriptEvent::Type::Up: return "up";
+    case ScriptEvent::Type::Key: return "key";
+    case ScriptEvent::Type::FocusLost: return "focuslost";
+    case ScriptEvent::Type::End: return "end";
+  }
+  return "?";
+}
+
+bool type_from(const std::string& name, ScriptEvent::Type& out) {
+  for (auto t : {ScriptEvent::Type::Down, ScriptEvent::Type::Move, ScriptEvent::Type::Up,
+                 ScriptEvent::Type::Key, ScriptEvent::Type::FocusLost, ScriptEvent::Type::End})
+    if (name == type_name(t)) {
+      out = t;
+      return true;
+    }
+  return false;
+}
+
+// One event line; on failure a description without the line number.
+bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
+  auto only = [&](std::initializer_list<const char*> allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = false;
+      for (const char* a : allowed) ok |= it.key() == a;
+      if (!ok) {
+        why = "unknown field \"" + it.key() + "\" for a \"" + std::string(type_name(e.type)) +
+              "\" event";
+        return false;
+      }
+    }
+    return true;
+  };
+  if (!j.contains("frame") || !whole(j["frame"], 1, kMaxFrame, e.frame)) {
+    why = "\"frame\" must be a whole number of 1 or more";
+    return false;
+  }
+  if (!j.contains("type") || !j["type"].is_string()) {
+    why = "\"type\" must be one of down, move, up, key, focuslost, end";
+    return false;
+  }
+  std::string type = j["type"].get<std::string>();
+  if (!type_from(type, e.type)) {
+    why = "unknown type \"" + type + "\"";
+    return false;
+  }
+  switch (e.type) {
+    case ScriptEvent::Type::Down:
+    case ScriptEvent::Type::Move:
+    case ScriptEvent::Type::Up:
+      if (!only({"frame", "type", "id", "x", "y"})) return false;
+      if (!j.contains("id") ||
+          !whole(j["id"], std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                 e.id)) {
+        why = "\"id\" must be a whole number naming the finger";
+        return false;
+      }
+      if (!j.contains("x") || !j.contains("y") || !pixels(j["x"], e.x) || !pixels(j["y"], e.y)) {
+        why = "\"x\" and \"y\" must be numbers of pixels";
+        return false;
+      }
+      return true;
+    case ScriptEvent::Type::Key: {
+      if (!only({"frame", "type", "key", "down"})) return false;
+      if (!j.contains("key") || !j["key"].is_string()) {
+        why = "\"key\" must name a key";
+        return false;
+      }
+      std::string name = j["key"].get<std::string>();
+      e.key = engine::key_from_name(name);
+      if (e.key == engine::Key::Unknown) {
+        why = "unknown key \"" + name + "\"";
+        return false;
+      }
+      if (!j.contains("down") || !j["down"].is_boolean()) {
+        why = "\"down\" must be true or false";
+        return false;
+      }
+      e.down = j["down"].get<bool>();
+      return true;
+    }
+    case ScriptEvent::Type::FocusLost:
+    case ScriptEvent::Type::End:
+      return only({"frame", "type"});
+  }
+  return false;
+}
+
+bool parse_header(const json& j, RecordHeader& h, std::string& why) {
+  int64_t n = 0;
+  if (!whole(j["record"], 1, 1, n)) {
+    why = "not a recording this game can replay (\"record\" must be 1)";
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = it.value();
+    if (k == "record") continue;
+    if (k == "seed") {
+      if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0)) {
+        why = "\"seed\" must be a whole number of 0 or more";
+        return false;
+      }
+      h.seed = v.get<uint64_t>();
+    } else if (k == "window") {
+      std::string w = v.is_string() ? v.get<std::string>() : std::string();
+      size_t x = w.find('x');
+      int64_t width = 0, height = 0;
+      bool ok = x != std::string::npos;
+      if (ok) {
+        try {
+          size_t used = 0;
+          width = std::stoll(w.substr(0, x), &used);
+          ok = used == x;
+          height = std::stoll(w.substr(x + 1), &used);
+          ok = ok && used == w.size() - x - 1;
+        } catch (...) {
+          ok = false;
+        }
+      }
+      if (!ok || width < 16 || height < 16 || width > 16384 || height > 16384) {
+        why = "\"window\" must be \"WxH\" with sides from 16 to 16384";
+        return false;
+      }
+      h.width = int(width);
+      h.height = int(height);
+    } else if (k == "scene") {
+      std::string s = v.is_string() ? v.get<std::string>() : std::string();
+      if (s != "Startup" && s != "Menu" && s != "Game") {
+        why = "\"scene\" must be Startup, Menu or Game";
+        return false;
+      }
+      h.scene = s;
+    } else if (k == "settings" || k == "set") {
+      auto add = [&](const std::string& key, const json& value, auto& to) {
+        int64_t i = 0;
+        if (!engine::Settings::valid_key(key) ||
+            !whole(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                   i)) {
+          why = "\"" + k + "\" holds \"" + key + "\", which is not a setting key with a whole number";
+          return false;
+        }
+        to.emplace_back(key, int(i));
+        return true;
+      };
+      if (k == "settings") {
+        if (!v.is_object()) {
+          why = "\"settings\" must be an object of keys and whole numbers";
+          return false;
+        }
+        for (auto s = v.begin(); s != v.end(); ++s)
+          if (!add(s.key(), s.value(), h.settings)) return false;
+      } else {
+        if (!v.is_array()) {
+          why = "\"set\" must be a list of [key, value] pairs";
+          return false;
+        }
+        for (const json& pair : v) {
+          if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string()) {
+            why = "\"set\" must be a list of [key, value] pairs";
+            return false;
+          }
+          if (!add(pair[0].get<std::string>(), pair[1], h.sets)) return false;
+        }
+      }
+    } else if (k == "driver") {
+      std::string d = v.is_string() ? v.get<std::string>() : std::string("?");
+      if (d != "autopilot" && d != "fuzz" && d != "idle") {
+        why = "\"driver\" must be autopilot, fuzz or idle";
+        return false;
+      }
+      h.driver = d;
+    } else if (k == "state_every") {
+      if (!whole(v, 1, 1000000, n)) {
+        why = "\"state_every\" must be a positive whole number";
+        return false;
+      }
+      h.state_every = int(n);
+    } else {
+      why = "unknown field \"" + k + "\" in the recording's first line";
+      return false;
+    }
+  }
+  if (!j.contains("seed") || !j.contains("window") || !j.contains("scene")) {
+    why = "a recording's first line needs \"seed\", \"window\" and \"scene\"";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_script(const std::string& path, bool need_header, Script& out, std::string& error) {
+  out = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  auto fail = [&](int line, const std::string& why) {
+    error = path + ":" + std::to_string(line) + ": " + why;
+    return false;
+  };
+  std::string text;
+  int line = 0;
+  int64_t last_frame = 0;
+  bool ended = false;
+  while (std::getline(in, text)) {
+    ++line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail(line, "not a JSON object");
+    if (j.contains("record")) {
+      if (out.header || !out.events.empty())
+        return fail(line, "a recording's first line can only come first");
+      RecordHeader h;
+      std::string why;
+      if (!parse_header(j, h, why)) return fail(line, why);
+      out.header = h;
+      continue;
+    }
+    if (need_header && !out.header)
+      return fail(line, "a recording begins with its {\"record\":1,...} line");
+    ScriptEvent e;
+    std::string why;
+    if (!parse_event(j, e, why)) return fail(line, why);
+    if (ended) return fail(line, "nothing may follow the \"end\" line");
+    if (e.frame < last_frame)
+      return fail(line, "frame " + std::to_string(e.frame) + " comes after frame " +
+                            std::to_string(last_frame) + ": frames may not go backwards");
+    last_frame = e.frame;
+    ended = e.type == ScriptEvent::Type::End;
+    out.events.push_back(e);
+  }
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (need_header && !out.header) return fail(line + 1, "an empty file is not a recording");
+  return true;
+}
+
+std::string header_line(const RecordHeader& h) {
+  ordered j;
+  j["record"] = 1;
+  j["seed"] = h.seed;
+  j["window"] = std::to_string(h.width) + "x" + std::to_string(h.height);
+  j["scene"] = h.scene;
+  ordered settings = ordered::object();
+  for (auto& [k, v] : h.settings) settings[k] = v;
+  j["settings"] = settings;
+  if (!h.sets.empty()) {
+    ordered sets = ordered::array();
+    for (auto& [k, v] : h.sets) sets.push_back({k, v});
+    j["set"] = sets;
+  }
+  if (!h.driver.empty()) j["driver"] = h.driver;
+  if (h.state_every != 30) j["state_every"] = h.state_every;
+  return j.dump();
+}
+
+std::string event_line(const ScriptEvent& e) {
+  ordered j;
+  j["frame"] = e.frame;
+  j["type"] = type_name(e.type);
+  switch (e.type) {
+    case ScriptEvent::Type::Down:
+    case ScriptEvent::Type::Move:
+    case ScriptEvent::Type::Up:
+      j["id"] = e.id;
+      j["x"] = e.x;
+      j["y"] = e.y;
+      break;
+    case ScriptEvent::Type::Key:
+      j["key"] = engine::key_name(e.key);
+      j["down"] = e.down;
+      break;
+    default:
+      break;
+  }
+  return j.dump();
+}
+
+// ------------------------------------------------------------------------------- feeding
+
+int64_t ScriptFeeder::end_frame() const {
+  if (!events_.empty() && events_.back().type == ScriptEvent::Type::End)
+    return events_.back().frame;
+  return 0;
+}
+
+void ScriptFeeder::frame(engine::Engine& eng) {
+  engine::Input& in = eng.input();
+  if (replace_) in.discard_queued();
+  // The frame about to run: hooks come before the clock advances.
+  const int64_t now = eng.time().frame() + 1;
+  const double height = eng.screen_size().y;
+  for (; next_ < events_.size() && events_[next_].frame <= now; ++next_) {
+    const ScriptEvent& e = events_[next_];
+    // Scripts count y down from the top; the engine counts it up from the bottom.
+    engine::Vec2 at{float(e.x), float(height - e.y)};
+    switch (e.type) {
+      case ScriptEvent::Type::Down: in.push_pointer(engine::PointerPhase::Down, e.id, at); break;
+      case ScriptEvent::Type::Move: in.push_pointer(engine::PointerPhase::Move, e.id, at); break;
+      case ScriptEvent::Type::Up: in.push_pointer(engine::PointerPhase::Up, e.id, at); break;
+      case ScriptEvent::Type::Key: in.push_key(e.key, e.down); break;
+      case ScriptEvent::Type::FocusLost: in.push_focus_lost(); break;
+      case ScriptEvent::Type::End: break;
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------- recording
+
+bool Recorder::open(const std::string& path) {
+  out_ = std::fopen(path.c_str(), "w");
+  return out_ != nullptr;
+}
+
+void Recorder::write(const std::string& line) {
+  if (!out_) return;
+  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() ||
+      std::fputc('\n', out_) == EOF)
+    failed_ = true;
+}
+
+void Recorder::write_header(const RecordHeader& header) { write(header_line(header)); }
+
+void Recorder::frame(engine::Engine& eng) {
+  if (!out_) return;
+  const engine::Input& in = eng.input();
+  const int64_t frame = eng.time().frame();
+  const double height = eng.screen_size().y;
+  for (const engine::PointerInput& p : in.pointer_events()) {
+    ScriptEvent e;
+    e.frame = frame;
+    e.type = p.phase == engine::PointerPhase::Down ? ScriptEvent::Type::Down
+             : p.phase == engine::PointerPhase::Move ? ScriptEvent::Type::Move
+                                                     : ScriptEvent::Type::Up;
+    e.id = p.id;
+    e.x = p.position.x;
+    // Exact both ways: the replay's height - y gives back the same float.
+    e.y = height - double(p.position.y);
+    write(event_line(e));
+  }
+  for (const engine::KeyEvent& k : in.key_events()) {
+    // Key repeats change nothing in the game (a held key is held): they are left out.
+    if (k.repeat) continue;
+    ScriptEvent e;
+    e.frame = frame;
+    e.type = ScriptEvent::Type::Key;
+    e.key = k.key;
+    e.down = k.down;
+    write(event_line(e));
+  }
+  if (in.focus_lost()) {
+    ScriptEvent e;
+    e.frame = frame;
+    e.type = ScriptEvent::Type::FocusLost;
+    write(event_line(e));
+  }
+}
+
+bool Recorder::close(int64_t last_frame) {
+  if (!out_) return true;
+  if (last_frame > 0) {
+    ScriptEvent e;
+    e.frame = last_frame;
+    e.type = ScriptEvent::Type::End;
+    write(event_line(e));
+  }
+  if (std::fflush(out_) != 0 || std::ferror(out_)) failed_ = true;
+  if (std::fclose(out_) != 0) failed_ = true;
+  out_ = nullptr;
+  return !failed_;
+}
+
+}  // namespace app

@@ -1,0 +1,95 @@
+// Input scripts and recordings: JSON lines of the input events the game receives, each at the
+// frame (simulation tick) it names.
+//
+//   {"frame":N,"type":"down"|"move"|"up","id":K,"x":X,"y":Y}   a finger (or the mouse, id -1),
+//                                     in pixels of the frame from its top-left corner
+//   {"frame":N,"type":"key","key":"D","down":true|false}      a key, by SDL's scancode name
+//   {"frame":N,"type":"focuslost"}                             the window lost the focus
+//   {"frame":N,"type":"end"}                                   the run ends after this frame
+//
+// A recording begins with a line of what a replay needs to start the same run:
+//   {"record":1,"seed":S,"window":"WxH","scene":NAME,"settings":{...},...}
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/input.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct ScriptEvent {
+  enum class Type { Down, Move, Up, Key, FocusLost, End };
+  int64_t frame = 0;
+  Type type = Type::Down;
+  int64_t id = 0;
+  double x = 0, y = 0;  // frame pixels from the top-left corner
+  engine::Key key = engine::Key::Unknown;
+  bool down = false;
+};
+
+struct RecordHeader {
+  uint64_t seed = 0;
+  int width = 1280, height = 720;
+  std::string scene;                                  // the first scene
+  std::vector<std::pair<std::string, int>> settings;  // the stored settings the run found
+  std::vector<std::pair<std::string, int>> sets;      // then its --set values, in order
+  std::string driver;                                 // "autopilot", "fuzz", "idle" or empty
+  int state_every = 30;
+};
+
+struct Script {
+  std::optional<RecordHeader> header;
+  std::vector<ScriptEvent> events;
+};
+
+// Reads a script. A recording's first line is taken as its header (and required when
+// `need_header`). On failure returns false with `error`, one line naming the file and the line.
+bool read_script(const std::string& path, bool need_header, Script& out, std::string& error);
+
+std::string header_line(const RecordHeader& header);
+std::string event_line(const ScriptEvent& event);
+
+// The frame hook that feeds a script's events to the engine, each at the start of the frame it
+// names, before that frame's components run.
+class ScriptFeeder {
+ public:
+  // `replace_machine_input`: the machine's own events are dropped (a replay).
+  ScriptFeeder(std::vector<ScriptEvent> events, bool replace_machine_input)
+      : events_(std::move(events)), replace_(replace_machine_input) {}
+  void frame(engine::Engine& e);
+  // The frame after which the script ends the run (an "end" line), or 0.
+  int64_t end_frame() const;
+
+ private:
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  bool replace_;
+};
+
+// Writes what the game receives, frame by frame, as a recording.
+class Recorder {
+ public:
+  // False when the file cannot be opened.
+  bool open(const std::string& path);
+  void write_header(const RecordHeader& header);
+  // An input hook: the events the frame has just taken up.
+  void frame(engine::Engine& e);
+  // Ends the recording with the run's last frame; false if anything could not be written.
+  bool close(int64_t last_frame);
+
+ private:
+  void write(const std::string& line);
+  std::FILE* out_ = nullptr;
+  bool failed_ = false;
+};
+
+}  // namespace app

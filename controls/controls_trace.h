@@ -1,0 +1,31 @@
+// ControlsTrace: tells the trace where the Game scene's on-screen controls are, so that a script
+// can aim at them at any window size. Once when the scene starts, and again whenever the frame
+// changes size: {"event":"controls","items":[{"name":..,"x":..,"y":..,"w":..,"h":..},...]},
+// each rectangle in frame pixels from the top-left corner (x, y its top-left corner).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+class ControlsTrace : public engine::ComponentOf<ControlsTrace> {
+ public:
+  struct Item {
+    std::string name;
+    engine::Ref<engine::Object> object;
+  };
+  std::vector<Item> items;
+
+  void start() override;
+  void update() override;
+
+  // The items as a JSON array, for a frame `screen` pixels in size.
+  std::string items_json(engine::Vec2 screen) const;
+
+ private:
+  void emit();
+  engine::Vec2 size_;
+};
