@@ -91,9 +91,18 @@ class RigidBody : public ComponentOf<RigidBody> {
   // Locks turning (characters stay upright unless turned directly).
   bool freeze_rotation() const { return freeze_rotation_; }
   void set_freeze_rotation(bool on);
-  // Swept collision, so that a fast body never passes through a thin one.
+  // Swept collision, so that a fast body never passes through a thin one: a sphere about the
+  // body's origin is swept along each fast move and the body stops where it hits. The sphere is
+  // 0.8 of the body's thinnest part unless given: a body whose parts lie off its origin (a head
+  // over a shoe) needs one that reaches most of the way to its lowest and outermost points.
   bool continuous() const { return continuous_; }
   void set_continuous(bool on);
+  float swept_radius() const { return swept_radius_; }
+  void set_swept_radius(float r);
+  // Speed cap in units a second (0: none): after each step a faster body is slowed to it, its
+  // direction kept, whatever flung it (a push, a squeeze between two bodies, a strike).
+  float max_speed() const { return max_speed_; }
+  void set_max_speed(float v);
 
   bool use_gravity() const { return use_gravity_; }
   void set_use_gravity(bool on);
@@ -102,6 +111,10 @@ class RigidBody : public ComponentOf<RigidBody> {
   // the speed of the move. Switching either way stops the body where its object is.
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool on);
+  // Off: every placement of the kinematic body is a jump, however short, so what is in its way
+  // is only shoved aside, never flung with the speed of the move (and the body reads no speed).
+  bool pushes_at_speed() const { return pushes_at_speed_; }
+  void set_pushes_at_speed(bool on) { pushes_at_speed_ = on; }
 
   // A body that touches something reads exactly zero along x or y when it moves slower than
   // 0.0001 units a second that way (a ball lying or rolling on the ground: y is 0).
@@ -137,6 +150,9 @@ class RigidBody : public ComponentOf<RigidBody> {
   float sleep_threshold_ = 0.005f;
   bool freeze_rotation_ = false;
   bool continuous_ = false;
+  float swept_radius_ = 0;
+  float max_speed_ = 0;
+  bool pushes_at_speed_ = true;
   bool use_gravity_ = true;
   bool kinematic_ = false;
   std::shared_ptr<Impl> impl_;

@@ -6,11 +6,14 @@
 //   sleep threshold   a speed in units a second: once the body moves slower than that, and the
 //                     rim of its shape turns slower than that, for Bullet's usual 2 seconds, it
 //                     falls asleep; its velocity then reads exactly zero
-//   continuous        a swept sphere of 0.8 of the body's thinnest part is cast along any move
-//                     longer than half of that part, so a fast body stops at what it would hit
+//   continuous        a swept sphere of 0.8 of the body's thinnest part (or of the given swept
+//                     radius) is cast along any move longer than half of that part, so a fast
+//                     body stops at what it would hit
 //   kinematic         mass 0 for Bullet, never asleep; it is moved only by placing its object,
 //                     and a move of up to half a unit a step pushes what is in the way with the
-//                     speed of the move; a longer move is a jump (it pushes with no speed)
+//                     speed of the move; a longer move, or any move of a body that does not
+//                     push at speed, is a jump (it pushes with no speed)
+//   max speed         after each step the linear velocity is scaled down to it
 //   freeze rotation   no turning at all; otherwise only about z
 // A body's mass is shared out among its colliders by volume for its inertia; it turns about its
 // object's origin.
@@ -94,7 +97,8 @@ void apply_sleep_thresholds(BodyState& b) {
 void apply_ccd(BodyState& b) {
   if (b.comp->continuous() && b.solid && b.inner_radius > 0) {
     b.rb->setCcdMotionThreshold(0.5f * b.inner_radius);
-    b.rb->setCcdSweptSphereRadius(0.8f * b.inner_radius);
+    float given = b.comp->swept_radius();
+    b.rb->setCcdSweptSphereRadius(given > 0 ? given : 0.8f * b.inner_radius);
   } else {
     b.rb->setCcdMotionThreshold(0);
     b.rb->setCcdSweptSphereRadius(0);
@@ -258,8 +262,9 @@ void WorldState::sync_placement(BodyState& b, bool jump) {
   if (!moved) return;
   bool kinematic = b.comp->is_kinematic();
   if (kinematic && !first && !jump &&
-      (t.getOrigin() - b.rb->getWorldTransform().getOrigin()).length2() >
-          kKinematicJump * kKinematicJump)
+      (!b.comp->pushes_at_speed() ||
+       (t.getOrigin() - b.rb->getWorldTransform().getOrigin()).length2() >
+           kKinematicJump * kKinematicJump))
     jump = true;
   b.rb->setWorldTransform(t);
   // A kinematic body keeps where it was at the last step, so that Bullet gives it the speed of
@@ -305,7 +310,8 @@ RigidBody::Impl::~Impl() {
 RigidBody::RigidBody(const RigidBody& o)
     : ComponentOf(o), mass_(o.mass_), drag_(o.drag_), angular_drag_(o.angular_drag_),
       sleep_threshold_(o.sleep_threshold_), freeze_rotation_(o.freeze_rotation_),
-      continuous_(o.continuous_), use_gravity_(o.use_gravity_), kinematic_(o.kinematic_) {}
+      continuous_(o.continuous_), swept_radius_(o.swept_radius_), max_speed_(o.max_speed_), pushes_at_speed_(o.pushes_at_speed_),
+      use_gravity_(o.use_gravity_), kinematic_(o.kinematic_) {}
 
 RigidBody::~RigidBody() = default;
 
@@ -347,6 +353,13 @@ void RigidBody::set_freeze_rotation(bool on) {
 
 void RigidBody::set_continuous(bool on) {
   continuous_ = on;
+  if (impl_) apply_ccd(*impl_);
+}
+
+void RigidBody::set_max_speed(float v) { max_speed_ = v > 0 ? v : 0; }
+
+void RigidBody::set_swept_radius(float r) {
+  swept_radius_ = r > 0 ? r : 0;
   if (impl_) apply_ccd(*impl_);
 }
 

@@ -126,6 +126,10 @@ struct RigidBody::Impl {
   btVector3 inertia_per_mass{0.1f, 0.1f, 0.1f};
   float bound_radius = 0.5f;  // bounding sphere of the shape
   float inner_radius = 0.5f;  // smallest solid part's inner radius, for the swept test
+  // Where a continuous body of several parts was before the step: Bullet sweeps only single
+  // convex shapes, so the world sweeps these itself, against the fixed colliders.
+  btVector3 before_step_origin{0, 0, 0};
+  bool sweep_after_step = false;
   physics_detail::ChainKey key;
   uint32_t layer_version = 0;
   // The placement last exchanged with the object, to tell Bullet's motion from the game's.
@@ -196,6 +200,7 @@ struct WorldState {
   uint32_t matrix_version = 0;
   uint32_t applied_matrix_version = 0;
   float damping_step = 0;  // step length the bodies' damping was converted for
+  float last_step = 0.02f;  // length of the step being taken
 
   std::vector<TouchPair> touching, touching_next;
   std::vector<OverlapPair> overlaps, overlaps_next;

@@ -126,7 +126,13 @@ void WorldState::step(float seconds) {
   world->getSolverInfo().m_restitutionVelocityThreshold = std::max(0.5f, 2 * g * seconds);
 
   before_step();
+  for (BodyState* b : bodies) {
+    b->sweep_after_step = b->in_world && b->comp->continuous() && b->solid &&
+                          !b->comp->is_kinematic() && !b->rb->getCollisionShape()->isConvex();
+    if (b->sweep_after_step) b->before_step_origin = b->rb->getWorldTransform().getOrigin();
+  }
   world->stepSimulation(seconds, 0, seconds);
+  last_step = seconds;
   after_step();
   detect();
   deliver();
@@ -224,11 +230,70 @@ void WorldState::before_step() {
   }
 }
 
+namespace {
+
+// The closest fixed collider, solid and on a layer the body meets, along a sweep.
+struct FixedSweep : btCollisionWorld::ClosestConvexResultCallback {
+  FixedSweep(const btVector3& from, const btVector3& to, const btCollisionObject* me)
+      : ClosestConvexResultCallback(from, to), me(me) {
+    m_collisionFilterGroup = me->getBroadphaseHandle()->m_collisionFilterGroup;
+    m_collisionFilterMask = me->getBroadphaseHandle()->m_collisionFilterMask;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == me || !o->isStaticObject() || !o->hasContactResponse()) return false;
+    return ClosestConvexResultCallback::needsCollision(proxy);
+  }
+  // Only what the move runs into from outside: a collider the body already overlaps at the start
+  // (walked into a net, say) is left to the solver to push it out of, whichever way that goes.
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
+    btVector3 n = normal_in_world
+                      ? r.m_hitNormalLocal
+                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (r.m_hitFraction < btScalar(1e-3) || n.dot(m_convexToWorld - m_convexFromWorld) >= 0)
+      return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(r, normal_in_world);
+  }
+  const btCollisionObject* me;
+};
+
+// A body of several parts that moved far in one step is brought back to where its swept sphere
+// first met a fixed collider, and stops moving into it. A capped body is swept only when it moved
+// well beyond its cap, which only a squeeze or a push in the step itself can do: its ordinary
+// moves are left to the solver as they are.
+void sweep_back(btCollisionWorld& world, BodyState& b, float step) {
+  btTransform t = b.rb->getWorldTransform();
+  btVector3 from = b.before_step_origin, to = t.getOrigin();
+  btVector3 move = to - from;
+  float threshold = std::max(0.5f * b.inner_radius, 1.5f * b.comp->max_speed() * step);
+  if (move.length2() <= threshold * threshold) return;
+  float radius = b.comp->swept_radius() > 0 ? b.comp->swept_radius() : 0.8f * b.inner_radius;
+  btSphereShape sphere(radius);
+  btTransform a(btQuaternion::getIdentity(), from), z(btQuaternion::getIdentity(), to);
+  FixedSweep hit(from, to, b.rb.get());
+  world.convexSweepTest(&sphere, a, z, hit);
+  if (!hit.hasHit()) return;
+  t.setOrigin(from + move * std::max(0.0f, float(hit.m_closestHitFraction) - 0.01f));
+  b.rb->setWorldTransform(t);
+  b.rb->setInterpolationWorldTransform(t);
+  btVector3 v = b.rb->getLinearVelocity();
+  btVector3 n = hit.m_hitNormalWorld;
+  float into = float(v.dot(n));
+  if (into < 0) b.rb->setLinearVelocity(v - n * into);
+}
+
+}  // namespace
+
 void WorldState::after_step() {
   for (BodyState* bp : bodies) {
     BodyState& b = *bp;
     if (!b.in_world) continue;
+    if (b.sweep_after_step) sweep_back(*world, b, last_step);
     if (!b.comp->is_kinematic()) {
+      if (float cap = b.comp->max_speed(); cap > 0) {
+        btVector3 v = b.rb->getLinearVelocity();
+        if (v.length2() > cap * cap) b.rb->setLinearVelocity(v * (cap / v.length()));
+      }
       const btTransform& t = b.rb->getWorldTransform();
       bool pos = t.getOrigin() != b.written_origin;
       bool rot = !(t.getBasis() == b.written_basis);

@@ -2,6 +2,9 @@
 // sleep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "physics_fixture.h"
 
 using namespace phys_test;
@@ -147,6 +150,29 @@ TEST(Body, AKinematicBodyMovedByPlacingPushesADynamicOne) {
   EXPECT_GT(ball_x, pusher.transform().position().x + 0.2f + 0.3f - 0.05f)
       << "the ball is in front of the pusher, not inside it";
   EXPECT_GT(w.body("Ball").velocity().x, 1.0f) << "and was given the pusher's speed";
+}
+
+// Whatever flings a capped body, it leaves each step no faster than its cap, in the direction it
+// was going; an uncapped one keeps its speed.
+TEST(Body, ASpeedCapHoldsABodyAfterEveryStep) {
+  struct Case {
+    float cap;
+    float want;
+  };
+  for (Case c : {Case{0, 125}, Case{12, 12}, Case{200, 125}}) {
+    SCOPED_TRACE(c.cap);
+    World w;
+    w.load([&](Scene& s) {
+      RigidBody& rb = ball(s, "Ball", {0, 0, 0});
+      rb.set_use_gravity(false);
+      rb.set_max_speed(c.cap);
+    });
+    w.body("Ball").set_velocity({100, -75, 0});
+    w.steps(1);
+    Vec3 v = w.body("Ball").velocity();
+    EXPECT_NEAR(v.length(), c.want, 1e-3);
+    EXPECT_NEAR(std::atan2(v.y, v.x), std::atan2(-75.0f, 100.0f), 1e-4);
+  }
 }
 
 TEST(Body, GravityOffHoldsABodyAndOnLetsItFallEvenAfterItSleptAndTheSceneMayChangeIt) {
