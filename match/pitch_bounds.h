@@ -1,7 +1,10 @@
-// PitchBounds: keeps an object between the pitch's side walls. Walking and placing move the
-// characters and the ball directly, and go on while the game is paused with no physics to stop
-// them: without this a character held against a wall walks through it during a pause and falls
-// out of the world, and a ball placed in front of a character by the wall starts inside it.
+// PitchBounds: keeps an object between the pitch's side walls, and above the turf. Walking and
+// placing move the characters and the ball directly, and go on while the game is paused with no
+// physics to stop them: without this a character held against a wall walks through it during a
+// pause and falls out of the world, and a ball placed in front of a character by the wall starts
+// inside it. A ball under a character's shoe or head carries that body's whole weight, and the
+// solver, with a body fifty times heavier on top, lets it sink into the turf (seen: half its
+// height): the floor line holds it up, so it squeezes out sideways instead.
 #pragma once
 
 #include "engine/component.h"
@@ -10,6 +13,7 @@ class PitchBounds : public engine::ComponentOf<PitchBounds> {
  public:
   float min_x = -10;
   float max_x = 10;
+  float min_y = -1e9f;  // the lowest the object's origin may go; a body held there stops falling
 
   // Before each physics step (placements made by routines at the end of the last frame) and
   // after each frame's walking.

@@ -31,6 +31,16 @@ CharacterBody build_character_body(engine::Scene& s, const std::string& name,
   b.body->set_mass(shape.mass);
   b.body->set_drag(shape.drag);
   b.body->set_freeze_rotation(true);
+  // Swept, so that nothing flings it through the floor or a wall between two steps; capped, so
+  // that nothing flings it across the pitch; and lifted in its super combo it shoves what is in
+  // its way aside rather than launching it.
+  b.body->set_continuous(true);
+  // The swept sphere about the root reaches almost to the sole and past the head's sides at
+  // the root's height, so a fast move stops with the shoe at the turf rather than under it.
+  float sole = -(shape.shoe_center.y - shape.shoe_size.y / 2);
+  b.body->set_swept_radius(0.9f * sole);
+  b.body->set_max_speed(shape.max_speed);
+  b.body->set_pushes_at_speed(false);
   auto& head = b.root->add_component<engine::SphereCollider>();
   head.radius = shape.head_radius;
   head.center = undo.rotate(shape.head_center);

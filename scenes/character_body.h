@@ -30,6 +30,7 @@ struct CharacterShape {
   float face_size = 1.75f;                // the face picture's width and height
   float mass = 5;
   float drag = 0;
+  float max_speed = 0;  // units a second, 0: no cap
   float hinge_spring = 400;
   float hinge_damper = 30;
   std::shared_ptr<engine::PhysicMaterial> head_material;  // null: the default surface

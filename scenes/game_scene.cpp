@@ -8,17 +8,20 @@ namespace scenes {
 
 namespace {
 
-// The ball and the characters never pass the side walls, whatever moves them.
+// The ball and the characters never pass the side walls, whatever moves them, and the ball never
+// sinks into the turf.
 void add_pitch_bounds(GameRefs& r) {
   namespace tw = tuning::world;
   constexpr float kCharacterHalfWidth = 0.8f;  // the head's radius; the shoe stays inside it
-  auto bound = [](engine::Object* o, float half_width) {
-    if (!o) return;
+  auto bound = [](engine::Object* o, float half_width) -> PitchBounds* {
+    if (!o) return nullptr;
     auto& b = o->add_component<PitchBounds>();
     b.min_x = -tw::kWallX + half_width;
     b.max_x = tw::kWallX - half_width;
+    return &b;
   };
-  bound(r.ball, tw::kBallRadius);
+  if (PitchBounds* b = bound(r.ball, tw::kBallRadius))
+    b->min_y = tw::kFieldTop + tw::kBallRadius - tw::kBallSink;
   bound(r.player_object, kCharacterHalfWidth);
   bound(r.enemy_object, kCharacterHalfWidth);
 }

@@ -17,6 +17,11 @@ inline constexpr float kCharacterY = -0.7f;        // characters' kick-off heigh
 // held under a resting player's head for half a match, the bot walking to and fro without ever
 // reaching it). With this, the ball squeezes out, and a ball resting on top of a head rolls off.
 inline constexpr float kHeadFriction = 0.05f;
+// Neither character ever moves faster than this, whatever pushes it: a jump leaves the turf at
+// 6.6 units a second and the drop at the end of a super combo lands at about 10. (Without a cap a
+// character squeezed between the other and a wall, or under a lifted ball, was flung at up to
+// 155 units a second, through the floor or a wall.)
+inline constexpr float kCharacterMaxSpeed = 12;
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
 inline constexpr float kCameraSize = 6.4f;         // kept for aspects from 1.5 to 1.6
 
@@ -58,6 +63,8 @@ inline constexpr float kGoalDepthInside = 0.8f;
 // middle flew in: 5.5 goals a match against the autopilot, one in six of them in the first three
 // seconds after a throw-in, and the bot won four matches in five; with 0.54, 4.1 goals.
 inline constexpr float kBallRadius = 0.4f;
+// How far a ball may be pressed into the turf (a resting ball sits a hair into it).
+inline constexpr float kBallSink = 0.05f;
 inline constexpr float kBallMass = 1;
 inline constexpr float kBallDrag = 0.54f;
 // A rolling ball slows down on the grass (the spin is damped), so that it comes to rest in a

@@ -198,6 +198,8 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   body.set_angular_drag(tw::kBallAngularDrag);
   body.set_sleep_threshold(tw::kBallSleep);
   body.set_continuous(true);
+  // Lifted by a super combo it shoves a character in its way aside instead of launching it.
+  body.set_pushes_at_speed(false);
   auto& sphere = ball.add_component<engine::SphereCollider>();
   sphere.radius = tw::kBallRadius;
   auto ball_material = std::make_shared<engine::PhysicMaterial>();
@@ -255,6 +257,7 @@ CharacterShape game_character_shape(engine::Scene& s, float jump_speed, float ju
   float g = std::fabs(s.physics().gravity().y);
   float takeoff = std::sqrt(2 * (g > 0 ? g : 9.81f) * jump_height);
   shape.mass = 2 * jump_speed / takeoff;
+  shape.max_speed = tw::kCharacterMaxSpeed;
   shape.head_material = std::make_shared<engine::PhysicMaterial>();
   shape.head_material->friction = tw::kHeadFriction;
   shape.head_material->friction_combine = engine::Combine::Minimum;

@@ -95,3 +95,35 @@ TEST(BotAndPlayer, WhileTheBotCombosThePlayerCannot) {
 }
 
 }  // namespace
+
+// The player's super combo lifts the ball 1.5 in front of it, up through whatever stands there.
+// With the bot standing right there, the rise (up to 40 units a second) used to launch it across
+// the pitch, into its own goal; now the bot is only shoved out of the way.
+TEST(BotAndPlayer, TheComboLiftShovesABotInTheWayAsideWithoutLaunchingIt) {
+  struct Case {
+    const char* what;
+    float bot_dx, bot_y;  // the bot's root from the player's, and its height
+  };
+  const Case cases[] = {{"the bot where the ball is lifted", 1.5f, -0.7f},
+                        {"the bot's head against the player's", 1.7f, -0.7f},
+                        {"the bot over the player's shoe, between it and the ball", 0.9f, -0.1f},
+                        {"the bot half over the ball", 1.2f, -0.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BotGame g(9);
+    ball_at_the_players_shoe(g, 0, 6);
+    g.place_bot(c.bot_dx, c.bot_y);
+    g.run_steps(1);
+    ASSERT_TRUE(g.player->canShoot);
+    g.player->DoCombo();
+    float fastest = 0, start_x = g.bot_x();
+    for (int f = 0; f < 150; ++f) {
+      g.eng.run_frame();
+      engine::RigidBody* body = g.bot->enemyRB.get();
+      fastest = std::max(fastest, body->velocity().length());
+      ASSERT_LT(std::fabs(g.bot_x()), tuning::world::kWallX);
+    }
+    EXPECT_LT(fastest, tuning::world::kCharacterMaxSpeed + 0.5f);
+    EXPECT_LT(std::fabs(g.bot_x() - start_x), 3) << "not across the pitch";
+  }
+}

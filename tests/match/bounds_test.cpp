@@ -1,6 +1,9 @@
 // The side walls hold whatever moves things directly: walking goes on while the game is paused,
 // with no physics step to push back, and the super combo places the ball in front of its
 // character.
+#include <algorithm>
+#include <cmath>
+
 #include "game_fixture.h"
 
 using match_test::Game;
@@ -35,4 +38,66 @@ TEST(PitchBounds, ABallPlacedInsideAWallIsBroughtBackBeforeTheNextStep) {
   g.frames(3);
   EXPECT_LE(ball.transform().position().x, tuning::world::kWallX - tuning::world::kBallRadius + 1e-4f);
   EXPECT_GT(ball.transform().position().y, tuning::world::kFieldTop);
+}
+
+// A ball caught under a character's shoe or head carries the body's whole weight: it must not
+// sink into the turf (it used to, by more than half its height), and it squeezes out from under.
+TEST(PitchBounds, ABallUnderACharacterIsNotPressedIntoTheTurf) {
+  namespace tw = tuning::world;
+  const float rest = tw::kFieldTop + tw::kBallRadius;
+  struct Case {
+    const char* what;
+    const char* tag;
+    float dx;  // the ball's x from the character's
+  };
+  const Case cases[] = {{"under the bot's head", "EnemyHead", 0.05f},
+                        {"under the bot's shoe", "EnemyHead", -0.3f},
+                        {"under the player's head", "PlayerHead", -0.05f},
+                        {"under the player's shoe", "PlayerHead", 0.3f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.kick_off();
+    engine::Object& who = *g.eng.scene().find_with_tag(c.tag);
+    engine::Object& ball = g.ball().object();
+    // The character comes down on a ball lying on the turf, and stays over it.
+    who.transform().set_position({1, 0.4f, 0});
+    ball.transform().set_position({1 + c.dx, rest, 0});
+    ball.get_component<engine::RigidBody>()->set_velocity({0, 0, 0});
+    float lowest = 1e9f;
+    for (int i = 0; i < 120; ++i) {
+      engine::Vec3 p = who.transform().position();
+      who.transform().set_position({1, p.y, 0});
+      g.frames(1);
+      lowest = std::min(lowest, ball.transform().position().y);
+    }
+    EXPECT_GE(lowest, rest - tw::kBallSink - 1e-3f);
+  }
+}
+
+// A character flung hard at the turf or a wall (a squeeze between the other character and a wall
+// did it) stays on the pitch, and no faster than its cap.
+TEST(PitchBounds, ACharacterFlungAtTheTurfOrAWallStaysOnThePitch) {
+  namespace tw = tuning::world;
+  const engine::Vec3 flings[] = {{0, -125, 0}, {125, -20, 0}, {-125, 0, 0}, {90, 90, 0}};
+  for (const char* tag : {"PlayerHead", "EnemyHead"}) {
+    for (engine::Vec3 v : flings) {
+      SCOPED_TRACE(::testing::Message() << tag << " " << v.x << ", " << v.y);
+      Game g;
+      g.kick_off();
+      engine::Object& who = *g.eng.scene().find_with_tag(tag);
+      auto* body = who.get_component<engine::RigidBody>();
+      who.transform().set_position({v.x > 0 ? 7.5f : v.x < 0 ? -7.5f : 0, 0.5f, 0});
+      g.frames(1);
+      body->set_velocity(v);
+      for (int i = 0; i < 90; ++i) {
+        g.frames(1);
+        engine::Vec3 p = who.transform().position();
+        ASSERT_LT(std::fabs(p.x), tw::kWallX) << "frame " << i;
+        ASSERT_GT(p.y, tw::kFieldTop) << "frame " << i;
+        ASSERT_LT(p.y, tw::kCeilingY) << "frame " << i;
+        ASSERT_LE(body->velocity().length(), tw::kCharacterMaxSpeed + 1) << "frame " << i;
+      }
+    }
+  }
 }
