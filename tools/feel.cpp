@@ -5,8 +5,16 @@
 // turf, how often each strike and the super combo fired, and which strike, from where, came
 // last before each goal.
 //
-//   noggin_feel [--matches N] [--idle] [--seed-base S] [--time-index I] [--score-index I]
-//               [--verbose] [--timeline] [--set NAME=VALUE ...]
+// It also watches for plays that no player should see: a body faster than 20 units a second
+// (other than the ball in the step after a strike), a ball lying on top of a head for more
+// than a second, four strikes within 0.3 s, and any position outside the pitch.
+//
+//   noggin_feel [--matches N] [--idle] [--level L] [--reaction F] [--seed-base S]
+//               [--time-index I] [--score-index I] [--verbose] [--timeline] [--json]
+//               [--set NAME=VALUE ...]
+// --level plays the bot at that level (the stored "BotLevel", 0 Easy to 3 Champion; default
+// Normal); --reaction is the autopilot's reaction time in frames.
+// --json prints one JSON object with the headline figures instead of the table.
 // --verbose prints a line for each match (score, where the ball stayed longest, goal times);
 // --timeline prints where the ball and the characters are ten times a second, and every event.
 // --set changes a value on the built scene before the match, to try tunings without a rebuild:
@@ -25,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/autopilot.h"
 #include "app/drivers.h"
 #include "bot/enemy_controller.h"
@@ -34,6 +44,8 @@
 #include "engine/physics.h"
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
+#include "match/match_options.h"
+#include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -56,19 +68,41 @@ struct MatchResult {
   std::map<std::string, int> scored_by;  // "human: bot header" -> goals after that last strike
   std::map<int, int> scored_from[2];     // where the ball was (x, in steps of 2) at the last
                                          // strike before each goal, human's and bot's
+  int bot_combo_goals = 0;           // bot goals with the bot's super combo as the last strike
+  int fast_bodies = 0;               // episodes of a body faster than kFastSpeed
+  float top_speed[3] = {0, 0, 0};    // ball (outside a strike's first step), human, bot
+  int ball_on_head_long = 0;         // episodes of the ball on a head's top over kOnHeadSeconds
+  double on_head_max = 0;
+  int shot_bursts = 0;               // episodes of kBurstStrikes strikes within kBurstSeconds
+  int outside = 0;                   // frames with a position outside the pitch
+  float lowest_ball = 1e9f;          // the ball's lowest centre in play
+  double bot_own_half = 0, in_play = 0;  // seconds of play, and those the bot spent at x > 0
+  int max_turns = 0;                 // the bot's most reversals of its walking way in a second
+  std::vector<double> bot_goal_times;  // seconds from the release or throw-in to each bot goal
+  std::vector<std::string> fast_notes;  // the first few fast bodies, for --verbose
 };
 
-std::string field(const std::string& line, const char* key) {
-  std::string k = std::string("\"") + key + "\":";
-  size_t p = line.find(k);
-  if (p == std::string::npos) return {};
-  p += k.size();
-  if (line[p] == '"') {
-    size_t e = line.find('"', p + 1);
-    return line.substr(p + 1, e - p - 1);
-  }
-  size_t e = line.find_first_of(",}", p);
-  return line.substr(p, e - p);
+// What no player should see.
+constexpr float kFastSpeed = 20;        // units a second
+constexpr double kOnHeadSeconds = 1;
+constexpr float kOnHeadGap = 0.1f;      // the ball's underside this close to the head's top
+constexpr int kBurstStrikes = 4;
+constexpr double kBurstSeconds = 0.3;
+// The pitch, as the soak checks it: walls at x = +-10.2, turf at y = -1.8, ceiling at 4.6,
+// with room for a radius.
+constexpr float kPitchX = tuning::world::kWallX;
+constexpr float kPitchMinY = tuning::world::kFieldTop - 0.2f;
+constexpr float kPitchMaxY = tuning::world::kCeilingY + 0.2f;
+
+std::string text(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end()) return {};
+  return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+double number(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : 0;
 }
 
 // A ball that stays within this of one spot counts as kept there (pinned, wedged, jiggling).
@@ -158,8 +192,8 @@ void apply(engine::Scene& s, const Overrides& o) {
   }
 }
 
-MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, const Overrides& over,
-                 bool timeline) {
+MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_index,
+                 int score_index, const Overrides& over, bool timeline) {
   engine::EngineConfig config;
   config.seed = seed;
   engine::Engine eng(config);
@@ -168,6 +202,7 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
   eng.settings().set_int("TimeMinutes", time_index);
   eng.settings().set_int("ScoreLimit", score_index);
   eng.settings().set_int("Tutorial", 1);
+  if (level >= 0) eng.settings().set_int(keys::BotLevel, level);
   scenes::register_all(eng);
   std::unique_ptr<app::Driver> driver;
   if (idle) {
@@ -176,6 +211,7 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
     driver = app::make_driver(o);
   } else {
     app::AutopilotSkill skill;
+    if (reaction >= 0) skill.reaction_frames = reaction;
     skill.reaction_frames = int(get(over, "auto.reaction", float(skill.reaction_frames)));
     skill.reaction_jitter = int(get(over, "auto.jitter", float(skill.reaction_jitter)));
     skill.lead = get(over, "auto.lead", skill.lead);
@@ -199,16 +235,94 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
   float last_strike_x = 0;
   engine::Object* chars[2] = {eng.scene().find_with_tag("PlayerHead"),
                               eng.scene().find_with_tag("EnemyHead")};
+  engine::Object* ball_obj = eng.scene().find_with_tag("Ball");
+  EnemyController* enemy = chars[1]->get_component<EnemyController>();
+  engine::RigidBody* bodies[3] = {ball_obj->get_component<engine::RigidBody>(),
+                                  chars[0]->get_component<engine::RigidBody>(),
+                                  chars[1]->get_component<engine::RigidBody>()};
+  bool fast[3] = {false, false, false};
+  uint64_t strike_step = 0;  // physics steps when the latest strike was made (+1: none yet)
+  bool struck = false;
+  double on_head[2] = {0, 0};
+  bool on_head_counted[2] = {false, false};
+  std::vector<double> strike_times;
+  bool in_burst = false;
+  std::vector<double> turns;  // game times of the bot's reversals
+  Direction2Move last_dir = enemy->MovingDir;
   const int64_t limit = int64_t(60) * 60 * 12;  // 12 minutes of frames at most
   bool panel = false;
   while (!panel && eng.time().frame() < limit) {
     eng.run_frame();
+    const double now = eng.time().time();
+    const double dt = eng.time().delta_time();
+    // Speeds: the ball may go faster than its cap in the step after a strike (the strike's
+    // force acts during that step; the cap holds it from the next one).
+    uint64_t steps = eng.scene().physics().steps();
+    for (int b = 0; b < 3; ++b) {
+      float speed = bodies[b]->velocity().length();
+      bool excused = b == 0 && struck && steps <= strike_step + 2;
+      if (!excused) m.top_speed[b] = std::max(m.top_speed[b], speed);
+      bool over = speed > kFastSpeed && !excused;
+      if (over && !fast[b]) {
+        ++m.fast_bodies;
+        if (m.fast_notes.size() < 6) {
+          char note[160];
+          engine::Vec3 p = bodies[b]->transform().position();
+          std::snprintf(note, sizeof note, "%.2fs %s %.0f u/s at (%.2f, %.2f)", now,
+                        b == 0 ? "ball" : b == 1 ? "human" : "bot", speed, p.x, p.y);
+          m.fast_notes.push_back(note);
+        }
+      }
+      fast[b] = over;
+    }
+    // Positions inside the pitch.
+    for (engine::Object* o : {ball_obj, chars[0], chars[1]}) {
+      engine::Vec3 p = o->transform().position();
+      if (!(std::fabs(p.x) <= kPitchX && p.y >= kPitchMinY && p.y <= kPitchMaxY)) {
+        ++m.outside;
+        break;
+      }
+    }
+    // The ball on top of a head: touching it, its underside within kOnHeadGap of the top.
+    {
+      engine::Vec3 bp = ball_obj->transform().position();
+      const float r = tuning::world::kBallRadius;
+      for (int c = 0; c < 2; ++c) {
+        engine::Vec3 head = chars[c]->transform().position() + engine::Vec3{0, 0.2f, 0};
+        const float R = 0.8f;
+        bool touching = engine::distance(bp, head) <= R + r + kOnHeadGap;
+        bool on_top = bp.y - r >= head.y + R - kOnHeadGap;
+        bool held = touching && on_top && !bodies[0]->is_kinematic();
+        on_head[c] = held ? on_head[c] + dt : 0;
+        m.on_head_max = std::max(m.on_head_max, on_head[c]);
+        if (on_head[c] > kOnHeadSeconds && !on_head_counted[c]) {
+          ++m.ball_on_head_long;
+          on_head_counted[c] = true;
+        }
+        if (!held) on_head_counted[c] = false;
+      }
+    }
+    // The bot turning round.
+    if (enemy->MovingDir != last_dir) {
+      bool reversal = (enemy->MovingDir == Direction2Move::left && last_dir == Direction2Move::right) ||
+                      (enemy->MovingDir == Direction2Move::right && last_dir == Direction2Move::left);
+      if (reversal) {
+        turns.push_back(now);
+        size_t first = 0;
+        while (turns[first] < now - 1) ++first;
+        m.max_turns = std::max(m.max_turns, int(turns.size() - first));
+      }
+      if (enemy->MovingDir != Direction2Move::none) last_dir = enemy->MovingDir;
+    }
     GameController* gc = GameController::instace.get();
     auto* ball = eng.scene().find_with_tag("Ball");
     auto* bc = ball ? ball->get_component<BallController>() : nullptr;
     if (gc && bc && gc->gameReady && !gc->gameIsFinished && !bc->endOfMatch) {
       float speed = ball->get_component<engine::RigidBody>()->velocity().length();
       still = speed < 0.05f ? still + 1.0 / 60 : 0;
+      m.lowest_ball = std::min(m.lowest_ball, ball->transform().position().y);
+      m.in_play += dt;
+      if (chars[1]->transform().position().x > 0) m.bot_own_half += dt;
       if (still > m.still_seconds) {
         m.still_seconds = still;
         m.still_at = ball->transform().position();
@@ -251,31 +365,43 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
                   "%5.2f)\n", eng.time().time(), b.x, b.y, v.x, v.y, p.x, p.y, q.x, q.y);
     }
     for (const std::string& line : eng.trace().captured()) {
-      std::string ev = field(line, "event");
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_discarded()) continue;
+      std::string ev = text(j, "event");
       if (timeline && ev != "state" && ev != "log" && ev != "setting")
         std::printf("%6.2f   %s\n", eng.time().time(), line.c_str());
       if (ev == "goal") {
-        (field(line, "side") == "1" ? m.player_goals : m.bot_goals) += 1;
-        m.goal_times.push_back(std::stod(field(line, "t")) - kickoff_t);
-        m.scored_by[std::string(field(line, "side") == "1" ? "human" : "bot") + " after " +
-                    last_strike] += 1;
+        bool human = number(j, "side") == 1;
+        (human ? m.player_goals : m.bot_goals) += 1;
+        double since = number(j, "t") - kickoff_t;
+        m.goal_times.push_back(since);
+        if (!human) m.bot_goal_times.push_back(since);
+        if (!human && last_strike == "bot combo") ++m.bot_combo_goals;
+        m.scored_by[std::string(human ? "human" : "bot") + " after " + last_strike] += 1;
         if (last_strike != "none")
-          m.scored_from[field(line, "side") == "1" ? 0 : 1]
-                       [int(std::floor(last_strike_x / 2)) * 2] += 1;
+          m.scored_from[human ? 0 : 1][int(std::floor(last_strike_x / 2)) * 2] += 1;
         last_strike = "none";
       } else if (ev == "kickoff" || ev == "throwin") {
-        kickoff_t = std::stod(field(line, "t"));
+        kickoff_t = number(j, "t");
       } else if (ev == "strike") {
-        m.strikes[field(line, "by") + " " + field(line, "kind")] += 1;
-        last_strike = field(line, "by") + " " + field(line, "kind");
+        m.strikes[text(j, "by") + " " + text(j, "kind")] += 1;
+        last_strike = text(j, "by") + " " + text(j, "kind");
         last_strike_x = ball ? ball->transform().position().x : 0;
+        struck = true;
+        strike_step = steps;
+        strike_times.push_back(now);
+        size_t n = strike_times.size();
+        bool burst = n >= size_t(kBurstStrikes) &&
+                     now - strike_times[n - kBurstStrikes] <= kBurstSeconds + 1e-9;
+        if (burst && !in_burst) ++m.shot_bursts;
+        in_burst = burst;
       } else if (ev == "stun") {
-        (field(line, "who") == "player" ? m.stuns_player : m.stuns_bot) += 1;
+        (text(j, "who") == "player" ? m.stuns_player : m.stuns_bot) += 1;
       } else if (ev == "timeup") {
         m.timeup = true;
       } else if (ev == "panel") {
-        m.winner = std::stoi(field(line, "winner"));
-        m.end_t = std::stod(field(line, "t"));
+        m.winner = int(number(j, "winner"));
+        m.end_t = number(j, "t");
         panel = true;
       }
     }
@@ -289,7 +415,8 @@ MatchResult play(uint64_t seed, bool idle, int time_index, int score_index, cons
 int main(int argc, char** argv) {
   int matches = 100;
   bool idle = false;
-  bool verbose = false, timeline = false;
+  bool verbose = false, timeline = false, json = false;
+  int level = -1, reaction = -1;  // -1: the game's and the autopilot's own
   uint64_t base = 1;
   int time_index = 0, score_index = 0;
   Overrides over;
@@ -299,6 +426,9 @@ int main(int argc, char** argv) {
     else if (a == "--idle") idle = true;
     else if (a == "--verbose") verbose = true;
     else if (a == "--timeline") timeline = true;
+    else if (a == "--json") json = true;
+    else if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
+    else if (a == "--reaction" && i + 1 < argc) reaction = std::atoi(argv[++i]);
     else if (a == "--seed-base" && i + 1 < argc) base = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--time-index" && i + 1 < argc) time_index = std::atoi(argv[++i]);
     else if (a == "--score-index" && i + 1 < argc) score_index = std::atoi(argv[++i]);
@@ -307,27 +437,29 @@ int main(int argc, char** argv) {
       over.emplace_back(kv.substr(0, kv.find('=')), std::stof(kv.substr(kv.find('=') + 1)));
     }
     else {
-      std::fprintf(stderr, "usage: noggin_feel [--matches N] [--idle] [--seed-base S] "
-                           "[--time-index I] [--score-index I] [--verbose] [--timeline] "
-                           "[--set NAME=VALUE]\n");
+      std::fprintf(stderr, "usage: noggin_feel [--matches N] [--idle] [--level L] "
+                           "[--reaction F] [--seed-base S] [--time-index I] [--score-index I] "
+                           "[--verbose] [--timeline] [--json] [--set NAME=VALUE]\n");
       return 2;
     }
   }
   std::vector<MatchResult> all;
   for (int i = 0; i < matches; ++i) {
-    all.push_back(play(base + i, idle, time_index, score_index, over, timeline));
+    all.push_back(
+        play(base + i, idle, level, reaction, time_index, score_index, over, timeline));
     const MatchResult& m = all.back();
     if (!verbose) continue;
-    std::printf("seed %llu: %d-%d%s  parked %.1fs at (%.2f, %.2f)"
+    std::printf("seed %llu: %d-%d%s  on head %.1fs  parked %.1fs at (%.2f, %.2f)"
                 "  still %.1fs at (%.2f, %.2f) [player %.2f, %.2f; bot %.2f, %.2f]"
                 "  perched %.1fs (%.2f, %.2f) / %.1fs (%.2f, %.2f)  goals at",
                 (unsigned long long)(base + i), m.player_goals, m.bot_goals,
-                m.timeup ? " time-up" : "", m.parked_seconds, m.parked_at.x, m.parked_at.y,
+                m.timeup ? " time-up" : "", m.on_head_max, m.parked_seconds, m.parked_at.x, m.parked_at.y,
                 m.still_seconds, m.still_at.x, m.still_at.y,
                 m.still_player.x, m.still_player.y, m.still_bot.x, m.still_bot.y, m.perched[0],
                 m.perched_at[0].x, m.perched_at[0].y, m.perched[1], m.perched_at[1].x,
                 m.perched_at[1].y);
     for (double t : m.goal_times) std::printf(" %.1f", t);
+    for (const std::string& note : m.fast_notes) std::printf("\n    fast: %s", note.c_str());
     std::printf("\n");
   }
 
@@ -346,7 +478,25 @@ int main(int argc, char** argv) {
   int parked_long = 0;           // matches in which the ball stayed in one spot over 5 s
   int quick[2] = {0, 0};         // goals within 3 s of a release or throw-in, human and bot
   double play_sum = 0;
+  int bot_outright = 0, combo_goals = 0, fast = 0, on_head = 0, bursts = 0, outside = 0;
+  int most_turns = 0;
+  float top_speed[3] = {0, 0, 0}, lowest_ball = 1e9f;
+  double on_head_max = 0, own_half = 0, in_play = 0;
+  std::map<long, int> bot_goal_moments;  // bot goals by time from the throw-in, in frames
   for (auto& m : all) {
+    bot_outright += m.winner == 2 && m.bot_goals > m.player_goals;
+    combo_goals += m.bot_combo_goals;
+    fast += m.fast_bodies;
+    on_head += m.ball_on_head_long;
+    bursts += m.shot_bursts;
+    outside += m.outside;
+    most_turns = std::max(most_turns, m.max_turns);
+    for (int b = 0; b < 3; ++b) top_speed[b] = std::max(top_speed[b], m.top_speed[b]);
+    lowest_ball = std::min(lowest_ball, m.lowest_ball);
+    on_head_max = std::max(on_head_max, m.on_head_max);
+    own_half += m.bot_own_half;
+    in_play += m.in_play;
+    for (double t : m.bot_goal_times) bot_goal_moments[std::lround(t * 60)] += 1;
     human_wins += m.winner == 1;
     bot_wins += m.winner == 2;
     unfinished += m.winner == 0;
@@ -380,6 +530,32 @@ int main(int argc, char** argv) {
     stun_b += m.stuns_bot;
   }
   double n = std::max<size_t>(1, all.size());
+  if (json) {
+    // Wins are outright: a draw is neither side's (though the human loses it).
+    nlohmann::json out = {
+        {"matches", matches},
+        {"human_wins", human_wins},
+        {"bot_wins", bot_outright},
+        {"draws", draws},
+        {"goals_per_match", (pg + bg) / n},
+        {"bot_combo_goal_share", bg ? double(combo_goals) / bg : 0.0},
+        {"fast_bodies", fast},
+        {"ball_on_head_over_1s", on_head},
+        {"shot_bursts", bursts},
+        {"outside_pitch", outside},
+    };
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+  }
+  // The bot's goals that came at the very same moment after a throw-in: one scripted sequence
+  // replayed.
+  int repeated = 0;
+  double repeated_at = 0;
+  for (auto& [frames, k] : bot_goal_moments)
+    if (k > repeated) {
+      repeated = k;
+      repeated_at = frames / 60.0;
+    }
   std::printf("%d matches (%s), seeds %llu..%llu\n", matches, idle ? "idle human side" : "autopilot",
               (unsigned long long)base, (unsigned long long)(base + matches - 1));
   std::printf("goals a match: %.2f (human %.2f, bot %.2f), fewest %d, most %d\n", (pg + bg) / n,
@@ -401,6 +577,18 @@ int main(int argc, char** argv) {
   std::printf("strikes a match:");
   for (auto& [k, v] : strikes) std::printf("  %s %.2f", k.c_str(), v / n);
   std::printf("\nstuns a match: human %.2f, bot %.2f\n", stun_p / n, stun_b / n);
+  std::printf("bot super-combo goals: %d of %d (%.0f%%)\n", combo_goals, bg,
+              bg ? 100.0 * combo_goals / bg : 0.0);
+  std::printf("bodies over %.0f u/s: %d; top speeds: ball %.1f (outside a strike's step), "
+              "human %.1f, bot %.1f\n", kFastSpeed, fast, top_speed[0], top_speed[1],
+              top_speed[2]);
+  std::printf("ball on a head's top over %.0f s: %d (longest %.2f s); bursts of %d strikes in "
+              "%.1f s: %d; frames with something outside the pitch: %d; lowest ball %.2f\n",
+              kOnHeadSeconds, on_head, on_head_max, kBurstStrikes, kBurstSeconds, bursts,
+              outside, lowest_ball);
+  std::printf("bot in its own half %.0f%% of play; most turns round in a second %d; bot goals "
+              "at one same moment after the throw-in: %d (%.2f s)\n",
+              in_play > 0 ? 100 * own_half / in_play : 0.0, most_turns, repeated, repeated_at);
   std::printf("seconds of play per goal: %.1f; goals within 3 s of the ball's release: %d\n",
               (pg + bg) ? play_sum / (pg + bg) : 0.0, quick[0]);
   std::printf("goals by the last strike before them:");
