@@ -33,8 +33,6 @@ void paint_count(Canvas& c, int n) {
   Color tops[] = {rgb(0xb8ff7a), rgb(0xfff06a), rgb(0xffd0a0)};
   Color bottoms[] = {rgb(0x2fbf2a), rgb(0xffa41b), rgb(0xf0403a)};
   int k = std::clamp(n, 1, 3) - 1;
-  c.fill(burst({128, 160}, 122, 12, 0.72f, uint32_t(60 + n)),
-         Paint::radial({128, 160}, 122, {{0, Color{1, 1, 1, 0.5f}}, {1, Color{1, 1, 1, 0.05f}}}));
   Lettering st;
   st.size = 300;
   st.top = tops[k];
@@ -45,8 +43,8 @@ void paint_count(Canvas& c, int n) {
   lettering(c, text, {128, 162}, st);
 }
 
-void paint_goal_letter(Canvas& c, char letter) {
-  design(c, 200, 256);
+namespace {
+Lettering goal_letter_style() {
   Lettering st;
   st.size = 230;
   st.top = rgb(0xfff6a0);
@@ -54,6 +52,24 @@ void paint_goal_letter(Canvas& c, char letter) {
   st.outline = 0.08f;
   st.shadow = 0.06f;
   st.max_width = 170;
+  return st;
+}
+}  // namespace
+
+float goal_letter_inked_width(char letter) {
+  Lettering st = goal_letter_style();
+  char text[2] = {letter, 0};
+  float size = st.size, w = text_width(text, size, st.tracking);
+  if (w > st.max_width && w > 0) {
+    size *= st.max_width / w;
+    w = st.max_width;
+  }
+  return w + 2 * st.outline * size;
+}
+
+void paint_goal_letter(Canvas& c, char letter) {
+  design(c, kGoalLetterWidth, kGoalLetterHeight);
+  Lettering st = goal_letter_style();
   char text[2] = {letter, 0};
   lettering(c, text, {100, 124}, st);
 }

@@ -43,6 +43,11 @@ void paint_end_panel(Canvas& c, bool win);
 // Announcements.
 void paint_count(Canvas& c, int n);
 void paint_goal_letter(Canvas& c, char letter);
+// A goal letter's picture is designed kGoalLetterWidth x kGoalLetterHeight; the letter shows
+// across this much of its width, outline included (in design units), so that letters of
+// different widths can be set evenly.
+inline constexpr float kGoalLetterWidth = 200, kGoalLetterHeight = 256;
+float goal_letter_inked_width(char letter);
 void paint_goal_picture(Canvas& c);
 void paint_time_up(Canvas& c);
 

@@ -1,9 +1,11 @@
 // The show of the Game scene: the goal and time-up announcements, the HUD slide-in and the
 // 3-2-1 countdown of the kick-off, the hit burst the ball leaves on heads, and the decorations
 // (borders at the view's edges, drifting clouds, turning rays, pulsing letters).
+#include <iterator>
 #include <vector>
 
 #include "art/catalog.h"
+#include "art/ui.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "match/ball_controller.h"
@@ -16,6 +18,7 @@
 #include "scenery/bg_anim.h"
 #include "scenery/boarder_scaler.h"
 #include "scenery/heart_beat_animation_effect.h"
+#include "scenery/presentation.h"
 #include "scenery/texture_scroller.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
@@ -56,25 +59,52 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   ga.scaleTimes = t::kScaleTimes;
   ga.PlayWholePictureInsteadOfLetters = t::kGoalWholePicture;
 
-  // The goal word, letter by letter.
-  engine::Object& panel =
-      scenes::ui::place(s, "GoalPanel", &show, {0.5f, 0.5f}, {0, 120}, {1300, 420});
-  rays(s, &panel, {820, 820});
+  // The end-of-match sheet, under every announcement.
+  engine::Object& end_dim = scenes::ui::stretch(s, "EndOfMatchDim", &show);
+  overlay(end_dim, art::picture(art::Pic::Dim), false);
+  auto& dim = show.add_component<EndOfMatchDim>();
+  dim.sheet = &end_dim;
+  dim.endPanel = r.end_panel;
+
+  // The goal word, letter by letter, high over the pitch so both heads' faces show under it.
+  // Each letter pops in; the word fades as it shrinks away.
+  engine::Object& panel = scenes::ui::place(s, "GoalPanel", &show, {0.5f, 0.5f},
+                                            {0, t::kGoalWordY}, t::kGoalWordSize);
+  rays(s, &panel, {t::kGoalWordSize.y * 2.2f, t::kGoalWordSize.y * 2.2f});
+  panel.add_component<FadeWhileShrinking>();
   struct Letter {
     art::Pic pic;
     const char* name;
-    float x, width;
+    char ch;
   };
-  const Letter letters[] = {{art::Pic::LetterG, "G", -470, 240},
-                            {art::Pic::LetterO, "O", -235, 240},
-                            {art::Pic::LetterA, "A", 0, 240},
-                            {art::Pic::LetterL, "L", 235, 240},
-                            {art::Pic::LetterBang, "Bang", 470, 240}};
-  for (const Letter& l : letters) {
+  const Letter letters[] = {{art::Pic::LetterG, "G", 'G'},
+                            {art::Pic::LetterO, "O", 'O'},
+                            {art::Pic::LetterA, "A", 'A'},
+                            {art::Pic::LetterL, "L", 'L'},
+                            {art::Pic::LetterBang, "Bang", '!'}};
+  // Evenly spaced by what each letter's picture shows, not by the pictures' boxes: a letter
+  // fills its picture's width by its own shape, so "!" stands far narrower than "G".
+  const float box_h = t::kGoalWordSize.y;
+  const float box_w = box_h * art::kGoalLetterWidth / art::kGoalLetterHeight;
+  const float to_ui = box_w / art::kGoalLetterWidth;
+  float inked[std::size(letters)], total = 0;
+  for (size_t i = 0; i < std::size(letters); ++i) {
+    inked[i] = art::goal_letter_inked_width(letters[i].ch) * to_ui;
+    total += inked[i] + (i ? t::kGoalLetterGap : 0);
+  }
+  float x = -total / 2;
+  for (size_t i = 0; i < std::size(letters); ++i) {
+    const Letter& l = letters[i];
     engine::Object& o = scenes::ui::place(s, std::string("Letter") + l.name, &panel,
-                                          {0.5f, 0.5f}, {l.x, 0}, {l.width, 307});
-    overlay(o, art::picture(l.pic));
-    auto& beat = o.add_component<HeartBeatAnimationEffect>();
+                                          {0.5f, 0.5f}, {x + inked[i] / 2, 0}, {box_w, box_h});
+    x += inked[i] + t::kGoalLetterGap;
+    auto& pop = o.add_component<PopIn>();
+    pop.from = t::kLetterPopFrom;
+    pop.duration = t::kLetterPopTime;
+    // The beat on a child of its own, so that the pop and the beat never fight over one scale.
+    engine::Object& face = scenes::ui::stretch(s, "Beat", &o);
+    overlay(face, art::picture(l.pic));
+    auto& beat = face.add_component<HeartBeatAnimationEffect>();
     beat.intensity = t::kLetterBeat;
     beat.animSpeed = t::kLetterBeatSpeed;
     o.set_active(false);
@@ -90,13 +120,16 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   picture.set_active(false);
   ga.GoalPanelPicture = &picture;
 
-  // Time up: a dim sheet with turning rays, and the picture growing on top.
+  // Time up: the picture with turning rays behind it, growing with an overshoot, fading out at
+  // the end of its hold; the end-of-match sheet below dims the pitch meanwhile.
   engine::Object& time_up = scenes::ui::stretch(s, "TimeUp", &show);
-  overlay(time_up, art::picture(art::Pic::Dim), false);
-  rays(s, &time_up, {1100, 1100});
   engine::Object& time_up_pic =
       scenes::ui::place(s, "TimeUpPanel", &time_up, {0.5f, 0.5f}, {0, 60}, {1200, 600});
-  overlay(time_up_pic, art::picture(art::Pic::TimeUpPicture));
+  engine::Object& time_up_art = scenes::ui::stretch(s, "TimeUpArt", &time_up_pic);
+  time_up_art.add_component<OvershootFollower>().hold = t::kTimeUpHold;
+  rays(s, &time_up_art, {1100, 1100});
+  engine::Object& time_up_face = scenes::ui::stretch(s, "TimeUpPicture", &time_up_art);
+  overlay(time_up_face, art::picture(art::Pic::TimeUpPicture));
   time_up.set_active(false);
   ga.TimeUpPanel = &time_up_pic;
 
@@ -183,6 +216,17 @@ void build_show(engine::Scene& s, GameRefs& r) {
   }
   // The strip across the sky drifts (its texture repeats).
   if (r.scroller) r.scroller->add_component<TextureScroller>().coef = t::kScrollerCoef;
+
+  if (auto* dim = r.goal_animation->object().get_component<EndOfMatchDim>()) {
+    dim->gc = r.gc;
+    dim->timeUp = r.goal_animation->TimeUpPanel->parent();
+  }
+  // The held ball shows once the kick-off puts it in play.
+  if (r.ball) {
+    auto& reveal = r.ball->add_component<ShowWhenInPlay>();
+    reveal.gc = r.gc;
+    if (r.ball_shadow) reveal.shown.push_back(r.ball_shadow);
+  }
 
   if (r.gc) {
     r.gc->goalAnim = r.goal_animation;

@@ -125,13 +125,13 @@ inline constexpr float kScoreFont = 68;
 // The clock sits in the tab's window.
 inline constexpr engine::Vec2 kTimerSize{232, 34};
 inline constexpr float kTimerY = kBarHeight / 2 - kBarHeight * 96 / 128;
-inline constexpr float kPauseButtonSize = 112;
+inline constexpr float kPauseButtonSize = 124;  // 48 dp on a 400 ppi phone is 120
 inline constexpr float kPauseButtonMargin = 24;
 
 // The tutorial card, and its dismiss control in the free band at the bottom of the card.
 inline constexpr engine::Vec2 kCardSize{1240, 1240.0f * 860 / 1400};
 inline constexpr float kCardY = 40;
-inline constexpr engine::Vec2 kDismissSize{460, 115};
+inline constexpr engine::Vec2 kDismissSize{540, 135};
 inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
 
 // The pause panel: its three controls side by side in the picture's wells.
@@ -142,12 +142,24 @@ inline constexpr float kPauseButtonsY = -50;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};
-inline constexpr float kEndAvatarSize = 300;
-inline constexpr float kEndAvatarY = -10;
+inline constexpr float kEndAvatarSize = 290;
+inline constexpr float kEndAvatarY = 15;
+inline constexpr float kEndSideX = 305;          // the time on the left, the opponent on the right
+inline constexpr float kEndSideY = 45;
+inline constexpr float kEndOpponentSize = 150;
+inline constexpr engine::Vec2 kEndScoreBox{320, 100};
+inline constexpr float kEndScoreY = -205;
+inline constexpr float kEndScoreFont = 84;
+inline constexpr engine::Vec2 kEndNameBox{210, 56};
+inline constexpr float kEndNameFont = 40;
+inline constexpr engine::Vec2 kEndTimeBox{210, 120};
 inline constexpr float kEndButtonSize = 170;
 inline constexpr float kEndButtonsX = 110;
 inline constexpr float kEndButtonsY = -370;
 inline constexpr engine::Color kDim{1, 1, 1, 1};  // tint of the dark sheet behind panels
+// Panels spring in from this share of their size (seconds of real time).
+inline constexpr float kPanelPopFrom = 0.5f;
+inline constexpr float kPanelPopTime = 0.45f;
 }  // namespace hud
 
 // The player's character (game_player.cpp).
@@ -372,6 +384,13 @@ inline constexpr bool kGoalWholePicture = false;
 inline constexpr float kLettersSpeedSpawner = 0.2f;  // seconds between two letters
 inline constexpr float kScaleAnimationSpeed = 500;   // a scaling step lasts a frame
 inline constexpr float kScaleTimes = 0.2f;           // the letters panel swells by this much
+// The word hangs high, over the heads (it must not hide both goal faces), letters this tall.
+inline constexpr float kGoalWordY = 265;
+inline constexpr engine::Vec2 kGoalWordSize{1300, 250};
+inline constexpr float kGoalLetterGap = 14;          // between what two letters show
+inline constexpr float kLetterPopFrom = 0.2f;        // each letter pops in from this size
+inline constexpr float kLetterPopTime = 0.28f;
+inline constexpr float kTimeUpHold = 1;              // the time-up picture's hold, seconds
 inline constexpr float kLetterBeat = 1.15f;          // letters pulse while they are shown
 inline constexpr float kLetterBeatSpeed = 1.6f;
 inline constexpr float kRaysSpeed = 40;              // degrees a second, behind announcements

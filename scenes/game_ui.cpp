@@ -3,12 +3,14 @@
 // components that drive them, the pause manager and the match controller.
 #include "art/catalog.h"
 #include "engine/engine.h"
+#include "match/end_score_card.h"
 #include "match/end_screen_avatar_updater.h"
 #include "match/game_controller.h"
 #include "match/pause_manager.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
 #include "scenes/roster.h"
+#include "scenery/presentation.h"
 
 namespace {
 
@@ -154,6 +156,32 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     auto& picture = face.add_component<engine::UIRawImage>();
     picture.preserve_aspect = true;
     picture.raycast_target = false;
+
+    // Round the avatar in its spotlight: the time played on the left, the opponent on the right
+    // and the final score below.
+    auto& card = panel.add_component<EndScoreCard>();
+    engine::Object& opp = rect(s, "Opponent", &panel, {th::kEndOpponentSize, th::kEndOpponentSize},
+                               {th::kEndSideX, th::kEndSideY});
+    auto& opp_pic = rect(s, "Portrait", &opp, {th::kEndOpponentSize * 0.84f,
+                                               th::kEndOpponentSize * 0.84f}, {0, 0})
+                        .add_component<engine::UIRawImage>();
+    opp_pic.preserve_aspect = true;
+    opp_pic.raycast_target = false;
+    image(fill(s, "Frame", &opp), art::Pic::PortraitFrame);
+    card.opponent = &opp_pic;
+    card.enemyName = &label(rect(s, "EnemyName", &panel, th::kEndNameBox,
+                                 {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 36}),
+                            "", th::kEndNameFont);
+    card.time = &label(rect(s, "TimePlayed", &panel, th::kEndTimeBox,
+                            {-th::kEndSideX, th::kEndSideY - 20}),
+                       "", th::kEndNameFont);
+    card.time->color = engine::Color::rgb(0xffe27a);
+    card.score = &label(rect(s, "FinalScore", &panel, th::kEndScoreBox, {0, th::kEndScoreY}),
+                        "0 - 0", th::kEndScoreFont);
+    // It arrives with a spring rather than a cut.
+    auto& pop = panel.add_component<PopIn>();
+    pop.from = th::kPanelPopFrom;
+    pop.duration = th::kPanelPopTime;
     panel.set_active(false);
     (win ? r.win_panel : r.lose_panel) = &panel;
     (win ? r.win_avatar : r.lose_avatar) = &picture;
@@ -164,6 +192,12 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
                           {-th::kEndButtonsX, th::kEndButtonsY});
   r.end_menu = &button(s, "EndMenu", &end, art::Pic::ButtonMenu, size,
                        {th::kEndButtonsX, th::kEndButtonsY});
+  for (engine::UIButton* b : {r.end_restart, r.end_menu}) {
+    // Never from nothing: a finger that comes down on it at once still finds it.
+    auto& pop = b->object().add_component<PopIn>();
+    pop.from = th::kPanelPopFrom;
+    pop.duration = th::kPanelPopTime * 1.3f;
+  }
 
   engine::Object& best = rect(s, "UiFpNewBestScore", &end, {900, 90}, {0, th::kEndPanelSize.y / 2});
   label(best, "NEW BEST SCORE!", 60);
@@ -180,6 +214,9 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
   r.pause_plane = &plane;
   engine::Object& panel = rect(s, "PausePanel", &plane, th::kPausePanelSize, {0, 0});
   image(panel, art::Pic::PausePanel);
+  auto& pop = panel.add_component<PopIn>();
+  pop.from = th::kPanelPopFrom;
+  pop.duration = th::kPanelPopTime * 0.8f;
   const Vec2 size{th::kPanelButtonSize, th::kPanelButtonSize};
   const float dx = th::kPauseButtonsSpacing;
   r.pause_resume = &button(s, "Resume", &panel, art::Pic::ButtonResume, size,
@@ -276,6 +313,8 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.EnemyAvatarImage = r.hud_enemy_avatar->get_component<engine::UIImage>();
   gc.Field = r.field_material;
   gc.pauseManager = r.pause;
+  for (engine::Object* p : {r.win_panel, r.lose_panel})
+    if (auto* card = p->get_component<EndScoreCard>()) card->gc = &gc;
   r.pause->gc = &gc;
   r.gc = &gc;
 }

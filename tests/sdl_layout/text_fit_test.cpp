@@ -92,6 +92,24 @@ TEST(TextFit, EveryNameAndScoreFitsTheMatchLabelsAtEveryAspect) {
       s.draw();
       expect_labels_fit(s, "HUD " + names[i]);
     }
+    // The end panels' rows: the opponent, the time played and the final score at their longest.
+    s.get("EndOfMatchPanel").set_active(true);
+    for (const char* which : {"WinPanel", "LosePanel"}) {
+      engine::Object& panel = s.get(which);
+      panel.set_active(true);
+      s.frames(40);  // sprung in
+      auto row = [&](const char* name) -> engine::UIText& {
+        return *panel.find_child(name)->get_component<engine::UIText>();
+      };
+      for (size_t i = 0; i < names.size(); ++i) {
+        row("EnemyName").text = names[i];
+        row("TimePlayed").text = i % 2 ? "TIME\n10:00" : "TIME\n0:59";
+        row("FinalScore").text = scores.back() + " - " + std::to_string(kScoreLimits.back() - 1);
+        s.draw();
+        expect_labels_fit(s, std::string(which) + " " + names[i]);
+      }
+      panel.set_active(false);
+    }
   }
 }
 

@@ -1,0 +1,27 @@
+#include "match/end_score_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/game_controller.h"
+
+std::string EndScoreCard::clock_text(int seconds) {
+  seconds = std::max(0, seconds);
+  std::string s = std::to_string(seconds % 60);
+  if (s.size() < 2) s = "0" + s;
+  return std::to_string(seconds / 60) + ":" + s;
+}
+
+void EndScoreCard::on_enable() {
+  if (!gc) return;
+  if (score) score->text = std::to_string(gc->playerScore) + " - " + std::to_string(gc->EnemyScore);
+  if (time && gc->ThrophyTimer) {
+    // The clock counts down from the match time: what it has lost is the time played.
+    const engine::UISlider& clock = *gc->ThrophyTimer;
+    int played = int(std::lround(clock.max_value - clock.value()));
+    time->text = "TIME\n" + clock_text(played);
+  }
+  if (playerName && gc->PlayerImage) playerName->text = gc->PlayerImage->text;
+  if (enemyName && gc->EnemyImage) enemyName->text = gc->EnemyImage->text;
+  if (opponent && gc->EnemyAvatarImage) opponent->texture = gc->EnemyAvatarImage->sprite;
+}

@@ -1,0 +1,108 @@
+// Small components that give the screens their motion: pictures that pop in with an overshoot,
+// announcements that fade as they leave, the sheet that keeps the pitch dimmed from the end of
+// a match until its panel, and the ball that appears when it is put in play. Each one acts on
+// its own object (or the objects set in the scene) and leaves the game's state alone.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+class GameController;
+
+namespace motion {
+// 0 -> 1 with an overshoot past 1 before it settles (about 10% with 1.7).
+float ease_out_back(float t, float overshoot = 1.7f);
+// Sets the alpha of every graphic at and under `o` to its resting alpha times `a`.
+void fade_tree(engine::Object& o, float a, std::vector<std::pair<engine::Graphic*, float>>& rest);
+}  // namespace motion
+
+// Each time its object is shown it grows from `from` of its size past full size and settles,
+// over `duration` seconds of real time (so a panel shown over a stopped game moves too).
+class PopIn : public engine::ComponentOf<PopIn> {
+ public:
+  float from = 0.4f;
+  float duration = 0.4f;
+  float overshoot = 1.7f;
+
+  void on_enable() override;
+  void update() override;
+
+ private:
+  void apply();
+  float t_ = 0;
+  bool running_ = false;
+};
+
+// On a panel that something else scales (it swells, then shrinks and is hidden): once it shrinks
+// below `fade_from` of its size its pictures fade out, gone at `fade_to`, so that it leaves
+// smoothly instead of vanishing. They are whole again when it next shows.
+class FadeWhileShrinking : public engine::ComponentOf<FadeWhileShrinking> {
+ public:
+  float fade_from = 1.05f;
+  float fade_to = 0.82f;
+
+  void on_enable() override;
+  void late_update() override;
+
+ private:
+  float peak_ = 0;
+  std::vector<std::pair<engine::Graphic*, float>> rest_;
+};
+
+// On a child of a picture that something else grows linearly from 0 to 1 and then holds for
+// `hold` seconds before hiding: the child turns the growth into an overshoot, and fades out over
+// the last `fade` seconds of the hold.
+class OvershootFollower : public engine::ComponentOf<OvershootFollower> {
+ public:
+  float overshoot = 2.2f;
+  float hold = 1;
+  float fade = 0.3f;
+
+  void on_enable() override;
+  void late_update() override;
+
+ private:
+  float held_ = 0;
+  std::vector<std::pair<engine::Graphic*, float>> rest_;
+};
+
+// The dark sheet over the pitch at the end of a match: shown from the moment the time-up picture
+// shows or the match is finished until the end panel is up (the panel brings its own sheet),
+// fading in quickly at first.
+class EndOfMatchDim : public engine::ComponentOf<EndOfMatchDim> {
+ public:
+  engine::Ref<engine::Object> sheet;    // the sheet, a child of this object
+  engine::Ref<engine::Object> timeUp;   // the time-up picture's object
+  engine::Ref<engine::Object> endPanel; // the end panel
+  engine::Ref<GameController> gc;
+  float fade_in = 0.15f;
+  float first_alpha = 0.45f;
+
+  void start() override;
+  void late_update() override;
+
+ private:
+  float shown_ = 0;
+  float alpha_ = 1;
+};
+
+// The held ball stays out of sight until the kick-off puts it in play, then pops in; after that
+// it always shows.
+class ShowWhenInPlay : public engine::ComponentOf<ShowWhenInPlay> {
+ public:
+  engine::Ref<GameController> gc;
+  std::vector<engine::Ref<engine::Object>> shown;  // objects switched on with the ball
+  float pop = 0.25f;
+
+  void late_update() override;
+
+ private:
+  void set(bool on);
+  bool in_play_ = false;
+  bool started_ = false;
+  float t_ = 0;
+  engine::Vec2 base_{0, 0};
+};
