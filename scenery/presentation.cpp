@@ -140,3 +140,31 @@ void ShowWhenInPlay::late_update() {
     r->size = {base_.x * k, base_.y * k};
   }
 }
+
+// ---- ScaleWith
+
+void ScaleWith::late_update() {
+  if (done_ || !source) return;
+  engine::Vec3 from = source->transform().local_scale();
+  engine::Vec3 mine = transform().local_scale();
+  float sx = mine.x < 0 ? -1.0f : 1.0f, sy = mine.y < 0 ? -1.0f : 1.0f;
+  transform().set_local_scale({sx * std::fabs(from.x), sy * std::fabs(from.y), mine.z});
+  if (std::fabs(from.x) >= 1 - 1e-4f && std::fabs(from.y) >= 1 - 1e-4f) done_ = true;
+}
+
+// ---- ScreenFade
+
+void ScreenFade::start() {
+  if (auto* img = object().get_component<engine::UIImage>()) alpha_ = img->color.a;
+}
+
+void ScreenFade::update() {
+  t_ += engine::time().unscaled_delta_time();
+  float u = duration > 0 ? std::min(1.0f, t_ / duration) : 1;
+  if (auto* img = object().get_component<engine::UIImage>()) {
+    // Quick at first, gentle at the end.
+    float k = 1 - u;
+    img->color.a = alpha_ * k * k;
+  }
+  if (u >= 1) object().set_active(false);
+}

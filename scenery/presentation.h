@@ -106,3 +106,29 @@ class ShowWhenInPlay : public engine::ComponentOf<ShowWhenInPlay> {
   float t_ = 0;
   engine::Vec2 base_{0, 0};
 };
+
+// While `source` grows into place (its scale below 1), this object takes the same size, keeping
+// its own mirroring; once the source has arrived it lets go, so that its own animations work.
+class ScaleWith : public engine::ComponentOf<ScaleWith> {
+ public:
+  engine::Ref<engine::Object> source;
+
+  void late_update() override;
+
+ private:
+  bool done_ = false;
+};
+
+// A dark sheet over the whole screen that fades away as the scene opens (in real time), so that
+// every scene comes in from dark rather than cutting in. It takes no touches.
+class ScreenFade : public engine::ComponentOf<ScreenFade> {
+ public:
+  float duration = 0.35f;
+
+  void start() override;
+  void update() override;
+
+ private:
+  float t_ = 0;
+  float alpha_ = 1;
+};

@@ -157,6 +157,10 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
                             r.hud_enemy_avatar, r.hud_player_score, r.hud_enemy_score,
                             r.hud_player_name, r.hud_enemy_name})
     if (o) o->transform().set_local_scale(t::kHudHiddenScale);
+  // The score boxes grow in with their scores instead of waiting empty.
+  for (auto [bg, score] : {std::pair{r.player_score_bg, r.hud_player_score},
+                           std::pair{r.enemy_score_bg, r.hud_enemy_score}})
+    if (bg && score) bg->add_component<ScaleWith>().source = score;
   r.gui_anim = &gui;
 }
 
@@ -227,6 +231,8 @@ void build_show(engine::Scene& s, GameRefs& r) {
     reveal.gc = r.gc;
     if (r.ball_shadow) reveal.shown.push_back(r.ball_shadow);
   }
+
+  scenes::ui::fade_in(s);
 
   if (r.gc) {
     r.gc->goalAnim = r.goal_animation;

@@ -234,6 +234,8 @@ void build_menu(engine::Scene& s) {
   button(s, "BackButton", &config, art::picture(art::Pic::ButtonBack), kBackAt, kBackSize,
          [menu] { if (menu) menu->PlaySplashScreeBtn(2); });
 
+  ui::fade_in(s);
+
   mc.tapSfx = art::sounds().tap;
   mc.availableAvatars = avatar_portraits();
   mc.avatarNamesArray = avatar_names();

@@ -1,5 +1,7 @@
 #include "scenes/show_ui.h"
 
+#include "scenery/presentation.h"
+
 namespace scenes::ui {
 
 engine::Object& canvas(engine::Scene& s, std::string name, int sort) {
@@ -45,6 +47,16 @@ engine::UIText& text(engine::Object& o, std::string value, float font_size, engi
   t.font_size = font_size;
   t.color = color;
   return t;
+}
+
+void fade_in(engine::Scene& s) {
+  // Above every other canvas.
+  engine::Object& top = canvas(s, "FadeCanvas", 1000);
+  engine::Object& sheet = stretch(s, "SceneFade", &top);
+  auto& img = sheet.add_component<engine::UIImage>();
+  img.color = engine::Color::rgb(0x0a1024);
+  img.raycast_target = false;
+  sheet.add_component<ScreenFade>();
 }
 
 }  // namespace scenes::ui

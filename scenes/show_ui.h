@@ -26,4 +26,7 @@ engine::UIImage& image(engine::Object& o, engine::TexturePtr pic, bool aspect = 
 engine::UIText& text(engine::Object& o, std::string value, float font_size,
                      engine::Color color = {1, 1, 1, 1});
 
+// A dark sheet over everything that fades as the scene opens: scenes come in from dark.
+void fade_in(engine::Scene& s);
+
 }  // namespace scenes::ui

@@ -21,6 +21,7 @@ void build_startup(engine::Scene& s) {
   ui::image(title, art::picture(art::Pic::Title)).raycast_target = false;
 
   s.create("InitManager").add_component<InitManager>();
+  ui::fade_in(s);
 }
 
 }  // namespace scenes
