@@ -27,6 +27,7 @@ Options:
   --idle              dismiss the tutorial card once, then leave the human side alone
   --autoplay          a built-in autopilot plays the human side through the on-screen controls
   --matches N         with --autoplay or --fuzz: restart after each match, quit after N
+  --reaction F        with --autoplay: its reaction time in frames (default 10)
   --fuzz              random presses, drags and keys instead of sensible play
   --input FILE        apply scripted input: JSON lines, each at the frame it names
   --record FILE       write every input event the game receives, replayable with --replay
@@ -145,6 +146,11 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
         return fail("--state-every needs a positive whole number of frames, not \"" + v + "\"");
       out.state_every = int(n);
       out.state_every_given = true;
+    } else if (a == "--reaction") {
+      int64_t n;
+      if (!value(v)) return fail("--reaction needs a number of frames");
+      if (!parse_i64(v, n) || n < 0 || n > 30) return fail("--reaction needs a whole number of frames from 0 to 30, not \"" + v + "\"");
+      out.reaction = int(n);
     } else if (a == "--matches") {
       int64_t n;
       if (!value(v)) return fail("--matches needs a number of matches");
@@ -157,6 +163,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
   if (saw_frames && saw_seconds) return fail("--frames and --seconds cannot be used together");
   if (out.matches > 0 && !out.autoplay && !out.fuzz)
     return fail("--matches goes with --autoplay or --fuzz");
+  if (out.reaction >= 0 && !out.autoplay) return fail("--reaction goes with --autoplay");
   int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
   if (!out.replay_file.empty()) {

@@ -23,6 +23,7 @@ struct Options {
   bool idle = false;
   bool autoplay = false;
   int matches = 0;  // with autoplay: play this many, then quit (0: keep playing)
+  int reaction = -1;  // with autoplay: its reaction time in frames (-1: its own)
   bool fuzz = false;
   std::string input_file;   // --input: scripted events, JSON lines
   std::string record_file;  // --record: every input event the game receives

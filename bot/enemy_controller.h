@@ -63,7 +63,7 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   Direction2Move MovingDir = Direction2Move::right;
 
   // The bot's level (scene data, seconds of game time): how soon each strike is ready again,
-  // how soon a header may follow the last one (0: every entry of the ball heads it), and how long
+  // how soon a header may follow the last strike (0: every entry of the ball heads it), and how long
   // a walking direction is kept before the bot may turn round (0: it may turn every frame).
   float shotReadySeconds = 0.2f;
   float kickReadySeconds = 0.5f;
@@ -119,7 +119,8 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   // frames with no game time (paused) start no more of them, as they would all end together.
   int64_t stillCountTick_ = -1;
   int64_t afterShotTick_ = -1;
-  int64_t lastHeaderTick_ = -1;       // game time of the last header, -1 before the first
+  int64_t lastStrikeTick_ = -1;       // game time of the last strike, -1 before the first
+  void struck();                      // a strike has just touched the ball
   Direction2Move heldDir_ = Direction2Move::right;  // the walking direction last seen ...
   int64_t heldSinceTick_ = 0;         // ... and since when
 };

@@ -68,17 +68,28 @@ void EnemyController::shoot() {
   canShootCooldown = false;
   ballRB->set_kinematic(false);
   ballRB->add_force(engine::direction(angle) * shootPower, engine::ForceMode::Force);
+  struck();
   strike_trace("shoot");
   start_routine(ShootCooldown(1, shotReadySeconds));
 }
 
+// Each strike touches the ball: that also ends the kick-off after a bot goal, in which the lob
+// counter leaves the ball alone until the bot has had it. (Only a contact with the bot's body
+// ended it, and the bot's header zone mostly heads the throw-in away before it touches the body:
+// the lob defence stayed off for eight seconds and more after most of its goals.)
+void EnemyController::struck() {
+  lastStrikeTick_ = engine::time().ticks();
+  startOfMatch = false;
+}
+
 void EnemyController::HeadKick() {
-  // Headers come no closer together than the level allows: a ball that bobs in and out of the
-  // zone at the head's rim would otherwise be headed every other step.
+  // Headers come no sooner after the bot's last strike than the level allows: a ball that bobs
+  // in and out of the zone at the head's rim, or sits on the shoe, would otherwise be struck
+  // five times a second.
   const int64_t now = engine::time().ticks();
-  if (lastHeaderTick_ >= 0 && now - lastHeaderTick_ < engine::Time::to_ticks(headerReadySeconds))
+  if (lastStrikeTick_ >= 0 && now - lastStrikeTick_ < engine::Time::to_ticks(headerReadySeconds))
     return;
-  lastHeaderTick_ = now;
+  struck();
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
   strike_trace("header");
@@ -89,6 +100,7 @@ void EnemyController::kickInAir() {
   canKickCooldown = false;
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::Vec3{0, 1, 0} * kickPower, engine::ForceMode::Force);
+  struck();
   strike_trace("kickup");
   start_routine(ShootCooldown(2, kickReadySeconds));
 }

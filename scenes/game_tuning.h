@@ -297,6 +297,13 @@ struct Level {
   engine::Vec3 lobZoneCenter, lobZoneSize;
 };
 
+// Normal keeps the tuning the game had, with three mends: shots and headers a third of a second
+// after the bot's last strike (it used to fire five a second at a ball under its shoe, and head a
+// ball bobbing at its head's rim every other step), and a walking direction held a quarter of a
+// second before it turns round (a ball on its head flipped the rules' answer every frame, and the
+// bot shuffled under it, holding it up there for seconds). Over 100 one-minute matches each the
+// autopilot wins 78% against Easy at 20 frames of reaction, 47% (16) and 61% (10) against
+// Normal, 45% against Hard (10) and 59% against Champion (6); see noggin_feel --level.
 inline constexpr Level kNormal{
     .moveSpeed = kMoveSpeed,
     .shootPower = kShootPower,
@@ -305,13 +312,13 @@ inline constexpr Level kNormal{
     .lobShootChance = 0.5f,
     .shootChance = 0.5f,
     .superComboChance = 0.5f,
-    .shotReady = 0.2f,
+    .shotReady = 0.3f,
     .kickReady = 0.5f,
     .afterShot = 0.5f,
     .comboReady = 10,
-    .headerReady = 0,
+    .headerReady = 0.3f,
     .reaction = 0,
-    .turnHold = 0,
+    .turnHold = 0.25f,
     .headZoneCenter = {-0.45f, 0.55f, 0},
     .headZoneRadius = 0.8f,
     .lobZoneCenter = {-2.3f, 1.9f, 0},
@@ -328,13 +335,19 @@ inline constexpr Level kHard = [] {
   Level l = kNormal;
   l.moveSpeed = 0.095f;
   l.lobShootChance = 0.35f;
+  l.shootChance = 0.4f;
+  l.superComboChance = 0.35f;
+  l.comboReady = 8;
   return l;
 }();
 inline constexpr Level kChampion = [] {
   Level l = kHard;
-  l.moveSpeed = 0.1f;
-  l.lobShootChance = 0.25f;
-  l.headZoneRadius = 0.85f;
+  l.moveSpeed = 0.11f;
+  l.lobShootChance = 0.15f;
+  l.shootChance = 0.25f;
+  l.superComboChance = 0.2f;
+  l.comboReady = 6;
+  l.headZoneRadius = 0.9f;
   return l;
 }();
 inline constexpr Level kLevels[] = {kEasy, kNormal, kHard, kChampion};

@@ -173,6 +173,45 @@ TEST(BotLevel, HeadersComeNoCloserTogetherThanTheLevelAllows) {
   }
 }
 
+TEST(BotLevel, AHeaderWaitsAfterAShotToo) {
+  BotGame g(4, [](engine::Scene&, EnemyController& bot) { bot.headerReadySeconds = 0.3f; });
+  quiet_bot(g);
+  g.ball->set_kinematic(true);
+  g.bot->canShoot = true;
+  g.bot->shoot();
+  ASSERT_EQ(g.count_trace("\"kind\":\"shoot\""), 1);
+  g.bot->canShoot = false;
+  g.bot->HeadKick();
+  EXPECT_EQ(headers(g), 0) << "straight after the shot";
+  g.eng.run_frames(19);
+  g.bot->HeadKick();
+  EXPECT_EQ(headers(g), 1);
+}
+
+// After a bot goal the lob counter leaves the thrown-in ball alone until the bot has had it.
+// Its header zone mostly heads that ball away before it touches the body: a strike counts as
+// having had it, so the lob defence is back at once.
+TEST(BotLevel, AfterABotGoalTheLobDefenceIsBackOnceTheBotHasStruckTheBall) {
+  BotGame g(4, [](engine::Scene& s, EnemyController&) {
+    s.for_each_component<TriggerManagerBot>([](TriggerManagerBot& z) { z.LobShootChance = 0; });
+  });
+  quiet_bot(g);
+  EnemyController& bot = *g.bot;
+  bot.startOfMatch = true;
+  TriggerManagerBot& lob = *g.zone(TriggerType::LobCounter);
+  lob.BallGoingRight = true;
+  lob.on_trigger_enter(*g.ball_object);
+  EXPECT_TRUE(bot.canJump) << "the kick-off ball is ignored";
+  lob.on_trigger_exit(*g.ball_object);
+  g.ball->set_kinematic(true);
+  bot.HeadKick();
+  EXPECT_FALSE(bot.startOfMatch);
+  g.eng.run_frames(1);
+  lob.BallGoingRight = true;
+  lob.on_trigger_enter(*g.ball_object);
+  EXPECT_FALSE(bot.canJump) << "it jumps at the next lob";
+}
+
 // A ball sitting on the bot's head, right above its middle: each frame the rules would answer
 // the other way (behind the bot: go right; then, with the ball lying still on the head and now
 // ahead: go left), and the bot would shuffle under it. With a hold it keeps each way a while.

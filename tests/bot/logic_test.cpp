@@ -37,7 +37,8 @@ TEST(BotDirection, FirstMatchingRuleDecides) {
   };
   for (const DirectionCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BotGame g(2);
+    // The rules alone: no hold on turning round (the levels add one).
+    BotGame g(2, [](engine::Scene&, EnemyController& bot) { bot.turnHoldSeconds = 0; });
     g.play();
     g.gc->gameReady = false;  // decide, but stay put
     g.place_player(c.player_x);

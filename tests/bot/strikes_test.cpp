@@ -71,8 +71,12 @@ TEST(BotShot, InTheAirOnlyABallBehindIsShotLowAndTheRefusalKeepsReadiness) {
   EXPECT_NEAR(v.y, expect.y, 0.05f);
 }
 
+// With the rules' own waits (a level may make them longer).
 TEST(BotShot, ShotsAreAFifthOfASecondApartHeadersAreNot) {
-  BotGame g(4);
+  BotGame g(4, [](engine::Scene&, EnemyController& bot) {
+    bot.shotReadySeconds = 0.2f;
+    bot.headerReadySeconds = 0;
+  });
   quiet_bot(g, {0, 0, 0});
   EnemyController& bot = *g.bot;
   bot.canShoot = true;

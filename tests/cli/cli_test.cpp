@@ -34,6 +34,10 @@ TEST(CommandLine, BadFlagsExitWithStatusTwoAndOneLineBeforeWritingAnything) {
       {"--input"},
       {"--replay", "r.jsonl", "--seed", "3"},
       {"--replay", "r.jsonl", "--autoplay"},
+      {"--reaction", "10"},
+      {"--autoplay", "--reaction", "-1"},
+      {"--autoplay", "--reaction", "31"},
+      {"--autoplay", "--reaction"},
   };
   for (auto& args : bad) {
     std::string dir = temp_dir("bad");
