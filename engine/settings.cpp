@@ -1,24 +1,25 @@
 #include "engine/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
+#include "engine/output_file.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 Settings::Settings(fs::path file, Log* log, Trace* trace)
-    : path_(std::move(file)), log_(log), trace_(trace) {
-  if (!path_.empty()) load();
+    : Settings(file.empty() ? nullptr : std::make_unique<SettingsFile>(file.string()), log, trace) {
+  path_ = std::move(file);
 }
+
+Settings::Settings(std::unique_ptr<SettingsStore> store, Log* log, Trace* trace)
+    : store_(std::move(store)), log_(log), trace_(trace) {
+  load();
+}
+
+Settings::~Settings() = default;
 
 bool Settings::valid_key(std::string_view key) {
   if (key.empty() || key.size() > 64) return false;
@@ -44,22 +45,9 @@ static std::string_view trim(std::string_view s) {
   return s;
 }
 
-void Settings::load() {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    set_aside("it cannot be read");
-    return;
-  }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) {
-    set_aside("it cannot be read");
-    return;
-  }
-  std::string text = buf.str();
-  std::vector<std::pair<std::string, int>> parsed;
+Settings::Parsed Settings::parse(std::string_view text) {
+  Parsed out;
+  std::unordered_map<std::string_view, size_t> at;
   std::string_view rest = text;
   int line_no = 0;
   while (!rest.empty()) {
@@ -73,129 +61,191 @@ void Settings::load() {
     std::optional<int> value =
         eq == std::string_view::npos ? std::nullopt : parse_int(trim(line.substr(eq + 1)));
     if (!valid_key(key) || !value) {
-      set_aside("line " + std::to_string(line_no) + " is not a key=integer pair");
-      return;
+      if (!out.first_bad_line) out.first_bad_line = line_no;
+      continue;
     }
-    bool replaced = false;
-    for (auto& e : parsed)
-      if (e.first == key) {
-        e.second = *value;
-        replaced = true;
-      }
-    if (!replaced) parsed.emplace_back(std::string(key), *value);
+    auto [it, fresh] = at.emplace(key, out.entries.size());
+    if (fresh)
+      out.entries.emplace_back(std::string(key), *value);
+    else
+      out.entries[it->second].second = *value;
   }
-  entries_ = std::move(parsed);
-  in_sync_ = true;
+  return out;
 }
 
-void Settings::set_aside(const std::string& why) {
-  std::error_code ec;
-  fs::path target = path_;
-  target += ".damaged";
-  for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) {
-    target = path_;
-    target += ".damaged." + std::to_string(n);
+std::string Settings::format(const std::vector<std::pair<std::string, int>>& entries) {
+  std::string data = "# Noggin settings\n";
+  for (auto& [key, value] : entries) {
+    data += key;
+    data += '=';
+    data += std::to_string(value);
+    data += '\n';
   }
-  fs::rename(path_, target, ec);
-  std::string msg = "settings file " + path_.string() + " is damaged (" + why + ")";
-  if (ec) {
-    msg += "; it could not be moved aside (" + ec.message() + ") and is left as it is";
+  return data;
+}
+
+void Settings::replace_entries(std::vector<std::pair<std::string, int>> entries) {
+  entries_ = std::move(entries);
+  index_.clear();
+  index_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+}
+
+void Settings::warn_once(const std::string& text) {
+  if (warned_) return;
+  warned_ = true;
+  if (log_) log_->warn(text);
+}
+
+void Settings::set_aside(const std::string& why, bool recovered_some) {
+  std::string problem;
+  std::optional<std::string> copy = store_->set_aside(&problem);
+  std::string msg = "settings file " + store_->name() + " is damaged (" + why + ")";
+  if (!copy) {
+    // Writing now would destroy the only copy of what the player had.
+    frozen_ = true;
+    msg += "; it could not be set aside (" + problem +
+           ") and is left as it is; settings are kept for this run only";
   } else {
-    damaged_copy_ = target;
-    msg += "; it was kept as " + target.string();
+    damaged_copy_ = *copy;
+    rewrite_ = true;
+    msg += "; it was kept as " + quote(*copy);
+    msg += recovered_some ? "; its well-formed settings are kept" : "; playing with default settings";
   }
-  msg += "; playing with default settings";
   if (log_) log_->warn(msg);
-  entries_.clear();
 }
 
-int Settings::get_int(std::string_view key, int default_value) const {
-  for (auto& e : entries_)
-    if (e.first == key) return e.second;
-  return default_value;
-}
-
-bool Settings::has_key(std::string_view key) const {
-  for (auto& e : entries_)
-    if (e.first == key) return true;
+bool Settings::read_current(std::vector<std::pair<std::string, int>>* entries, bool at_start) {
+  std::string text, why;
+  entries->clear();
+  switch (store_->read(&text, &why)) {
+    case SettingsStore::Read::Absent:
+      return true;
+    case SettingsStore::Read::Text: {
+      Parsed p = parse(text);
+      *entries = std::move(p.entries);
+      if (p.first_bad_line == 0) return true;
+      set_aside("line " + std::to_string(p.first_bad_line) + " is not a key=integer pair",
+                !entries->empty());
+      return !frozen_;
+    }
+    case SettingsStore::Read::TooLarge:
+      set_aside("it is larger than " + std::to_string(SettingsStore::kMaxBytes >> 20) + " MB", false);
+      return !frozen_;
+    case SettingsStore::Read::Unreadable:
+      set_aside("it cannot be read: " + why, false);
+      return !frozen_;
+    case SettingsStore::Read::NotAFile:
+      frozen_ = true;
+      if (log_) {
+        log_->warn("settings file " + store_->name() + " cannot be used (" + why +
+                   "); it is left as it is and settings are kept for this run only");
+      }
+      // Whatever this run had stays in force.
+      if (!at_start) *entries = entries_;
+      return false;
+  }
   return false;
 }
 
+void Settings::load() {
+  if (!store_) return;
+  store_->tidy();
+  store_->lock();
+  std::vector<std::pair<std::string, int>> current;
+  bool usable = read_current(&current, true);
+  replace_entries(std::move(current));
+  // What was kept from a damaged text goes back where it was, whole.
+  if (usable && rewrite_ && !entries_.empty()) {
+    std::string why;
+    if (store_->write(format(entries_), &why) == SettingsStore::Write::Done) {
+      rewrite_ = false;
+    } else {
+      for (auto& e : entries_) pending_.insert(e.first);
+    }
+  }
+  store_->unlock();
+}
+
+bool Settings::save() {
+  if (!store_ || frozen_) return false;
+  store_->lock();
+  std::vector<std::pair<std::string, int>> merged;
+  if (!read_current(&merged, false)) {
+    store_->unlock();
+    return false;
+  }
+  // What the store holds now, with this program's own changes over it, in this program's
+  // order for keys it adds.
+  std::vector<std::pair<std::string, int>> before = merged;
+  std::unordered_map<std::string, size_t> at;
+  for (size_t i = 0; i < merged.size(); ++i) at[merged[i].first] = i;
+  for (auto& [key, value] : entries_) {
+    if (!pending_.count(key)) continue;
+    auto [it, fresh] = at.emplace(key, merged.size());
+    if (fresh)
+      merged.emplace_back(key, value);
+    else
+      merged[it->second].second = value;
+  }
+  bool ok = true;
+  // A text just set aside is gone from the store: what was kept of it goes back too.
+  if (merged != before || rewrite_) {
+    std::string why;
+    switch (store_->write(format(merged), &why)) {
+      case SettingsStore::Write::Done:
+        break;
+      case SettingsStore::Write::ReadOnly:
+        frozen_ = true;
+        warn_once("settings file " + store_->name() +
+                  " is read-only; it is left as it is and settings are kept for this run only");
+        ok = false;
+        break;
+      case SettingsStore::Write::Failed:
+        warn_once(why + "; settings are kept for this run only");
+        ok = false;
+        break;
+    }
+  }
+  store_->unlock();
+  if (!ok) return false;
+  rewrite_ = false;
+  replace_entries(std::move(merged));
+  pending_.clear();
+  return true;
+}
+
+int Settings::get_int(std::string_view key, int default_value) const {
+  auto it = index_.find(std::string(key));
+  return it == index_.end() ? default_value : entries_[it->second].second;
+}
+
+bool Settings::has_key(std::string_view key) const { return index_.count(std::string(key)) > 0; }
+
 void Settings::preset(std::string_view key, int value) {
   if (!valid_key(key)) return;
-  for (auto& e : entries_)
-    if (e.first == key) {
-      e.second = value;
-      return;
-    }
-  entries_.emplace_back(std::string(key), value);
-  in_sync_ = false;
+  std::string k(key);
+  auto [it, fresh] = index_.emplace(k, entries_.size());
+  if (fresh)
+    entries_.emplace_back(std::move(k), value);
+  else
+    entries_[it->second].second = value;
 }
 
 void Settings::set_int(std::string_view key, int value) {
   if (!valid_key(key)) {
-    if (log_) log_->warn("settings key \"" + std::string(key) + "\" is not valid; not stored");
+    if (log_) log_->warn("settings key " + quote(key) + " is not valid; not stored");
     return;
   }
-  bool found = false;
-  bool changed = true;
-  for (auto& e : entries_)
-    if (e.first == key) {
-      changed = e.second != value;
-      e.second = value;
-      found = true;
-    }
-  if (!found) entries_.emplace_back(std::string(key), value);
+  std::string k(key);
+  auto [it, fresh] = index_.emplace(k, entries_.size());
+  if (fresh)
+    entries_.emplace_back(k, value);
+  else
+    entries_[it->second].second = value;
+  pending_.insert(std::move(k));
   if (trace_) trace_->emit("setting", {{"key", key}, {"value", value}});
-  // The file already holds an unchanged value when the last save went through.
-  if (!path_.empty() && (changed || !in_sync_)) in_sync_ = save();
-}
-
-static bool write_all(int fd, const std::string& data) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= size_t(n);
-  }
-  return true;
-}
-
-bool Settings::save() {
-  std::string data = "# Noggin settings\n";
-  for (auto& e : entries_) data += e.first + "=" + std::to_string(e.second) + "\n";
-
-  std::error_code ec;
-  fs::path dir = path_.parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
-  fs::path tmp = path_;
-  tmp += ".tmp." + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && write_all(fd, data) && ::fsync(fd) == 0;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-  if (ok) {
-    // Make the rename itself durable.
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
-    return true;
-  }
-  int err = errno;
-  fs::remove(tmp, ec);
-  if (!write_failed_warned_ && log_) {
-    log_->warn("cannot write settings file " + path_.string() + " (" + std::strerror(err) +
-               "); settings are kept for this run only");
-    write_failed_warned_ = true;
-  }
-  return false;
+  save();
 }
 
 }  // namespace engine

@@ -1,17 +1,34 @@
 // Stored settings: a persistent store of 32-bit integers by key.
 //
-// The file is plain text, one "key=value" a line ('#' starts a comment). Every write replaces
-// the file atomically (temporary file, flush, rename), so a crash never leaves half a file.
-// A file that cannot be read or parsed is renamed aside (".damaged", numbered if taken) with a
-// warning on the log, and the game goes on with defaults. Keys the game does not know are kept.
+// The text is one "key=value" a line ('#' starts a comment); keys the game does not know are
+// kept. Every write replaces the whole text atomically (settings_store.h says how the file does
+// it), so a crash never leaves half a file.
+//
+// Damage: a text with lines that are not key=integer pairs is set aside (the file is renamed
+// ".damaged", numbered when taken, never over an earlier copy) with a warning; every
+// well-formed line of it is kept and written back at once. A text larger than
+// SettingsStore::kMaxBytes is set aside unread. When nothing can be set aside, or the store is
+// read-only, the game plays on with the values in memory and never writes over what is there.
+//
+// Sharing: another program may use the same store at the same time (a second game window).
+// Before each write the stored text is read again and only the keys this program has set since
+// its last write are put over it, all under the store's lock: so neither program loses the
+// other's writes. Re-reading rather than holding a lock for the whole run keeps both games
+// playing and storing their choices; the lock is held only for the instant between the read and
+// the replacement, so that two writes at the same moment cannot interleave.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/settings_store.h"
 
 namespace engine {
 
@@ -20,8 +37,11 @@ class Trace;
 
 class Settings {
  public:
-  // An empty path keeps the settings in memory only.
+  // An empty path keeps the settings in memory only; otherwise they live in that file.
   Settings(std::filesystem::path file, Log* log, Trace* trace);
+  // Settings kept in `store` (null: in memory only).
+  Settings(std::unique_ptr<SettingsStore> store, Log* log, Trace* trace);
+  ~Settings();
 
   int get_int(std::string_view key, int default_value = 0) const;
   void set_int(std::string_view key, int value);
@@ -34,7 +54,7 @@ class Settings {
   void preset(std::string_view key, int value);
 
   const std::filesystem::path& path() const { return path_; }
-  // Where the damaged file was put, when loading found one.
+  // Where the damaged text was put, when loading found one.
   const std::optional<std::filesystem::path>& damaged_copy() const { return damaged_copy_; }
 
   // A key is 1 to 64 letters, digits, '_', '-' or '.'.
@@ -42,18 +62,37 @@ class Settings {
   // Parses a whole decimal int32 ("-12"); no spaces, no other characters.
   static std::optional<int> parse_int(std::string_view text);
 
+  // The keys and values of a stored text, in order (a later line of a key wins), and the
+  // number of the first line that is not a key=integer pair (0 when there is none).
+  struct Parsed {
+    std::vector<std::pair<std::string, int>> entries;
+    int first_bad_line = 0;
+  };
+  static Parsed parse(std::string_view text);
+  static std::string format(const std::vector<std::pair<std::string, int>>& entries);
+
  private:
   void load();
+  // Reads the store again and writes it with this program's pending keys over it.
   bool save();
-  void set_aside(const std::string& why);
+  // Reads the store (under its lock): what it holds now, after setting aside damage.
+  bool read_current(std::vector<std::pair<std::string, int>>* entries, bool at_start);
+  void set_aside(const std::string& why, bool recovered_some);
+  void replace_entries(std::vector<std::pair<std::string, int>> entries);
+  void warn_once(const std::string& text);
 
   std::filesystem::path path_;
+  std::unique_ptr<SettingsStore> store_;
   Log* log_;
   Trace* trace_;
   std::vector<std::pair<std::string, int>> entries_;
+  std::unordered_map<std::string, size_t> index_;  // key -> place in entries_
+  std::unordered_set<std::string> pending_;        // set since the last write that went through
   std::optional<std::filesystem::path> damaged_copy_;
-  bool write_failed_warned_ = false;
-  bool in_sync_ = false;
+  // Nothing more is written: the store is read-only, or holds something that must be left.
+  bool frozen_ = false;
+  bool rewrite_ = false;  // a damaged text was set aside: the store needs writing
+  bool warned_ = false;
 };
 
 }  // namespace engine

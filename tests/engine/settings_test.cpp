@@ -1,6 +1,8 @@
 // Stored settings: persistence, atomic writes, damaged files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "engine/settings_store.h"
 #include "fixture.h"
 #include "support/temp_dir.h"
 
@@ -55,26 +58,39 @@ TEST(Settings, ValuesPersistAcrossRunsAndUnknownKeysAreKept) {
   EXPECT_EQ(files, 1);
 }
 
-TEST(Settings, ADamagedFileIsKeptAsideWithAWarningAndDefaultsApply) {
+TEST(Settings, ADamagedFileIsKeptAsideAndItsWellFormedKeysAreWrittenBack) {
   struct Case {
     const char* name;
     const char* text;
+    int avatar;         // what "selectedAvatar" reads after loading
+    const char* after;  // the file once loaded, before anything is set
   };
-  for (Case c : {Case{"garbage", "\x01\x02 not settings at all"},
-                 Case{"half a line", "selectedAvatar=2\nScoreLim"},
-                 Case{"not a number", "ScoreLimit=ten\n"},
-                 Case{"too big", "ScoreLimit=99999999999\n"}}) {
+  for (Case c : {Case{"garbage", "\x01\x02 not settings at all", 0, nullptr},
+                 Case{"half a line", "selectedAvatar=2\nScoreLim", 2,
+                      "# Noggin settings\nselectedAvatar=2\n"},
+                 Case{"not a number", "ScoreLimit=ten\nselectedAvatar=3\nTutorial=1\n", 3,
+                      "# Noggin settings\nselectedAvatar=3\nTutorial=1\n"},
+                 Case{"too big", "ScoreLimit=99999999999\nfutureKey=7\n", 0,
+                      "# Noggin settings\nfutureKey=7\n"},
+                 Case{"a key with a space", "FieldIndex=1\nmy key=2\n", 0,
+                      "# Noggin settings\nFieldIndex=1\n"}}) {
     TempDir dir;
     fs::path file = dir.path() / "settings.ini";
     write(file, c.text);
     EngineFixture f({file, 1});
-    EXPECT_EQ(f.eng.settings().get_int("selectedAvatar", 0), 0) << c.name;
+    EXPECT_EQ(f.eng.settings().get_int("selectedAvatar", 0), c.avatar) << c.name;
     ASSERT_EQ(f.eng.log().warnings().size(), 1u) << c.name;
     EXPECT_NE(f.eng.log().warnings()[0].find("damaged"), std::string::npos);
     ASSERT_TRUE(f.eng.settings().damaged_copy()) << c.name;
     EXPECT_EQ(read(*f.eng.settings().damaged_copy()), c.text) << "the damaged file is kept";
+    if (c.after) {
+      EXPECT_EQ(read(file), c.after) << c.name << ": the good keys are back in place at once";
+    } else {
+      EXPECT_FALSE(fs::exists(file)) << c.name << ": nothing was kept, nothing is written yet";
+    }
     f.eng.settings().set_int("Tutorial", 1);
-    EXPECT_EQ(read(file), "# Noggin settings\nTutorial=1\n");
+    EXPECT_NE(read(file).find("Tutorial=1\n"), std::string::npos) << c.name;
+    EXPECT_EQ(f.eng.log().warnings().size(), 1u) << c.name;
   }
 }
 
@@ -126,4 +142,227 @@ TEST(Settings, KeysAndValuesAreValidated) {
   EXPECT_FALSE(engine::Settings::parse_int("2147483648"));
   EXPECT_FALSE(engine::Settings::parse_int("1 "));
   EXPECT_FALSE(engine::Settings::parse_int(""));
+}
+
+// What a start-up must not read, rename or replace: it is refused before the engine starts,
+// and a store that finds one in its place later leaves it alone.
+TEST(Settings, APathThatIsNoFileIsRefusedAndLeftAlone) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink("loop-b", dir.path() / "loop-a");
+  fs::create_symlink("loop-a", dir.path() / "loop-b");
+  std::vector<std::string> places = {"folder", "loop-a"};
+  std::string device;
+#ifndef __EMSCRIPTEN__  // the browser's files have no pipes and no devices
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("fifo", dir.path() / "link-to-fifo");
+  places.insert(places.end(), {"fifo", "link-to-fifo"});
+  // A device of our own where we may make one (root); elsewhere the system's, only looked at.
+  device = (dir.path() / "zero").string();
+  if (::mknod(device.c_str(), S_IFCHR | 0644, makedev(1, 5)) != 0) device = "/dev/zero";
+  places.push_back(device);
+#endif
+  for (const std::string& name : places) {
+    fs::path p = name.front() == '/' ? fs::path(name) : dir.path() / name;
+    std::string error;
+    EXPECT_FALSE(engine::SettingsFile::check(p.string(), &error)) << name;
+    EXPECT_NE(error.find("settings file"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(engine::SettingsFile::check((dir.path() / "absent.ini").string(), &error));
+#ifndef __EMSCRIPTEN__
+  // Found in place of the file while running: read nothing (a pipe never blocks), write nothing.
+  for (const std::string& name : {std::string("fifo"), std::string("link-to-fifo")}) {
+    engine::Log log;
+    log.set_echo(false);
+    engine::Settings s(dir.path() / name, &log, nullptr);
+    s.set_int("Tutorial", 1);
+    s.set_int("ScoreLimit", 2);
+    EXPECT_EQ(s.get_int("ScoreLimit", 0), 2) << "the run keeps its values";
+    EXPECT_EQ(log.warnings().size(), 1u) << name;
+    EXPECT_FALSE(s.damaged_copy());
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link-to-fifo"));
+#endif
+  int entries = 0;
+  for (auto& e : fs::directory_iterator(dir.path())) entries += bool(e.path().filename().string().size());
+  EXPECT_EQ(entries, int(places.size()) + 1 - (device == "/dev/zero")) << "nothing new beside them";
+}
+
+TEST(Settings, ALinkStaysALinkAndAReplacedFileKeepsItsMode) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "real");
+  fs::create_directory(dir.path() / "prefs");
+  fs::path target = dir.path() / "real" / "noggin.ini";
+  write(target, "selectedAvatar=4\n");
+  ::chmod(target.c_str(), 0600);
+  fs::path link = dir.path() / "prefs" / "settings.ini";
+  fs::create_symlink("../real/noggin.ini", link);  // relative to the link's own folder
+  engine::Log log;
+  log.set_echo(false);
+  {
+    engine::Settings s(link, &log, nullptr);
+    EXPECT_EQ(s.get_int("selectedAvatar", 0), 4);
+    s.set_int("FieldIndex", 2);
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read(target), "# Noggin settings\nselectedAvatar=4\nFieldIndex=2\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_TRUE(log.warnings().empty());
+  for (auto& e : fs::directory_iterator(dir.path() / "real"))
+    EXPECT_EQ(e.path().filename(), "noggin.ini") << "no temporary copy is left";
+}
+
+TEST(Settings, AReadOnlyFileIsNeverReplacedAndTheRunKeepsItsValues) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  write(file, "TimeMinutes=3\n");
+  ::chmod(file.c_str(), 0444);
+  engine::Log log;
+  log.set_echo(false);
+  engine::Settings s(file, &log, nullptr);
+  EXPECT_EQ(s.get_int("TimeMinutes", 0), 3);
+  s.set_int("TimeMinutes", 1);
+  s.set_int("Tutorial", 1);
+  EXPECT_EQ(s.get_int("TimeMinutes", 0), 1);
+  EXPECT_TRUE(s.has_key("Tutorial"));
+  EXPECT_EQ(read(file), "TimeMinutes=3\n");
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("read-only"), std::string::npos) << log.warnings()[0];
+}
+
+TEST(Settings, ATooLargeFileIsSetAsideUnreadAndABigOneLoadsWhole) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  {
+    std::ofstream out(file);
+    out << "selectedAvatar=1\n" << std::string(engine::SettingsStore::kMaxBytes, '#') << "\n";
+  }
+  engine::Log log;
+  log.set_echo(false);
+  {
+    engine::Settings s(file, &log, nullptr);
+    EXPECT_EQ(s.get_int("selectedAvatar", 0), 0);
+    ASSERT_TRUE(s.damaged_copy());
+    EXPECT_EQ(fs::file_size(*s.damaged_copy()), engine::SettingsStore::kMaxBytes + 18);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("larger than 1 MB"), std::string::npos) << log.warnings()[0];
+  }
+  // Just under the limit: 80,000 keys, every one kept, the last line of a key winning.
+  std::string text;
+  for (int i = 0; i < 80000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "k7=-7\n";
+  ASSERT_LT(text.size(), engine::SettingsStore::kMaxBytes);
+  write(file, text);
+  engine::Settings big(file, &log, nullptr);
+  EXPECT_EQ(big.get_int("k79999", 0), 79999);
+  EXPECT_EQ(big.get_int("k7", 0), -7);
+  big.set_int("k0", 5);
+  engine::Settings again(file, &log, nullptr);
+  EXPECT_EQ(again.get_int("k0", 0), 5);
+  EXPECT_EQ(again.get_int("k40000", 0), 40000);
+  EXPECT_EQ(log.warnings().size(), 1u);
+}
+
+TEST(Settings, WhatAnInterruptedWriteLeftIsClearedAtTheNextStart) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  write(file, "Tutorial=1\n");
+  // The number of a program that has ended, and of one that runs (it may be writing).
+  std::string ended = "999999999";
+  std::string running;
+#ifndef __EMSCRIPTEN__  // the browser runs one program
+  pid_t kid = ::fork();
+  if (kid == 0) _exit(0);
+  ::waitpid(kid, nullptr, 0);
+  ended = std::to_string(kid);
+  running = "settings.ini.tmp." + std::to_string(::getppid());
+#endif
+  std::string dead = "settings.ini.tmp." + ended;
+  std::string dead_second = dead + ".3";
+  for (const std::string& name : {dead, dead_second, running, std::string("settings.ini.tmp.x1"),
+                                  std::string("other.ini.tmp.12")})
+    if (!name.empty()) write(dir.path() / name, "half");
+  engine::Log log;
+  log.set_echo(false);
+  engine::Settings s(file, &log, nullptr);
+  EXPECT_TRUE(s.has_key("Tutorial"));
+  EXPECT_FALSE(fs::exists(dir.path() / dead));
+  EXPECT_FALSE(fs::exists(dir.path() / dead_second));
+  if (!running.empty()) EXPECT_TRUE(fs::exists(dir.path() / running));
+  EXPECT_TRUE(fs::exists(dir.path() / "settings.ini.tmp.x1")) << "not a name we make";
+  EXPECT_TRUE(fs::exists(dir.path() / "other.ini.tmp.12")) << "not our file's";
+}
+
+TEST(Settings, WhenEveryDamagedNameIsTakenTheFileIsLeftAsItIs) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  write(dir.path() / "settings.ini.damaged", "copy 0");
+  for (int n = 1; n < 1000; ++n)
+    write(dir.path() / ("settings.ini.damaged." + std::to_string(n)), "copy " + std::to_string(n));
+  write(file, "selectedAvatar=2\nthousandth=bad=1\n");
+  engine::Log log;
+  log.set_echo(false);
+  engine::Settings s(file, &log, nullptr);
+  EXPECT_EQ(s.get_int("selectedAvatar", 0), 2) << "the good keys are still used";
+  s.set_int("Tutorial", 1);
+  EXPECT_EQ(read(file), "selectedAvatar=2\nthousandth=bad=1\n") << "never written over";
+  EXPECT_EQ(read(dir.path() / "settings.ini.damaged.999"), "copy 999");
+  EXPECT_EQ(read(dir.path() / "settings.ini.damaged"), "copy 0");
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("left as it is"), std::string::npos) << log.warnings()[0];
+}
+
+// Two games on one settings file: each write is made over what the file holds then.
+TEST(Settings, TwoProgramsSharingTheFileKeepEachOthersWrites) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  engine::Log log;
+  log.set_echo(false);
+  engine::Settings a(file, &log, nullptr);
+  engine::Settings b(file, &log, nullptr);
+  a.set_int("TimeMinutes", 2);
+  b.set_int("Tutorial", 1);
+  a.set_int("ScoreLimit", 3);
+  b.set_int("TimeMinutes", 1);  // the same key: the later write wins
+  a.set_int("FieldIndex", 1);
+  engine::Settings c(file, &log, nullptr);
+  EXPECT_EQ(c.get_int("TimeMinutes", 0), 1);
+  EXPECT_TRUE(c.has_key("Tutorial"));
+  EXPECT_EQ(c.get_int("ScoreLimit", 0), 3);
+  EXPECT_EQ(c.get_int("FieldIndex", 0), 1);
+  EXPECT_EQ(a.get_int("TimeMinutes", 0), 1) << "a write also brings in the other's";
+  // Storing the value the file already holds still makes it this program's choice.
+  b.set_int("FieldIndex", 0);
+  a.set_int("selectedAvatar", 0);
+  EXPECT_EQ(engine::Settings(file, &log, nullptr).get_int("FieldIndex", 9), 0);
+
+#ifndef __EMSCRIPTEN__  // the browser runs one program
+  // Two processes writing at once, each its own keys: none is lost.
+  constexpr int kKeys = 60;
+  pid_t kids[2];
+  for (int k = 0; k < 2; ++k) {
+    kids[k] = ::fork();
+    if (kids[k] == 0) {
+      engine::Settings s(file, nullptr, nullptr);
+      for (int i = 0; i < kKeys; ++i) s.set_int("p" + std::to_string(k) + "_" + std::to_string(i), i);
+      _exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  engine::Settings after(file, &log, nullptr);
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < kKeys; ++i)
+      EXPECT_EQ(after.get_int("p" + std::to_string(k) + "_" + std::to_string(i), -1), i) << k << " " << i;
+  EXPECT_TRUE(after.has_key("Tutorial"));
+#endif
+  EXPECT_TRUE(log.warnings().empty());
 }
