@@ -69,7 +69,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
       bool ok = false;
       for (const char* a : allowed) ok |= it.key() == a;
       if (!ok) {
-        why = "unknown field \"" + it.key() + "\" for a \"" + std::string(type_name(e.type)) +
+        why = "unknown field " + engine::quote(it.key()) + " for a \"" + std::string(type_name(e.type)) +
               "\" event";
         return false;
       }
@@ -86,7 +86,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
   }
   std::string type = j["type"].get<std::string>();
   if (!type_from(type, e.type)) {
-    why = "unknown type \"" + type + "\"";
+    why = "unknown type " + engine::quote(type);
     return false;
   }
   switch (e.type) {
@@ -114,7 +114,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
       std::string name = j["key"].get<std::string>();
       e.key = engine::key_from_name(name);
       if (e.key == engine::Key::Unknown) {
-        why = "unknown key \"" + name + "\"";
+        why = "unknown key " + engine::quote(name);
         return false;
       }
       if (!j.contains("down") || !j["down"].is_boolean()) {
@@ -182,7 +182,7 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
         if (!engine::Settings::valid_key(key) ||
             !whole(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                    i)) {
-          why = "\"" + k + "\" holds \"" + key + "\", which is not a setting key with a whole number";
+          why = engine::quote(k) + " holds " + engine::quote(key) + ", which is not a setting key with a whole number";
           return false;
         }
         to.emplace_back(key, int(i));
@@ -222,7 +222,7 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
       }
       h.state_every = int(n);
     } else {
-      why = "unknown field \"" + k + "\" in the recording's first line";
+      why = "unknown field " + engine::quote(k) + " in the recording's first line";
       return false;
     }
   }
@@ -358,22 +358,18 @@ void ScriptFeeder::frame(engine::Engine& eng) {
 
 // ------------------------------------------------------------------------------- recording
 
-bool Recorder::open(const std::string& path) {
-  out_ = std::fopen(path.c_str(), "w");
-  return out_ != nullptr;
-}
+bool Recorder::open(const std::string& path, std::string* error) { return out_.open(path, error); }
 
 void Recorder::write(const std::string& line) {
-  if (!out_) return;
-  if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() ||
-      std::fputc('\n', out_) == EOF)
-    failed_ = true;
+  if (!out_.is_open()) return;
+  out_.write(line);
+  out_.write("\n");
 }
 
 void Recorder::write_header(const RecordHeader& header) { write(header_line(header)); }
 
 void Recorder::frame(engine::Engine& eng) {
-  if (!out_) return;
+  if (!out_.is_open()) return;
   const engine::Input& in = eng.input();
   const int64_t frame = eng.time().frame();
   const double height = eng.screen_size().y;
@@ -407,18 +403,15 @@ void Recorder::frame(engine::Engine& eng) {
   }
 }
 
-bool Recorder::close(int64_t last_frame) {
-  if (!out_) return true;
+bool Recorder::close(int64_t last_frame, std::string* error) {
+  if (!out_.is_open()) return true;
   if (last_frame > 0) {
     ScriptEvent e;
     e.frame = last_frame;
     e.type = ScriptEvent::Type::End;
     write(event_line(e));
   }
-  if (std::fflush(out_) != 0 || std::ferror(out_)) failed_ = true;
-  if (std::fclose(out_) != 0) failed_ = true;
-  out_ = nullptr;
-  return !failed_;
+  return out_.commit(error);
 }
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/output_file.h"
 
 namespace engine {
 class Engine;
@@ -78,18 +79,19 @@ class ScriptFeeder {
 // Writes what the game receives, frame by frame, as a recording.
 class Recorder {
  public:
-  // False when the file cannot be opened.
-  bool open(const std::string& path);
+  // False, with a one-line reason, when the file cannot be opened. The recording appears whole
+  // when it is closed, or not at all (engine/output_file.h).
+  bool open(const std::string& path, std::string* error);
   void write_header(const RecordHeader& header);
   // An input hook: the events the frame has just taken up.
   void frame(engine::Engine& e);
-  // Ends the recording with the run's last frame; false if anything could not be written.
-  bool close(int64_t last_frame);
+  // Ends the recording with the run's last frame; false, with a one-line reason, if anything
+  // could not be written (no partial file is left then).
+  bool close(int64_t last_frame, std::string* error);
 
  private:
   void write(const std::string& line);
-  std::FILE* out_ = nullptr;
-  bool failed_ = false;
+  engine::OutputFile out_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "engine/output_file.h"
 #include "engine/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.status == app::ParseStatus::Error) {
-    std::fprintf(stderr, "noggin: %s\n", parsed.error.c_str());
+    std::fprintf(stderr, "noggin: %s\n", engine::one_line(parsed.error).c_str());
     return 2;
   }
 
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
     return engine::SdlPlatform::create(so, error);
   };
   hooks.pref_path = [] { return engine::sdl_pref_path(); };
-  hooks.save_png = [](const engine::Image& image, const std::string& path) {
-    return engine::save_png(image, path);
+  hooks.encode_png = [](const engine::Image& image, std::string* png) {
+    return engine::encode_png(image, png);
   };
   return app::run(options, hooks);
 }

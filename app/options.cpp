@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/output_file.h"
 #include "engine/settings.h"
 
 namespace app {
@@ -79,24 +80,24 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--frames") {
       int64_t n;
       if (!value(v)) return fail("--frames needs a number of frames");
-      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a positive whole number, not \"" + v + "\"");
+      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a positive whole number, not " + engine::quote(v));
       out.frames = n;
       saw_frames = true;
     } else if (a == "--seconds") {
       double s;
       if (!value(v)) return fail("--seconds needs a number of seconds");
-      if (!parse_double(v, s) || s <= 0 || s > 1e7) return fail("--seconds needs a positive number, not \"" + v + "\"");
+      if (!parse_double(v, s) || s <= 0 || s > 1e7) return fail("--seconds needs a positive number, not " + engine::quote(v));
       out.frames = std::max<int64_t>(1, int64_t(std::llround(s * 60)));
       saw_seconds = true;
     } else if (a == "--scene") {
       if (!value(v)) return fail("--scene needs a scene name (Menu or Game)");
       if (v != "Menu" && v != "Game" && v != "Startup")
-        return fail("--scene must be Menu or Game, not \"" + v + "\"");
+        return fail("--scene must be Menu or Game, not " + engine::quote(v));
       out.scene = v;
     } else if (a == "--seed") {
       uint64_t n;
       if (!value(v)) return fail("--seed needs a number");
-      if (!parse_u64(v, n)) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
+      if (!parse_u64(v, n)) return fail("--seed needs a whole number of 0 or more, not " + engine::quote(v));
       out.seed = n;
       out.seed_given = true;
     } else if (a == "--settings") {
@@ -107,9 +108,9 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       size_t eq = v.find('=');
       std::string key = eq == std::string::npos ? v : v.substr(0, eq);
       if (eq == std::string::npos || !engine::Settings::valid_key(key))
-        return fail("--set needs KEY=VALUE with a key of letters, digits, '_', '-' or '.', not \"" + v + "\"");
+        return fail("--set needs KEY=VALUE with a key of letters, digits, '_', '-' or '.', not " + engine::quote(v));
       auto n = engine::Settings::parse_int(v.substr(eq + 1));
-      if (!n) return fail("--set " + key + " needs a whole number that fits 32 bits, not \"" + v.substr(eq + 1) + "\"");
+      if (!n) return fail("--set " + key + " needs a whole number that fits 32 bits, not " + engine::quote(v.substr(eq + 1)));
       out.sets.emplace_back(key, *n);
     } else if (a == "--window") {
       if (!value(v)) return fail("--window needs WxH, like 1280x720");
@@ -117,7 +118,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       int64_t w = 0, h = 0;
       if (x == std::string::npos || !parse_i64(v.substr(0, x), w) || !parse_i64(v.substr(x + 1), h) ||
           w < 16 || h < 16 || w > 16384 || h > 16384)
-        return fail("--window needs WxH with sides from 16 to 16384, like 1280x720, not \"" + v + "\"");
+        return fail("--window needs WxH with sides from 16 to 16384, like 1280x720, not " + engine::quote(v));
       out.width = int(w);
       out.height = int(h);
       out.window_given = true;
@@ -143,21 +144,21 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       int64_t n;
       if (!value(v)) return fail("--state-every needs a number of frames");
       if (!parse_i64(v, n) || n <= 0 || n > 1000000)
-        return fail("--state-every needs a positive whole number of frames, not \"" + v + "\"");
+        return fail("--state-every needs a positive whole number of frames, not " + engine::quote(v));
       out.state_every = int(n);
       out.state_every_given = true;
     } else if (a == "--reaction") {
       int64_t n;
       if (!value(v)) return fail("--reaction needs a number of frames");
-      if (!parse_i64(v, n) || n < 0 || n > 30) return fail("--reaction needs a whole number of frames from 0 to 30, not \"" + v + "\"");
+      if (!parse_i64(v, n) || n < 0 || n > 30) return fail("--reaction needs a whole number of frames from 0 to 30, not " + engine::quote(v));
       out.reaction = int(n);
     } else if (a == "--matches") {
       int64_t n;
       if (!value(v)) return fail("--matches needs a number of matches");
-      if (!parse_i64(v, n) || n <= 0 || n > 1000000) return fail("--matches needs a positive whole number, not \"" + v + "\"");
+      if (!parse_i64(v, n) || n <= 0 || n > 1000000) return fail("--matches needs a positive whole number, not " + engine::quote(v));
       out.matches = int(n);
     } else {
-      return fail("unknown option \"" + a + "\" (see --help)");
+      return fail("unknown option " + engine::quote(a) + " (see --help)");
     }
   }
   if (saw_frames && saw_seconds) return fail("--frames and --seconds cannot be used together");

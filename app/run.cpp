@@ -8,11 +8,14 @@
 #include "app/tally.h"
 #include "art/catalog.h"
 #include "engine/engine.h"
+#include "engine/output_file.h"
 #include "scenes/scenes.h"
 
 namespace app {
 
-static void say(const std::string& line) { std::fprintf(stderr, "noggin: %s\n", line.c_str()); }
+static void say(const std::string& line) {
+  std::fprintf(stderr, "noggin: %s\n", engine::one_line(line).c_str());
+}
 
 static uint64_t fresh_seed() {
   std::random_device rd;
@@ -23,12 +26,25 @@ static const char* driver_name(const Options& o) {
   return o.autoplay ? "autopilot" : o.fuzz ? "fuzz" : o.idle ? "idle" : "";
 }
 
+// Exit statuses: 2 for a bad script or a path that cannot serve (like a bad flag: nothing has
+// been read, set aside or written), 1 for a failure once the run is under way.
 int run(const Options& given, const PlatformHooks& hooks) {
   const Options& g = given;
+  std::string error;
   if (!g.art_sheet_file.empty()) {
-    engine::Image sheet = art::contact_sheet();
-    if (!hooks.save_png || !hooks.save_png(sheet, g.art_sheet_file)) {
-      say("cannot write " + g.art_sheet_file);
+    engine::OutputFile sheet_file;
+    if (!sheet_file.open(g.art_sheet_file, &error)) {
+      say(error);
+      return 2;
+    }
+    std::string png;
+    if (!hooks.encode_png || !hooks.encode_png(art::contact_sheet(), &png)) {
+      say("cannot make the art sheet");
+      return 1;
+    }
+    sheet_file.write(png);
+    if (!sheet_file.commit(&error)) {
+      say(error);
       return 1;
     }
     return 0;
@@ -37,7 +53,6 @@ int run(const Options& given, const PlatformHooks& hooks) {
   // Scripts are read whole before anything starts: a bad line stops the run with nothing
   // written.
   Options o = given;
-  std::string error;
   Script input, replay;
   if (!o.input_file.empty() && !read_script(o.input_file, false, input, error)) {
     say(error);
@@ -58,6 +73,32 @@ int run(const Options& given, const PlatformHooks& hooks) {
     if (!o.state_every_given) o.state_every = h.state_every;
   }
 
+  // So is every path, before anything is read, set aside or written: the outputs are opened (a
+  // new file is made beside its target and put in place only once it is whole), the settings
+  // file must be a file.
+  engine::OutputFile trace_file, shot_file;
+  if (o.trace_file == "-") {
+    trace_file.open_stdout();
+  } else if (!o.trace_file.empty() && !trace_file.open(o.trace_file, &error)) {
+    say(error);
+    return 2;
+  }
+  if (!o.screenshot_file.empty() && !shot_file.open(o.screenshot_file, &error)) {
+    say(error);
+    return 2;
+  }
+  Recorder recorder;
+  const bool recording = !o.record_file.empty();
+  if (recording && !recorder.open(o.record_file, &error)) {
+    say(error);
+    return 2;
+  }
+  if (!replaying && !o.settings_file.empty() &&
+      !engine::SettingsFile::check(o.settings_file, &error)) {
+    say(error);
+    return 2;
+  }
+
   std::unique_ptr<engine::Platform> platform =
       hooks.make_platform ? hooks.make_platform(o, &error) : nullptr;
   if (!platform) {
@@ -72,31 +113,26 @@ int run(const Options& given, const PlatformHooks& hooks) {
     config.settings_path = o.settings_file;
   } else {
     std::string dir = hooks.pref_path ? hooks.pref_path() : std::string();
-    if (dir.empty())
+    std::string file = dir + "settings.ini";
+    if (dir.empty()) {
       say("no preference folder on this machine; settings are kept for this run only");
-    else
-      config.settings_path = dir + "settings.ini";
+    } else if (!engine::SettingsFile::check(file, &error)) {
+      say(error + "; settings are kept for this run only");
+    } else {
+      config.settings_path = file;
+    }
   }
   config.seed = o.seed ? *o.seed : fresh_seed();
-  config.trace_path = o.trace_file;
+  if (trace_file.is_open()) config.trace_output = &trace_file;
 
   engine::Engine eng(config, platform.get());
-  if (eng.trace_open_failed()) {
-    say("cannot write trace file " + o.trace_file);
-    return 1;
-  }
-  Recorder recorder;
-  const bool recording = !o.record_file.empty();
-  if (recording && !recorder.open(o.record_file)) {
-    say("cannot write record file " + o.record_file);
-    return 1;
-  }
   eng.trace().set_state_every(o.state_every);
   // The seed as given to --seed, so that any run can be replayed from its trace.
   eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
                              {"headless", o.headless},
                              {"width", o.width},
                              {"height", o.height}});
+  if (platform->sound_failed()) eng.log().warn("no sound device: playing silently");
   if (replaying)
     for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
   if (recording) {
@@ -156,18 +192,30 @@ int run(const Options& given, const PlatformHooks& hooks) {
   if (replay_summary) replay_tally.emit_summary(eng);
 
   int status = 0;
-  if (recording && !recorder.close(eng.time().frame())) {
-    say("cannot write record file " + o.record_file);
+  if (recording && !recorder.close(eng.time().frame(), &error)) {
+    say(error);
     status = 1;
   }
-  if (!o.screenshot_file.empty()) {
+  if (shot_file.is_open()) {
     if (o.headless || eng.time().frame() == 0) platform->present(eng.scene());
-    if (!platform->save_screenshot(o.screenshot_file)) {
-      say("cannot write screenshot " + o.screenshot_file);
+    std::string png;
+    if (!platform->screenshot_png(&png)) {
+      say("no frame to write to " + engine::quote(o.screenshot_file));
+      shot_file.discard();
       status = 1;
+    } else {
+      shot_file.write(png);
+      if (!shot_file.commit(&error)) {
+        say(error);
+        status = 1;
+      }
     }
   }
-  eng.trace().flush();
+  eng.close_scene();
+  if (!eng.trace().finish(&error)) {
+    say(error);
+    status = 1;
+  }
   return status;
 }
 

@@ -18,7 +18,8 @@ struct PlatformHooks {
   std::function<std::unique_ptr<engine::Platform>(const Options&, std::string* error)> make_platform;
   // The per-user preference folder, ending in '/', or empty.
   std::function<std::string()> pref_path;
-  std::function<bool(const engine::Image&, const std::string&)> save_png;
+  // An image as the bytes of a PNG file.
+  std::function<bool(const engine::Image&, std::string* png)> encode_png;
 };
 
 // Runs the game; returns the process exit status.

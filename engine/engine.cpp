@@ -22,13 +22,19 @@ Engine::Engine(EngineConfig config, Platform* platform) : random_(config.seed) {
   }
   platform_ = platform;
   trace_.set_clock(&time_);
-  if (!config.trace_path.empty()) trace_failed_ = !trace_.open(config.trace_path);
-  settings_ = std::make_unique<Settings>(config.settings_path, &log_, &trace_);
+  if (config.trace_output)
+    trace_.adopt(std::move(*config.trace_output));
+  else if (!config.trace_path.empty())
+    trace_failed_ = !trace_.open(config.trace_path, &trace_error_);
+  // A run that cannot start leaves the stored settings as they are: nothing is read, set
+  // aside or written.
+  settings_ = std::make_unique<Settings>(trace_failed_ ? std::filesystem::path() : config.settings_path,
+                                         &log_, &trace_);
   audio_.set_sink(platform_->audio_sink());
 }
 
 Engine::~Engine() {
-  scene_.reset();
+  close_scene();
   trace_.flush();
   current_ = nullptr;
 }
@@ -50,14 +56,8 @@ void Engine::do_load(const std::string& name) {
     return;
   }
   events_.reset();
-  if (scene_) {
-    // What the outgoing scene holds: soak runs check that nothing piles up from match to match.
-    trace_.emit("census", {{"scene", scene_->name()},
-                           {"objects", int64_t(scene_->object_count())},
-                           {"routines", int64_t(scene_->scheduler().size())}});
-  }
   // The old scene goes first: every reference into it reads as none from here on.
-  scene_.reset();
+  close_scene();
   time_.mark_scene_load();
   trace_.emit("scene", {{"name", name}});
   scene_ = std::make_unique<Scene>(*this, name);
@@ -65,6 +65,15 @@ void Engine::do_load(const std::string& name) {
   it->second(*scene_);
   refresh_canvases();
   scene_->finish_build();
+}
+
+void Engine::close_scene() {
+  if (!scene_) return;
+  // What the outgoing scene holds: soak runs check that nothing piles up from match to match.
+  trace_.emit("census", {{"scene", scene_->name()},
+                         {"objects", int64_t(scene_->object_count())},
+                         {"routines", int64_t(scene_->scheduler().size())}});
+  scene_.reset();
 }
 
 void Engine::refresh_canvases() {

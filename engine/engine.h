@@ -49,6 +49,8 @@ struct EngineConfig {
   uint64_t seed = 1;
   // Where the trace goes ("-" for standard output); empty for no trace.
   std::string trace_path;
+  // Or an output opened for it beforehand, which the engine takes over.
+  OutputFile* trace_output = nullptr;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -108,8 +110,13 @@ class Engine {
   // Makes the next tick last `ticks` of clock time instead of 1/60 s (tests of slow frames).
   void set_next_frame_ticks(int64_t ticks) { next_frame_ticks_ = ticks; }
 
-  // Whether the trace asked for in the config could be opened.
+  // Whether the trace asked for in the config could be opened, and why not. When it could not,
+  // the stored settings are not used (kept in memory only).
   bool trace_open_failed() const { return trace_failed_; }
+  const std::string& trace_error() const { return trace_error_; }
+  // Unloads the active scene (tracing its census, as a load does); the engine's destructor
+  // does it too.
+  void close_scene();
 
   bool quit_requested() const { return quit_; }
   void request_quit() { quit_ = true; }
@@ -166,6 +173,7 @@ class Engine {
   bool quit_ = false;
   bool drawing_ = true;
   bool trace_failed_ = false;
+  std::string trace_error_;
   uint64_t scene_loads_ = 0;
 };
 

@@ -73,21 +73,20 @@ void TraceValue::write(std::string& out) const {
 }
 
 Trace::~Trace() {
-  flush();
-  if (owns_out_ && out_) std::fclose(out_);
+  if (out_.is_open()) out_.commit(nullptr);
 }
 
-bool Trace::open(const std::string& path) {
-  if (owns_out_ && out_) std::fclose(out_);
-  out_ = nullptr;
-  owns_out_ = false;
+bool Trace::open(const std::string& path, std::string* error) {
   if (path == "-") {
-    out_ = stdout;
+    out_.open_stdout();
     return true;
   }
-  out_ = std::fopen(path.c_str(), "w");
-  owns_out_ = out_ != nullptr;
-  return out_ != nullptr;
+  return out_.open(path, error);
+}
+
+bool Trace::finish(std::string* error) {
+  if (!out_.is_open()) return true;
+  return out_.commit(error);
 }
 
 void Trace::emit(std::string_view event, std::initializer_list<TraceField> fields) {
@@ -110,14 +109,14 @@ void Trace::emit(std::string_view event, std::initializer_list<TraceField> field
   }
   line_ += '}';
   if (capture_) captured_.push_back(line_);
-  if (out_) {
+  if (out_.is_open()) {
     line_ += '\n';
-    std::fwrite(line_.data(), 1, line_.size(), out_);
+    out_.write(line_);
   }
 }
 
 void Trace::flush() {
-  if (out_) std::fflush(out_);
+  if (out_.is_open()) out_.flush();
 }
 
 void Log::line(std::string_view text) {
@@ -130,7 +129,10 @@ void Log::line(std::string_view text) {
 }
 
 void Log::warn(std::string_view text) {
-  if (echo_) std::fprintf(stderr, "warning: %.*s\n", int(text.size()), text.data());
+  if (echo_) {
+    std::string line = one_line(text);
+    std::fprintf(stderr, "warning: %s\n", line.c_str());
+  }
   warnings_.emplace_back(text);
   if (trace_) trace_->emit("warning", {{"text", text}});
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/output_file.h"
+
 namespace engine {
 
 class Time;
@@ -63,11 +65,18 @@ class Trace {
   Trace(const Trace&) = delete;
   ~Trace();
 
-  // "-" writes to standard output. Returns false when the file cannot be opened.
-  bool open(const std::string& path);
+  // "-" writes to standard output. Returns false, with a one-line reason in *error, when the
+  // file cannot be opened. A file appears whole when the trace is finished (output_file.h).
+  bool open(const std::string& path, std::string* error = nullptr);
+  // Writes what is left and puts the file in place; false with a one-line reason when any
+  // write failed (a full disk), in which case no partial file is left. The destructor finishes
+  // a trace that was not.
+  bool finish(std::string* error);
+  // Writes to an output opened beforehand (the command line checks its paths first).
+  void adopt(OutputFile&& out) { out_ = std::move(out); }
   // Keeps the lines in memory as well (tests).
   void set_capture(bool on) { capture_ = on; }
-  bool enabled() const { return out_ != nullptr || capture_; }
+  bool enabled() const { return out_.is_open() || capture_; }
   void set_clock(const Time* time) { time_ = time; }
   // How many frames apart the match's "state" events come (--state-every).
   int state_every() const { return state_every_; }
@@ -80,8 +89,7 @@ class Trace {
   void clear_captured() { captured_.clear(); }
 
  private:
-  FILE* out_ = nullptr;
-  bool owns_out_ = false;
+  OutputFile out_;
   bool capture_ = false;
   const Time* time_ = nullptr;
   std::vector<std::string> captured_;

@@ -32,10 +32,17 @@ class Platform {
   // drawn frames runs once per refresh; headless it returns at once.
   virtual void present(Scene& scene) = 0;
   virtual AudioSink* audio_sink() = 0;
+  // Whether sound was asked for and no device could play it.
+  virtual bool sound_failed() const { return false; }
   // Whether present() draws anything; a run that does not draw skips it.
   virtual bool draws() const = 0;
   // Writes the last drawn frame as a PNG; false when there is none or writing failed.
   virtual bool save_screenshot(const std::string& path) = 0;
+  // The last drawn frame as the bytes of a PNG file; false when there is none.
+  virtual bool screenshot_png(std::string* png) {
+    png->clear();
+    return false;
+  }
 };
 
 class NullPlatform final : public Platform {

@@ -1,5 +1,9 @@
 #include "engine/sdl/sdl_audio.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -45,7 +49,29 @@ std::vector<uint8_t> make_wav(const AudioClip& clip) {
   return out;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA reports every device it fails to find on standard error, eight lines on a machine with
+// no sound card; the game says once that it plays silently instead. Its handler is set through
+// the library SDL itself loads, when there is one.
+static void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+static void silence_alsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(quiet_alsa);
+  // The library stays loaded: SDL uses it from here on.
+}
+#else
+static void silence_alsa() {}
+#endif
+
 std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* error) {
+  silence_alsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no sound: ") + SDL_GetError();
     return nullptr;

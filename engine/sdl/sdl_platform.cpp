@@ -6,19 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "engine/output_file.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_draw.h"
 #include "engine/sdl/sdl_events.h"
 
 namespace engine {
-
-static std::string one_line(std::string s) {
-  std::replace(s.begin(), s.end(), '\n', ' ');
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std::string* error) {
   std::string why;
@@ -247,6 +243,11 @@ Image SdlPlatform::last_frame() const {
   return img;
 }
 
+bool SdlPlatform::screenshot_png(std::string* png) {
+  Image img = last_frame();
+  return !img.empty() && encode_png(img, png);
+}
+
 bool SdlPlatform::save_screenshot(const std::string& path) {
   Image img = last_frame();
   return !img.empty() && save_png(img, path);
@@ -261,15 +262,71 @@ std::string sdl_pref_path() {
   return s;
 }
 
-bool save_png(const Image& image, const std::string& path) {
+namespace {
+
+// An SDL stream that appends what is written to a string.
+struct StringSink {
+  static Sint64 size(SDL_RWops* rw) { return Sint64(out(rw).size()); }
+  static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+    Sint64 at = whence == RW_SEEK_SET ? offset
+                : whence == RW_SEEK_CUR ? Sint64(pos(rw)) + offset
+                                        : Sint64(out(rw).size()) + offset;
+    if (at < 0) return -1;
+    pos(rw) = size_t(at);
+    return at;
+  }
+  static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+  static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+    std::string& s = out(rw);
+    size_t bytes = size * n;
+    if (s.size() < pos(rw) + bytes) s.resize(pos(rw) + bytes);
+    std::memcpy(s.data() + pos(rw), data, bytes);
+    pos(rw) += bytes;
+    return n;
+  }
+  static int close(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+  }
+  static std::string& out(SDL_RWops* rw) { return *static_cast<std::string*>(rw->hidden.unknown.data1); }
+  static size_t& pos(SDL_RWops* rw) { return *static_cast<size_t*>(rw->hidden.unknown.data2); }
+};
+
+}  // namespace
+
+bool encode_png(const Image& image, std::string* png) {
+  png->clear();
   if (image.empty() || image.pixels.size() != size_t(image.width) * image.height) return false;
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(image.pixels.data()), image.width,
                                          image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    SDL_FreeSurface(s);
+    return false;
+  }
+  size_t pos = 0;
+  rw->size = StringSink::size;
+  rw->seek = StringSink::seek;
+  rw->read = StringSink::read;
+  rw->write = StringSink::write;
+  rw->close = StringSink::close;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = png;
+  rw->hidden.unknown.data2 = &pos;
+  int rc = IMG_SavePNG_RW(s, rw, 1);
   SDL_FreeSurface(s);
-  return rc == 0;
+  return rc == 0 && !png->empty();
+}
+
+bool save_png(const Image& image, const std::string& path, std::string* error) {
+  std::string png;
+  if (!encode_png(image, &png)) {
+    if (error) *error = "cannot make a PNG of the picture for " + quote(path);
+    return false;
+  }
+  return write_whole_file(path, png, error);
 }
 
 }  // namespace engine

@@ -43,8 +43,10 @@ class SdlPlatform : public Platform {
   // Draws the frame; in a window, returns at the display's next refresh.
   void present(Scene& scene) override;
   AudioSink* audio_sink() override;
+  bool sound_failed() const override { return !audio_error_.empty(); }
   bool draws() const override { return true; }
   bool save_screenshot(const std::string& path) override;
+  bool screenshot_png(std::string* png) override;
 
   // The last drawn frame (empty before the first).
   Image last_frame() const;
@@ -97,7 +99,9 @@ class SdlPlatform : public Platform {
 // SDL's per-user preference folder for the game (SDL_GetPrefPath with org "Noggin", app
 // "Noggin"), ending in '/'; empty if SDL cannot tell.
 std::string sdl_pref_path();
-// Writes an image as PNG (the art contact sheet uses it).
-bool save_png(const Image& image, const std::string& path);
+// An image as the bytes of a PNG file; false when it cannot be made.
+bool encode_png(const Image& image, std::string* png);
+// Writes an image as a PNG file, whole or not at all (output_file.h); false with a reason.
+bool save_png(const Image& image, const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine

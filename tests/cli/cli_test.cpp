@@ -38,6 +38,11 @@ TEST(CommandLine, BadFlagsExitWithStatusTwoAndOneLineBeforeWritingAnything) {
       {"--autoplay", "--reaction", "-1"},
       {"--autoplay", "--reaction", "31"},
       {"--autoplay", "--reaction"},
+      // A value with a line break in it is quoted: the message stays one line.
+      {"--scene", "Lob\nby"},
+      {"--bogus\nflag"},
+      {"--set", "k=1\n2"},
+      {"--window", "12\r\n34"},
   };
   for (auto& args : bad) {
     std::string dir = temp_dir("bad");

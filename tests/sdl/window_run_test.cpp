@@ -22,7 +22,7 @@ app::PlatformHooks sdl_hooks() {
     so.audio = false;
     return SdlPlatform::create(so, error);
   };
-  h.save_png = [](const Image& image, const std::string& path) { return save_png(image, path); };
+  h.encode_png = [](const Image& image, std::string* png) { return encode_png(image, png); };
   return h;
 }
 
