@@ -171,6 +171,6 @@ void EnemyController::resetPosition() {
 void EnemyController::playSfx(const engine::ClipPtr& _clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
-  source->clip = _clip;
+  source->set_clip(_clip);
   if (!source->is_playing()) source->play();
 }

@@ -28,21 +28,26 @@ void Audio::set_sink(AudioSink* sink) {
 }
 
 SoundSource::SoundSource(const SoundSource& o)
-    : ComponentOf(o), clip(o.clip), volume(o.volume), loop(o.loop), play_on_awake(o.play_on_awake) {}
+    : ComponentOf(o), volume(o.volume), loop(o.loop), play_on_awake(o.play_on_awake), clip_(o.clip_) {}
+
+void SoundSource::set_clip(ClipPtr clip) {
+  if (clip != clip_) stop();
+  clip_ = std::move(clip);
+}
 
 void SoundSource::awake() {
-  if (play_on_awake && clip) play();
+  if (play_on_awake && clip_) play();
 }
 
 void SoundSource::play() {
-  if (!active_and_enabled() || !clip) return;
+  if (!active_and_enabled() || !clip_) return;
   Audio& a = engine::audio();
   if (voice_ == 0) voice_ = a.next_voice();
-  playing_clip_ = clip;
+  playing_clip_ = clip_;
   playing_ = true;
-  end_ticks_ = engine::time().unscaled_ticks() + Time::to_ticks(clip->length());
+  end_ticks_ = engine::time().unscaled_ticks() + Time::to_ticks(clip_->length());
   a.count_play();
-  if (a.sink()) a.sink()->play(voice_, clip, volume, loop);
+  if (a.sink()) a.sink()->play(voice_, clip_, volume, loop);
 }
 
 void SoundSource::stop() {

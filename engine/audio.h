@@ -58,8 +58,10 @@ class SoundSource : public ComponentOf<SoundSource> {
   SoundSource() = default;
   SoundSource(const SoundSource& o);
 
-  // Giving a clip does not stop or restart what is playing.
-  ClipPtr clip;
+  // Giving a source a new clip stops what it is playing; giving it the clip it plays changes
+  // nothing.
+  const ClipPtr& clip() const { return clip_; }
+  void set_clip(ClipPtr clip);
   float volume = 1;
   bool loop = false;
   bool play_on_awake = false;
@@ -75,6 +77,7 @@ class SoundSource : public ComponentOf<SoundSource> {
   void on_destroy() override;
 
  private:
+  ClipPtr clip_;
   uint64_t voice_ = 0;
   ClipPtr playing_clip_;
   int64_t end_ticks_ = 0;

@@ -58,7 +58,7 @@ void BallController::manageBallShadow() {
 void BallController::playSfx(const engine::ClipPtr& clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
-  source->clip = clip;
+  source->set_clip(clip);
   if (!source->is_playing()) source->play();
 }
 

@@ -219,7 +219,7 @@ void GameController::startEndOfGamePanel(int mode) {
 void GameController::playSfx(const engine::ClipPtr& clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
-  source->clip = clip;
+  source->set_clip(clip);
   if (!source->is_playing()) source->play();
 }
 

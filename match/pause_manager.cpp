@@ -77,6 +77,6 @@ void PauseManager::menu() {
 void PauseManager::playSfx(const engine::ClipPtr& clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
-  source->clip = clip;
+  source->set_clip(clip);
   if (!source->is_playing()) source->play();
 }

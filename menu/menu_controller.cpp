@@ -181,6 +181,6 @@ void MenuController::PlaySplashScreeBtn(int mode) {
 
 void MenuController::playSfx(const engine::ClipPtr& _clip) {
   engine::SoundSource* source = object().get_component<engine::SoundSource>();
-  source->clip = _clip;
+  source->set_clip(_clip);
   if (!source->is_playing()) source->play();
 }

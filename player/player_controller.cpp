@@ -211,7 +211,7 @@ const StatusImage& PlayerController::avatar() const {
 void PlayerController::playSfx(const engine::ClipPtr& _clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
-  source->clip = _clip;
+  source->set_clip(_clip);
   if (!source->is_playing()) source->play();
 }
 

@@ -119,7 +119,7 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   camera.orthographic_size = tw::kCameraSize;
   camera.background = arena.sky;
   auto& crowd = cam.add_component<engine::SoundSource>();
-  crowd.clip = art::sounds().crowd;
+  crowd.set_clip(art::sounds().crowd);
   crowd.loop = true;
   crowd.volume = tw::kCrowdVolume;
   crowd.play_on_awake = true;

@@ -187,7 +187,7 @@ TEST(RealTime, ASoundPlaysForItsLengthInRealTimeOnAFastDisplay) {
     rig.eng.load_scene("S");
     rig.eng.time().set_time_scale(scale);
     rig.drive(144, 0.25);
-    src->clip = engine::AudioClip::make("beep", 44100, std::vector<int16_t>(22050, 100));
+    src->set_clip(engine::AudioClip::make("beep", 44100, std::vector<int16_t>(22050, 100)));
     src->play();
     int64_t started = rig.display.now;
     while (src->is_playing() && rig.display.now - started < 2 * kSecond) {

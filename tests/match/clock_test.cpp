@@ -68,6 +68,12 @@ TEST(MatchClock, SixtySecondTimeline) {
   EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 29);
   ASSERT_TRUE(g.run_until("timeup", 60 * 40));
   EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 0);
+  // The end whistle is heard at the decision, a second into the out-of-time clip: a new clip
+  // stops the one a source is playing.
+  ASSERT_TRUE(g.run_until("finish", 60 * 5));
+  auto* speaker = gc.object().get_component<engine::SoundSource>();
+  EXPECT_EQ(speaker->playing_clip(), gc.endWistle);
+  EXPECT_TRUE(speaker->is_playing());
   ASSERT_TRUE(g.run_until("panel", 60 * 5));
 
   const double timeup = g.events("timeup").front().t;
@@ -106,7 +112,7 @@ TEST(MatchClock, TimeOutDecidesByTheScoreAndADrawIsLost) {
     EXPECT_EQ(gc.losePanel->active_self(), c.winner == 2);
     auto* jingle = gc.object().get_component<engine::SoundSource>();
     const auto& sounds = art::sounds();
-    EXPECT_EQ(jingle->clip, c.winner == 1 ? sounds.win_jingle : sounds.lose_jingle);
+    EXPECT_EQ(jingle->clip(), c.winner == 1 ? sounds.win_jingle : sounds.lose_jingle);
   }
 }
 

@@ -34,7 +34,7 @@ TEST(Goals, EachGoalCountsForTheScorerAndShowsTheScore) {
   EXPECT_FALSE(ball.enemyWin);
   EXPECT_TRUE(ball.endOfMatch);
   EXPECT_EQ(ball.object().layer(), tuning::world::kLayerBallWaiting);
-  EXPECT_EQ(ball.object().get_component<engine::SoundSource>()->clip, art::sounds().goal);
+  EXPECT_EQ(ball.object().get_component<engine::SoundSource>()->clip(), art::sounds().goal);
 
   ASSERT_TRUE(g.run_until("throwin", 60 * 5));
   g.put_ball_in("GoalLeft");

@@ -123,7 +123,7 @@ TEST(SdlAudio, SoundSourcesPlayThroughTheSink) {
   SoundSource* src = nullptr;
   rig.load([&](Scene& s) { src = &s.create("Speaker").add_component<SoundSource>(); });
   ClipPtr c = tone("goal", 2);
-  src->clip = c;
+  src->set_clip(c);
   src->play();
   auto playing_it = [&] {
     for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)

@@ -1,6 +1,6 @@
 // The sound model with no audio device: whether a source is playing follows its clip's length in
 // unscaled frame time, and the sound rule (give the clip, play only if not playing) never
-// restarts a sound that is still playing.
+// restarts a clip that is still playing, while a new clip stops the old one.
 #include "engine/audio.h"
 #include "ui_fixture.h"
 
@@ -14,7 +14,7 @@ ClipPtr clip(const char* name, float seconds) {
 
 // What the game's components do to play an effect through their own source.
 void play_sfx(SoundSource& source, const ClipPtr& c) {
-  source.clip = c;
+  source.set_clip(c);
   if (!source.is_playing()) source.play();
 }
 
@@ -44,7 +44,7 @@ TEST(Sound, IsPlayingFollowsTheClipLengthInUnscaledTime) {
     rig.load([&](Scene& s) { src = &s.create("Speaker").add_component<SoundSource>(); });
     rig.eng.time().set_time_scale(c.time_scale);
     rig.frames(1);
-    src->clip = clip("beep", c.seconds);
+    src->set_clip(clip("beep", c.seconds));
     EXPECT_FALSE(src->is_playing());
     src->play();
     EXPECT_TRUE(src->is_playing());
@@ -52,7 +52,7 @@ TEST(Sound, IsPlayingFollowsTheClipLengthInUnscaledTime) {
   }
 }
 
-TEST(Sound, AClipGivenToAPlayingSourceDoesNotRestartIt) {
+TEST(Sound, ANewClipStopsWhatIsPlayingAndTheSameClipLeavesItPlaying) {
   UiRig rig;
   SoundSource* src = nullptr;
   rig.load([&](Scene& s) { src = &s.create("Speaker").add_component<SoundSource>(); });
@@ -61,24 +61,32 @@ TEST(Sound, AClipGivenToAPlayingSourceDoesNotRestartIt) {
 
   play_sfx(*src, whistle);
   rig.frames(30);
-  play_sfx(*src, hit);  // half way through the whistle
-  EXPECT_EQ(src->clip, hit);
-  EXPECT_EQ(src->playing_clip(), whistle);
+  // The same clip again half way through: it plays on, not restarted.
+  play_sfx(*src, whistle);
   EXPECT_EQ(rig.eng.audio().plays(), plays + 1);
-  // The whistle runs its full second; the hit was not started and does not lengthen it.
   EXPECT_EQ(frames_playing(rig, *src), 30);
 
+  // A new clip half way through another (a whistle after the time-up clip): the old one
+  // stops and the new one is heard in full.
+  play_sfx(*src, whistle);
+  rig.frames(30);
   play_sfx(*src, hit);
+  EXPECT_EQ(src->clip(), hit);
   EXPECT_EQ(src->playing_clip(), hit);
-  EXPECT_EQ(rig.eng.audio().plays(), plays + 2);
+  EXPECT_EQ(rig.eng.audio().plays(), plays + 3);
   EXPECT_EQ(frames_playing(rig, *src), 12);
+
+  // Given without playing, a new clip still silences the old.
+  play_sfx(*src, whistle);
+  src->set_clip(hit);
+  EXPECT_FALSE(src->is_playing());
 }
 
 TEST(Sound, LoopsPlayUntilStoppedAndSwitchingOffStops) {
   UiRig rig;
   SoundSource* src = nullptr;
   rig.load([&](Scene& s) { src = &s.create("Crowd").add_component<SoundSource>(); });
-  src->clip = clip("crowd", 0.2f);
+  src->set_clip(clip("crowd", 0.2f));
   src->loop = true;
   src->play();
   rig.frames(100);
