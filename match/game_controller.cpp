@@ -60,13 +60,16 @@ const char* direction_name(int left_right_none) {
 // ------------------------------------------------------------------------------- options
 
 void GameController::setTimeByIndex() {
+  // An index outside the list reads as its first entry, as for the arena: left at 0, the
+  // match would be over at once.
   int index = engine::settings().get_int(keys::TimeMinutes, 0);
-  if (index >= 0 && size_t(index) < kMatchTimes.size()) timeSeconds = kMatchTimes[index];
+  timeSeconds = kMatchTimes[size_t(index_or_first(index, kMatchTimes.size()))];
 }
 
 void GameController::setScoreByIndex() {
+  // Left at 0, a limit the first frame already meets would end the match 0-0 at once.
   int index = engine::settings().get_int(keys::ScoreLimit, 0);
-  if (index >= 0 && size_t(index) < kScoreLimits.size()) scoreLimit = kScoreLimits[index];
+  scoreLimit = kScoreLimits[size_t(index_or_first(index, kScoreLimits.size()))];
 }
 
 void GameController::updateMap() {

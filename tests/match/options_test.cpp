@@ -6,12 +6,14 @@
 
 using match_test::Game;
 
-TEST(MatchOptions, TimeAndScoreIndexesFollowTheTablesAndLeaveZeroOutsideThem) {
+TEST(MatchOptions, TimeAndScoreIndexesFollowTheTablesAndReadAsTheFirstOutsideThem) {
+  // Outside the list, as for the arena: the first entry (left at 0, a limit of 0 goals ended
+  // the match 0-0 on the first frame and a time of 0 seconds at the kick-off).
   struct Case {
     int index, seconds, goals;
   };
-  const Case cases[] = {{0, 60, 5},  {1, 120, 10}, {2, 300, 20},
-                        {3, 600, 30}, {4, 0, 0},   {-1, 0, 0}};
+  const Case cases[] = {{0, 60, 5},  {1, 120, 10}, {2, 300, 20},   {3, 600, 30},
+                        {4, 60, 5},  {-1, 60, 5},  {1000, 60, 5}};
   Game g;
   for (const Case& c : cases) {
     g.eng.settings().set_int(keys::TimeMinutes, c.index);
@@ -20,6 +22,16 @@ TEST(MatchOptions, TimeAndScoreIndexesFollowTheTablesAndLeaveZeroOutsideThem) {
     EXPECT_EQ(g.gc().timeSeconds, c.seconds) << "index " << c.index;
     EXPECT_EQ(g.gc().scoreLimit, c.goals) << "index " << c.index;
   }
+}
+
+TEST(MatchOptions, AStoredIndexOutsideTheListsPlaysAWholeMatch) {
+  Game g;
+  g.eng.settings().set_int(keys::TimeMinutes, 4);
+  g.eng.settings().set_int(keys::ScoreLimit, 4);
+  g.kick_off();
+  g.seconds(10);
+  EXPECT_EQ(g.count("finish"), 0u) << "no end on the first frame, nor at the kick-off";
+  EXPECT_EQ(g.count("panel"), 0u);
 }
 
 TEST(MatchOptions, FirstRunPlaysSixtySecondsToFiveOnTheFirstArena) {
