@@ -17,6 +17,8 @@
 //   late_update()            each frame, after the routines' turn
 //   on_pointer_down/up/drag  pointer events routed to this object by the event system
 //   on_destroy()             when the object is removed or its scene unloaded
+// The per-frame callbacks go in creation order, except that a component may ask to come earlier
+// or later (execution_order()).
 // An inactive object (or one under an inactive parent), or a disabled component, gets none of
 // the per-frame, physics, contact, trigger or pointer callbacks.
 #pragma once
@@ -90,6 +92,11 @@ class Component {
   void stop_routine(RoutineId id);
   void stop_all_routines();
   int running_routines(std::string_view name) const;
+
+  // Where this component's fixed_update, update and late_update come among the others': lower
+  // first, equal ones in creation order. Controls that turn input into a character's state run
+  // early, so that a press acts in the tick it comes in.
+  virtual int execution_order() const { return 0; }
 
   // Whether this is a UI graphic (a cheap test for the UI's per-event walks).
   virtual bool is_graphic() const { return false; }

@@ -128,6 +128,9 @@ class RigidBody : public ComponentOf<RigidBody> {
   void sleep();
   void wake_up();
   bool is_sleeping() const;
+  // Whether something (the ground, another body) held it up from below in the last physics
+  // step: it stands or lies on it.
+  bool is_supported() const;
   // Below this speed (units a second), with the rim of its shape turning slower than that too,
   // for 2 seconds, the body falls asleep; asleep, its velocity reads exactly zero. Placing a
   // body wakes it.

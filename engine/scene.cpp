@@ -303,6 +303,9 @@ const std::vector<Component*>& Scene::callers(int slot, uint32_t bit) const {
     l.list.clear();
     for (Component* c : components_)
       if (c && (c->callback_mask() & bit)) l.list.push_back(c);
+    std::stable_sort(l.list.begin(), l.list.end(), [](const Component* a, const Component* b) {
+      return a->execution_order() < b->execution_order();
+    });
     l.version = components_version_;
   }
   return l.list;

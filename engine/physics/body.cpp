@@ -437,6 +437,11 @@ void RigidBody::wake_up() {
   impl_->rb->activate(true);
 }
 
+bool RigidBody::is_supported() const {
+  return impl_ && impl_->world && impl_->in_world &&
+         impl_->supported_step == impl_->world->owner.steps() && impl_->supported_step > 0;
+}
+
 bool RigidBody::is_sleeping() const {
   return impl_ && impl_->rb->getActivationState() == ISLAND_SLEEPING;
 }

@@ -24,6 +24,11 @@ namespace physics_detail {
 
 namespace {
 
+// A contact holds a body up when its normal is within about 50 degrees of straight up and the
+// two surfaces are no more than this far apart.
+constexpr float kSupportNormal = 0.64f;
+constexpr float kSupportGap = 0.02f;
+
 template <class F>
 void notify(Object& o, uint32_t bit, F&& call) {
   // By index: a callback may add components to the object.
@@ -88,6 +93,18 @@ void WorldState::detect() {
     for (const btCollisionObject* o : {m->getBody0(), m->getBody1()})
       if (o->getUserIndex() == kKindBody)
         static_cast<BodyState*>(o->getUserPointer())->touched_step = owner.steps();
+    // Held up from below: a touching point whose normal points up toward the body. The normal
+    // is on body 1, pointing toward body 0.
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      if (p.getDistance() > kSupportGap) continue;
+      float up = p.m_normalWorldOnB.y();
+      const btCollisionObject* held = up > kSupportNormal    ? m->getBody0()
+                                      : -up > kSupportNormal ? m->getBody1()
+                                                             : nullptr;
+      if (held && held->getUserIndex() == kKindBody)
+        static_cast<BodyState*>(held->getUserPointer())->supported_step = owner.steps();
+    }
     if (a->id() > b->id()) std::swap(a, b);
     touching_next.push_back({a->id(), b->id(), a, b});
   }

@@ -122,6 +122,7 @@ struct RigidBody::Impl {
   bool rebuild = true;
   bool placed = false;  // has taken its object's placement since joining the world
   uint64_t touched_step = 0;  // the last step after which it touched something
+  uint64_t supported_step = 0;  // the last step after which something held it up from below
   bool solid = false;  // has at least one solid collider
   btVector3 inertia_per_mass{0.1f, 0.1f, 0.1f};
   float bound_radius = 0.5f;  // bounding sphere of the shape
