@@ -57,7 +57,7 @@ constexpr float kShoeTop = tp::kShootZoneCenter.y + tp::kShootZoneSize.y / 2 + t
 // The head meets a ball whose centre comes this close to the head zone's centre.
 constexpr float kHeadReach = tp::kHeadZoneRadius + tw::kBallRadius - 0.1f;
 
-constexpr float kRunSpeed = 2 * tp::kMoveSpeed * 60;  // on the pad: its own step and the pad's
+constexpr float kRunSpeed = tp::kMoveSpeed * 60;  // units a second, by the movement area
 constexpr float kArrive = 0.25f;     // close enough to its spot to let go of the pad
 constexpr float kOwnGoalLimit = -tw::kGoalMouthX + 0.5f;  // it never walks into its own net
 constexpr float kFarLimit = tw::kGoalMouthX - 0.3f;
@@ -318,7 +318,9 @@ void Autopilot::play(engine::Engine& e) {
   }
   target_x_ = target;
   // Once running it runs until it is right there; standing, it lets small gaps be.
-  moving_ = std::fabs(target_x_ - p.x) > (pad_down_ ? kArrive / 3 : kArrive);
+  // (The movement area itself stands the character within kMoveArrive of the thumb's place.)
+  moving_ = std::fabs(target_x_ - p.x) >
+            (pad_down_ ? tuning::controls::kMoveArrive + 0.05f : kArrive);
 
   // --- What to press ---
   bool at_shoe = dx > kShoeBack && dx < kShoeFront && dy < kShoeTop;
@@ -353,30 +355,30 @@ void Autopilot::play(engine::Engine& e) {
   steer(e, *cam, *pad, p);
 }
 
-void Autopilot::steer(engine::Engine& e, engine::Camera& cam, engine::Object& pad,
-                      engine::Vec3 p) {
+void Autopilot::steer(engine::Engine& e, engine::Camera&, engine::Object& pad, engine::Vec3) {
   if (!moving_) {
     if (pad_down_) {
       e.input().push_pointer(engine::PointerPhase::Up, kPadFinger, pad_at_);
       pad_down_ = false;
     }
-    moving_ = false;
     return;
   }
-  float tx = cam.world_to_screen_point({target_x_, p.y, 0}).x;
+  // The movement area is a little pitch: the thumb goes to the place on it that stands for
+  // the spot it wants to reach.
+  namespace tc = tuning::controls;
+  engine::Rect r = engine::screen_rect(pad);
+  float share = (target_x_ - tc::kMovePitchLeft) / (tc::kMovePitchRight - tc::kMovePitchLeft);
+  engine::Vec2 at{r.x_min() + std::clamp(share, 0.0f, 1.0f) * r.width,
+                  r.y_min() + std::min(r.height / 2, 60.0f)};
+  at.x = std::clamp(at.x, r.x_min() + 1, r.x_max() - 1);
   if (!pad_down_) {
-    // Put the thumb down on the pad far enough from the target that the first slide counts.
-    engine::Rect r = engine::screen_rect(pad);
-    engine::Vec2 at = r.center();
-    if (std::fabs(tx - at.x) < 60) at.x += tx > at.x ? -120 : 120;
-    at.x = std::clamp(at.x, r.x_min() + 1, r.x_max() - 1);
     pad_at_ = at;
     e.input().push_pointer(engine::PointerPhase::Down, kPadFinger, pad_at_);
     pad_down_ = true;
     return;
   }
-  engine::Vec2 screen = e.screen_size();
-  pad_at_.x = std::clamp(tx, 1.0f, screen.x - 1);
+  if (at.x == pad_at_.x && at.y == pad_at_.y) return;
+  pad_at_ = at;
   e.input().push_pointer(engine::PointerPhase::Move, kPadFinger, pad_at_);
 }
 

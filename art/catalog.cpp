@@ -67,7 +67,8 @@ const std::vector<PicEntry>& entries() {
        [](Canvas& c) { paint_action_button(c, Action::AirShoot); }},
       {Pic::ButtonShoot, "button_shoot", 256, 256,
        [](Canvas& c) { paint_action_button(c, Action::Shoot); }},
-      {Pic::JoystickArea, "joystick_area", 768, 256, paint_joystick_area},
+      {Pic::JoystickArea, "joystick_area", 1056, 160, paint_joystick_area},
+      {Pic::MoveTarget, "move_target", 128, 160, paint_move_target},
       {Pic::ButtonPause, "button_pause", 160, 160, paint_button_pause},
       {Pic::CooldownRing, "cooldown_ring", 256, 256, paint_cooldown_ring},
       {Pic::BallIcon, "ball_icon", 128, 128, paint_ball_icon},
@@ -332,7 +333,7 @@ void lay_out(Sheet& s, Canvas* c) {
   s.flow(items({Pic::ButtonJump, Pic::ButtonCombo, Pic::ButtonHeadKick, Pic::ButtonAirShoot,
                 Pic::ButtonShoot, Pic::CooldownRing, Pic::ButtonPause, Pic::BallIcon}),
          170);
-  s.flow(items({Pic::JoystickArea, Pic::HudBar, Pic::ScoreBgPlayer, Pic::ScoreBgEnemy,
+  s.flow(items({Pic::JoystickArea, Pic::MoveTarget, Pic::HudBar, Pic::ScoreBgPlayer, Pic::ScoreBgEnemy,
                 Pic::PortraitFrame, Pic::PictureFrame}),
          140, 760);
   s.flow(items({Pic::ClockBack, Pic::ClockFill, Pic::TapToStart, Pic::Dim}), 100, 600);

@@ -59,7 +59,8 @@ enum class Pic {
   ButtonHeadKick,
   ButtonAirShoot,
   ButtonShoot,
-  JoystickArea,
+  JoystickArea,     // the movement area: a little pitch from goal to goal
+  MoveTarget,       // a pin on the movement area where the finger sends the character
   ButtonPause,
   CooldownRing,     // drawn over a button while its strike refills (radial gauge fill)
   BallIcon,         // the drag ball over the Shoot button

@@ -497,31 +497,59 @@ void paint_action_button(Canvas& c, Action a) {
   action_body(c, a);
 }
 
+// The movement area: a small picture of the whole pitch from goal to goal, on which the
+// character's mark and the finger's move. Designed 1056 x 160; the two ends stand for the two
+// walls, the goal mouths a twentieth of the way in.
 static void joystick_body(Canvas& c) {
-  Path pad = Path::rounded_rect(10, 18, 748, 220, 110);
-  c.fill(pad, Paint::vertical(18, 238, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.1f}));
-  c.stroke(pad, 10, Color{0.05f, 0.05f, 0.15f, 0.35f});
-  c.stroke(pad, 5, Color{1, 1, 1, 0.6f});
-  for (float s : {-1.0f, 1.0f}) {
-    float x = 384 + s * 270;
-    Path tri;
-    tri.move_to({x + s * 60, 128}).line_to({x - s * 30, 64}).line_to({x - s * 30, 192}).close();
-    c.stroke(tri, 14, Color{0.05f, 0.05f, 0.15f, 0.35f});
-    c.fill(tri, Color{1, 1, 1, 0.8f});
-    Path small;
-    small.move_to({x - s * 70, 128}).line_to({x - s * 110, 96}).line_to({x - s * 110, 160})
-        .close();
-    c.fill(small, Color{1, 1, 1, 0.4f});
+  const float w = 1056, h = 160, r = 56;
+  Path body = Path::rounded_rect(6, 10, w - 12, h - 20, r);
+  c.fill(body, Color{0.02f, 0.05f, 0.15f, 0.55f});
+  {
+    Layer grass(c, 6, 10, w - 12, h - 20);
+    grass.canvas.fill(body, Paint::vertical(10, h - 10, Color{0.4f, 0.82f, 0.3f, 0.6f},
+                                            Color{0.16f, 0.52f, 0.2f, 0.6f}));
+    for (int i = 0; i < 12; i += 2)
+      grass.canvas.fill(Path::rect(6 + float(i) * (w - 12) / 12, 10, (w - 12) / 12, h - 20),
+                        Color{1, 1, 1, 0.06f}, Blend::Atop);
+    // Halfway line and centre circle.
+    grass.canvas.fill(Path::rect(w / 2 - 4, 10, 8, h - 20), Color{1, 1, 1, 0.7f}, Blend::Atop);
+    grass.canvas.stroke(Path::circle({w / 2, h / 2}, 34), 6, Color{1, 1, 1, 0.6f}, Blend::Atop);
+    grass.commit(c);
   }
-  // The thumb's resting place.
-  c.fill(Path::circle({384, 128}, 64), Color{1, 1, 1, 0.16f});
-  c.stroke(Path::circle({384, 128}, 64), 5, Color{1, 1, 1, 0.5f});
-  c.stroke(Path::polyline({{354, 128}, {414, 128}}), 6, Color{1, 1, 1, 0.5f});
+  // The goals at the two ends: nets from the wall to the mouth.
+  for (float s : {-1.0f, 1.0f}) {
+    float wall = s < 0 ? 6 : w - 6;
+    float mouth = w / 2 + s * (w / 2 - 58);
+    float x0 = std::min(wall, mouth), x1 = std::max(wall, mouth);
+    Path net = Path::rect(x0, 34, x1 - x0, h - 68);
+    c.fill(net, Color{1, 1, 1, 0.22f});
+    Path mesh;
+    for (float y = 46; y < h - 34; y += 14) mesh.add(Path::polyline({{x0, y}, {x1, y}}));
+    for (float x = x0 + 12; x < x1; x += 12) mesh.add(Path::polyline({{x, 34}, {x, h - 34}}));
+    c.stroke(mesh, 2, Color{1, 1, 1, 0.45f});
+    c.stroke(Path::polyline({{mouth, 30}, {mouth, h - 30}}), 7, Color{1, 1, 1, 0.9f});
+  }
+  c.stroke(body, 10, Color{0.05f, 0.05f, 0.15f, 0.45f});
+  c.stroke(body, 5, Color{1, 1, 1, 0.8f});
 }
 
 void paint_joystick_area(Canvas& c) {
-  design(c, 768, 256);
+  design(c, 1056, 160);
   joystick_body(c);
+}
+
+// Where the finger sends the character: a pin standing on the movement area's pitch.
+static void move_target_body(Canvas& c) {
+  Path pin = Path::smooth_closed({{64, 150}, {30, 86}, {24, 54}, {40, 20}, {64, 10}, {88, 20},
+                                  {104, 54}, {98, 86}});
+  c.fill_soft(pin, 10, Color{1, 0.95f, 0.6f, 0.45f});
+  c.fill_outlined(pin, Paint::vertical(10, 150, rgb(0xffe15a), rgb(0xf0a020)), 6, kInk);
+  c.fill(Path::circle({64, 54}, 18), Color{1, 1, 1, 0.9f});
+}
+
+void paint_move_target(Canvas& c) {
+  design(c, 128, 160);
+  move_target_body(c);
 }
 
 void paint_button_pause(Canvas& c) {
@@ -574,21 +602,33 @@ void paint_tutorial_card(Canvas& c) {
   banner(c, {700, 66}, 640, 96, rgb(0xff8a1e), 6);
   label(c, "HOW TO PLAY", {700, 62}, 60, rgb(0xffffff), 0.12f, 560);
 
-  // Left: the joystick with a finger dragging.
+  // Left: the movement area, a little pitch: the character runs to where the finger is on it.
   float jx = 60, jy = 160;
   c.fill_outlined(Path::rounded_rect(jx, jy, 500, 300, 40), rgb(0x1a2a5e), 4,
                   Color{1, 1, 1, 0.2f});
   {
-    place(c, jx + 30, jy + 40, 440, 147, 768, 256, [&] { joystick_body(c); });
-    IconScope s(c, {jx + 300, jy + 140}, 50);
+    const float sx = jx + 20, sy = jy + 92, sw = 460, sh = sw * 160 / 1056;
+    place(c, sx, sy, sw, sh, 1056, 160, [&] { joystick_body(c); });
+    // The character's mark, and an arrow from it to the finger's pin.
+    const float head = sx + sw * 0.28f, pin = sx + sw * 0.72f, mid = sy + sh / 2;
+    c.stroke(Path::polyline({{head + 46, mid}, {pin - 40, mid}}), 10, kGold);
+    Path tip;
+    tip.move_to({pin - 22, mid}).line_to({pin - 48, mid - 18}).line_to({pin - 48, mid + 18})
+        .close();
+    c.fill(tip, kGold);
+    c.fill_outlined(Path::circle({head, mid}, 30), Paint::vertical(mid - 30, mid + 30,
+                    rgb(0xffe0c8), rgb(0xf0b48c)), 4, kInk);
+    for (float e : {-10.0f, 10.0f}) c.fill(Path::circle({head + e, mid - 6}, 4.5f), kInk);
+    c.stroke(Path::arc_line({head, mid + 2}, 13, 9, 25, 155), 4, kInk);
+    place(c, pin - 26, sy - 52, 52, 65, 128, 160, [&] { move_target_body(c); });
+    // The finger from below, on the strip under the pin.
+    IconScope s(c, {pin + 6, sy + sh + 20}, 36);
     Path hand = Path::smooth_closed({{-0.2f, -0.9f}, {0.1f, -0.9f}, {0.15f, -0.1f},
                                      {0.6f, -0.05f}, {0.65f, 0.6f}, {0.3f, 0.95f},
                                      {-0.35f, 0.9f}, {-0.55f, 0.3f}, {-0.25f, -0.05f}});
     icon_fill(c, hand, Paint::vertical(-1, 1, rgb(0xffe0c8), rgb(0xf0b48c)), 0.1f);
-    c.stroke(Path::polyline({{-1.8f, -0.6f}, {-0.9f, -0.6f}}), 0.14f, Color{1, 1, 1, 0.9f});
-    c.stroke(Path::polyline({{1.0f, -0.6f}, {1.9f, -0.6f}}), 0.14f, Color{1, 1, 1, 0.9f});
   }
-  label(c, "DRAG TO RUN", {jx + 250, jy + 250}, 50, kGold, 0.12f, 440);
+  label(c, "TOUCH WHERE TO RUN", {jx + 250, jy + 256}, 46, kGold, 0.12f, 460);
 
   // Right: the five buttons with a word each.
   struct Entry {

@@ -29,6 +29,7 @@ void paint_clock_fill(Canvas& c);
 enum class Action { Jump, Combo, HeadKick, AirShoot, Shoot };
 void paint_action_button(Canvas& c, Action a);
 void paint_joystick_area(Canvas& c);
+void paint_move_target(Canvas& c);
 void paint_button_pause(Canvas& c);
 void paint_cooldown_ring(Canvas& c);
 void paint_ball_icon(Canvas& c);

@@ -12,6 +12,9 @@ constexpr float kStartY = -0.7f;      // kick-off height of both characters
 constexpr float kHeadTilt = 15;       // degrees on the hinge spring per walking direction
 constexpr float kHitFaceSeconds = 0.3f;
 constexpr float kLandingFaceSeconds = 0.2f;
+// Rising slower than this, a body held up from below has landed (a take-off leaves at several
+// units a second).
+constexpr float kLandingRise = 0.5f;
 constexpr float kResetSleepThreshold = 0.005f;
 
 }  // namespace
@@ -110,6 +113,14 @@ void EnemyController::doJump() {
   enemyRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
   engine::trace().emit("jump", {{"side", "bot"}});
+}
+
+void EnemyController::landOnAnything() {
+  // A landing on whatever holds it up, not only the pitch: on the ball or the player's head it
+  // could otherwise never jump again until it fell off.
+  if (!canJump && !endOfMatchFace && !enemyRB->is_kinematic() && enemyRB->is_supported() &&
+      enemyRB->velocity().y <= kLandingRise)
+    start_routine("changeFaceDown", changeFaceDown());
 }
 
 void EnemyController::on_collision_enter(engine::Object& other) {

@@ -101,6 +101,8 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   void setFace(const engine::TexturePtr& face);
   const StatusImage& avatar() const;
   void applyMovingDir();
+  // Each frame: a landing on whatever holds the bot up (the ball, the player's head).
+  void landOnAnything();
 
   // Decisions.
   void botLogic();

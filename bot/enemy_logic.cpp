@@ -26,6 +26,10 @@ constexpr int kPlainComboMaxSteps = 12;  // both ends included
 }  // namespace
 
 void EnemyController::update() {
+  // While the game stands still (the pause, the tutorial card) the bot neither decides nor
+  // walks: walking is a direct step, and it went on behind the pause plane onto a ball at rest.
+  if (engine::time().time_scale() == 0) return;
+  landOnAnything();
   engine::Vec3 v = ballRB->velocity();
   if (v.x <= kStillMaxVelocityX && v.y == 0) {
     // One counter a frame; the first to run out marks the ball as still. A moving frame stops
@@ -53,7 +57,8 @@ engine::Routine EnemyController::startCountingBallMovent() {
 void EnemyController::botLogic() {
   checkDirection();
   if (!GameController::instace->gameReady) return;
-  applyMovingDir();
+  // From the final whistle on nobody walks.
+  if (!GameController::instace->gameIsFinished) applyMovingDir();
 
   float x = transform().position().x;
   if (PlayerCombo || comboTimer || PlayerComboStart || endOfMatch || stunActive) {
@@ -147,9 +152,14 @@ engine::Routine EnemyController::startCombo() {
 }
 
 engine::Routine EnemyController::moveleftTimes(int times) {
-  for (int i = 0; i < times; ++i) {
-    moveLeft();
-    // As long as the last frame: one step a frame (the next frame even while paused).
+  for (int i = 0; i < times;) {
+    // A step each frame of running game: none while the game stands still (the steps wait for
+    // it) and none from the final whistle on.
+    if (engine::time().time_scale() > 0) {
+      if (!GameController::instace->gameIsFinished) moveLeft();
+      ++i;
+    }
+    // As long as the last frame: the next frame, even while paused.
     co_await engine::wait_seconds(engine::time().delta_time());
   }
 }

@@ -1,9 +1,27 @@
 #include "controls/buttons_controler.h"
 
+#include <algorithm>
+
+#include "controls/pressed_look.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "player/player_controller.h"
+
+StrikeReadiness StrikeReadiness::of(const PlayerController& p) {
+  return {p.canShootCooldown, p.canKickCooldown, p.canHeadKickCooldown, p.comboTime};
+}
+
+bool StrikeReadiness::made(ButtonsPressed b, StrikeReadiness before, const PlayerController& p) {
+  StrikeReadiness now = of(p);
+  switch (b) {
+    case ButtonsPressed::ShootBtn: return before.shoot && !now.shoot;
+    case ButtonsPressed::AirKickBtn: return before.kick && !now.kick;
+    case ButtonsPressed::HeadKickBtn: return before.header && !now.header;
+    case ButtonsPressed::ComboBtn: return !before.combo && now.combo;
+    default: return true;
+  }
+}
 
 void ButtonsControler::start() { init(); }
 
@@ -32,13 +50,35 @@ void ButtonsControler::init() {
 }
 
 void ButtonsControler::on_pointer_down(engine::PointerEvent& e) {
+  // Paused, the pause plane covers the area: a finger that still reaches it counts for nothing.
+  if (engine::time().time_scale() == 0) return;
+  for (const Finger& f : fingers_)
+    if (f.id == e.pointer_id) return;
+  fingers_.push_back({e.pointer_id, e.position});
   buttonDown = true;
   point = e.position;
+  fresh_ = true;
 }
 
-void ButtonsControler::on_drag(engine::PointerEvent& e) { point = e.position; }
+void ButtonsControler::on_drag(engine::PointerEvent& e) {
+  for (Finger& f : fingers_)
+    if (f.id == e.pointer_id) f.at = e.position;
+  if (!fingers_.empty()) point = fingers_.back().at;
+}
 
-void ButtonsControler::on_pointer_up(engine::PointerEvent&) {
+void ButtonsControler::on_pointer_up(engine::PointerEvent& e) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&](const Finger& f) { return f.id == e.pointer_id; });
+  if (it == fingers_.end()) return;  // one the pause let go of
+  fingers_.erase(it);
+  if (fingers_.empty())
+    release();
+  else
+    point = fingers_.back().at;  // the finger before decides again
+}
+
+void ButtonsControler::release() {
+  fingers_.clear();
   buttonDown = false;
   BallObjDrag->transform().set_position({StartingPositionBall.x, StartingPositionBall.y, 0});
   player->JumpRealised();
@@ -46,9 +86,37 @@ void ButtonsControler::on_pointer_up(engine::PointerEvent&) {
 }
 
 void ButtonsControler::update() {
+  // A pause lets go of every finger.
+  if (engine::time().time_scale() == 0) {
+    if (buttonDown) release();
+    return;
+  }
   if (!buttonDown) return;
+  ButtonsPressed before = pressedBtn;
   checkPointer(point);
+  bool pressed_now = fresh_ || pressedBtn != before;
+  fresh_ = false;
+  StrikeReadiness ready = StrikeReadiness::of(*player);
   DoSpell(pressedBtn);
+  PressedLook* look = look_of(pressedBtn);
+  if (!look) return;
+  look->hold();
+  if (pressed_now && !StrikeReadiness::made(pressedBtn, ready, *player)) look->refuse();
+}
+
+PressedLook* ButtonsControler::look_of(ButtonsPressed b) const {
+  const engine::Ref<engine::Object>* o = nullptr;
+  switch (b) {
+    case ButtonsPressed::JumpBtn: o = &JumpObj; break;
+    case ButtonsPressed::ComboBtn: o = &ComboObj; break;
+    case ButtonsPressed::HeadKickBtn: o = &HeadKickObj; break;
+    case ButtonsPressed::AirKickBtn: o = &AirKickObj; break;
+    case ButtonsPressed::ShootBtn: o = &ShootObj; break;
+    case ButtonsPressed::None: return nullptr;
+  }
+  // On the button's picture, a child: the button's own rectangle, which the hit test reads,
+  // neither sinks nor shakes.
+  return *o ? (*o)->get_component_in_children<PressedLook>(true) : nullptr;
 }
 
 void ButtonsControler::checkPointer(engine::Vec2 eventData) {

@@ -1,15 +1,32 @@
 // ButtonsControler: the action area. While a finger rests anywhere on it, each frame it finds
 // the button under the finger and calls the player's matching operation, so holding a button
 // repeats its action and sliding onto another switches it.
+//
+// Two thumbs: each finger on the area keeps its own place; while several are held the last one
+// to go down decides, and lifting it hands back to the one before (holding Jump and tapping
+// Header jumps on once the header is done). A pause lets go of every finger. The button in force
+// shows pressed, and a press whose move is refused (the ball out of reach, a move still
+// recharging) shakes its button.
 #pragma once
+
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/math.h"
 
 class PlayerController;
+class PressedLook;
 
 enum class ButtonsPressed { JumpBtn = 0, ComboBtn = 1, HeadKickBtn = 2, AirKickBtn = 3, ShootBtn = 4, None = 5 };
+
+// The strike a button asks for has just been made: its readiness fell between `before` and now.
+struct StrikeReadiness {
+  bool shoot = false, kick = false, header = false, combo = false;
+  static StrikeReadiness of(const PlayerController& p);
+  // Whether the button's strike was made since `before` (Jump and None: always true).
+  static bool made(ButtonsPressed b, StrikeReadiness before, const PlayerController& p);
+};
 
 class ButtonsControler : public engine::ComponentOf<ButtonsControler> {
  public:
@@ -23,6 +40,7 @@ class ButtonsControler : public engine::ComponentOf<ButtonsControler> {
 
   void start() override;  // init
   void update() override;
+  int execution_order() const override { return -1; }
   void on_pointer_down(engine::PointerEvent& e) override;
   void on_pointer_up(engine::PointerEvent& e) override;
   void on_drag(engine::PointerEvent& e) override;
@@ -31,6 +49,19 @@ class ButtonsControler : public engine::ComponentOf<ButtonsControler> {
   engine::Vec2 calculatePointInRenctangle(const engine::Object& rect, engine::Vec2 pointScreen);
   void DoSpell(ButtonsPressed pressed);
 
+  // The look of a button (on its object), if it has one.
+  PressedLook* look_of(ButtonsPressed b) const;
+  // Fingers held on the area.
+  size_t fingers() const { return fingers_.size(); }
+
  private:
+  struct Finger {
+    int64_t id;
+    engine::Vec2 at;
+  };
   void init();
+  void release();
+
+  std::vector<Finger> fingers_;
+  bool fresh_ = false;  // the deciding finger has just gone down
 };

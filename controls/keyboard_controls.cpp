@@ -1,5 +1,7 @@
 #include "controls/keyboard_controls.h"
 
+#include "controls/buttons_controler.h"
+#include "controls/pressed_look.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "match/pause_manager.h"
@@ -13,25 +15,29 @@ void KeyboardControls::let_go() {
 }
 
 void KeyboardControls::update() {
-  // Walking is not scaled by time: a direction left held would walk the character through the
-  // pause. The keys let go instead, and count again only once the game runs.
-  if (pause && pause->paused()) {
-    let_go();
-    return;
-  }
-
   const engine::Input& in = engine::input();
   using engine::Key;
+  // Walking is not scaled by time: a direction left held would walk the character through the
+  // pause. The keys let go instead, and a key held through the pause counts again only once
+  // pressed anew (the Space that dismissed the tutorial card does not also jump).
+  if ((pause && pause->paused()) || engine::time().time_scale() == 0) {
+    let_go();
+    for (size_t k = 0; k < size_t(Key::Count); ++k) stale_[k] = stale_[k] || in.key_held(Key(k));
+    return;
+  }
+  for (size_t k = 0; k < size_t(Key::Count); ++k)
+    if (!in.key_held(Key(k)) || in.key_pressed(Key(k))) stale_[k] = false;
+
   // Held, or tapped within this frame (down and up before the frame began). Key state comes
   // from down and up events only, so key repeat never counts as a new press.
-  auto down = [&in](Key k) { return in.key_held(k) || in.key_pressed(k); };
+  auto down = [&](Key k) { return in.key_pressed(k) || (in.key_held(k) && !stale_[size_t(k)]); };
 
   bool left = down(Key::A) || down(Key::Left);
   bool right = down(Key::D) || down(Key::Right);
   Walk walk = left == right ? Walk::None : (left ? Walk::Left : Walk::Right);
   // A held key is applied every frame, so that walking resumes by itself once a stun or a
   // combo (which refuse a direction) is over. Letting go stops the character once, and only
-  // then, so that the joystick keeps its say while no key is held.
+  // then, so that the movement area keeps its say while no key is held.
   if (walk == Walk::Left) player->SetDirectionLeft();
   else if (walk == Walk::Right) player->SetDirectionRight();
   else if (walk_ != Walk::None) player->UnsetDirection();
@@ -41,9 +47,28 @@ void KeyboardControls::update() {
   if (jump) player->JumpPressed();
   else if (jump_held_) player->JumpRealised();
   jump_held_ = jump;
+  if (jump && looks[0]) looks[0]->hold();
 
-  if (down(Key::J)) player->shoot();
-  if (down(Key::K)) player->HeadKick();
-  if (down(Key::L)) player->kickInAir();
-  if (down(Key::I)) player->DoCombo();
+  // The strikes, each shown on its button; a fresh press that does nothing shakes it.
+  struct Strike {
+    Key key;
+    ButtonsPressed button;
+    void (PlayerController::*act)();
+  };
+  static constexpr Strike strikes[] = {
+      {Key::J, ButtonsPressed::ShootBtn, &PlayerController::shoot},
+      {Key::K, ButtonsPressed::HeadKickBtn, &PlayerController::HeadKick},
+      {Key::L, ButtonsPressed::AirKickBtn, &PlayerController::kickInAir},
+      {Key::I, ButtonsPressed::ComboBtn, &PlayerController::DoCombo},
+  };
+  for (const Strike& s : strikes) {
+    if (!down(s.key)) continue;
+    StrikeReadiness before = StrikeReadiness::of(*player);
+    ((*player).*s.act)();
+    PressedLook* look = looks[int(s.button)].get();
+    if (!look) continue;
+    look->hold();
+    if (in.key_pressed(s.key) && !StrikeReadiness::made(s.button, before, *player))
+      look->refuse();
+  }
 }

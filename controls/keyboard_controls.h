@@ -1,22 +1,30 @@
 // KeyboardControls: the desktop keys for the player's character. They call the same operations
 // as the on-screen controls: A/D or Left/Right hold a walking direction, W, Up or Space hold the
 // jump, and J, K, L and I act like holding the Shoot, HeadKick, AirShoot and Combo buttons
-// (tried every frame while held; the character's cooldowns decide what fires). While the game
-// is paused (the pause plane or the tutorial card covers the on-screen controls) the keys do
-// nothing either.
+// (tried every frame while held; the character's cooldowns decide what fires), and the button
+// on the screen shows it, pressed, or shaking when the move was refused.
+//
+// While the game is paused (the pause plane or the tutorial card is up) the keys do nothing, and
+// a pause lets go of them as of the on-screen controls: a key still held from before counts
+// again only once it has come up and gone down again.
 #pragma once
 
 #include "engine/component.h"
+#include "engine/input.h"
 
 class PlayerController;
 class PauseManager;
+class PressedLook;
 
 class KeyboardControls : public engine::ComponentOf<KeyboardControls> {
  public:
   engine::Ref<PlayerController> player;
   engine::Ref<PauseManager> pause;  // optional
+  // The on-screen buttons' looks (optional): Jump, Combo, HeadKick, AirShoot, Shoot.
+  engine::Ref<PressedLook> looks[5];
 
   void update() override;
+  int execution_order() const override { return -1; }
 
  private:
   enum class Walk { None, Left, Right };
@@ -25,4 +33,5 @@ class KeyboardControls : public engine::ComponentOf<KeyboardControls> {
 
   Walk walk_ = Walk::None;
   bool jump_held_ = false;
+  bool stale_[size_t(engine::Key::Count)] = {};  // held across a pause
 };

@@ -11,15 +11,19 @@ void PauseManager::awake() {
 }
 
 void PauseManager::update() {
-  // Per-frame steps run while paused, so the keys can also resume. Behind the tutorial card the
-  // keys do nothing: only its dismiss control starts the match.
+  // Per-frame steps run while paused, so the keys can also resume. Behind the tutorial card
+  // Enter or Space dismisses it, as its control does; Esc and P do nothing there.
   engine::Input& in = engine::input();
   if (in.focus_lost()) {
     PauseGame();
     return;
   }
   bool tutorial_shown = tutorialPanel && tutorialPanel->object().active_self();
-  if (tutorial_shown) return;
+  if (tutorial_shown) {
+    if (in.key_pressed(engine::Key::Return) || in.key_pressed(engine::Key::Space))
+      tutorialFinished();
+    return;
+  }
   if (in.key_pressed(engine::Key::Escape) || in.key_pressed(engine::Key::P)) {
     if (paused_)
       UnPauseGame();

@@ -1,6 +1,6 @@
 // PauseManager: stops and restarts game time for the pause screen and the tutorial card,
 // restarts the Game scene and returns to the menu. On a desktop, Esc or P pauses and resumes,
-// and losing the window's focus pauses.
+// Enter or Space dismisses the tutorial card, and losing the window's focus pauses.
 #pragma once
 
 #include "engine/audio.h"

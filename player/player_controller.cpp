@@ -42,6 +42,9 @@ constexpr float kStunSeconds = 3;
 constexpr float kStunChainTime = 2.5f;
 
 constexpr float kLandingFaceSeconds = 0.2f;
+// Rising slower than this, a character held up from below has landed (a take-off leaves at
+// several units a second).
+constexpr float kLandingRise = 0.5f;
 constexpr float kHitFaceSeconds = 0.3f;
 
 }  // namespace
@@ -72,7 +75,10 @@ void PlayerController::awake() {
 }
 
 void PlayerController::update() {
-  if (pressedJump) doJump();
+  // While the game stands still (the pause, the tutorial card) nothing walks or jumps: walking
+  // is a direct step, not scaled by time, and would carry the character on behind the pause.
+  const bool still = engine::time().time_scale() == 0;
+  if (pressedJump && !still) doJump();
 
   if (currentMoveDirection != prevDirection) {
     prevDirection = currentMoveDirection;
@@ -81,7 +87,15 @@ void PlayerController::update() {
       playerRB->set_velocity({0, 0, 0});
   }
 
-  if (!GameController::instace->gameReady) return;
+  // A landing on whatever holds it up, not only the pitch: on the ball or the bot's head it
+  // could otherwise never jump, shoot or combo again until it fell off.
+  if (!canJump && !endOfMatchFace && !playerRB->is_kinematic() && playerRB->is_supported() &&
+      playerRB->velocity().y <= kLandingRise)
+    start_routine("changeFaceDown", changeFaceDown());
+
+  GameController* gc = GameController::instace.get();
+  // Nor from the final whistle on.
+  if (!gc->gameReady || still || gc->gameIsFinished) return;
 
   switch (currentMoveDirection) {
     case MoveDirecion::Left:

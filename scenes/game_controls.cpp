@@ -1,8 +1,11 @@
-// The touch controls of the Game scene, on the controls canvas: the joystick area over the left
-// half of the screen, the action area in the lower-right corner with its five buttons, the drag
-// ball over the Shoot button and a cooldown ring over each strike's button; and the desktop
-// keys. The buttons and the pad only draw: a touch on them goes to the area that holds them,
-// and the joystick and an action button may each be held by a finger at once.
+// The touch controls of the Game scene, on the controls canvas: the movement area across the
+// lower left (a small picture of the pitch with the character's, the ball's and the finger's
+// marks), the action area in the lower-right corner with its five buttons, the drag ball over
+// the Shoot button and a cooldown ring over each strike's button; and the desktop keys. The
+// buttons and the strip only draw: a touch on them goes to the area that holds them, and the
+// movement area and the action area may each be held by fingers at once.
+#include <string>
+
 #include "art/catalog.h"
 #include "bot/enemy_controller.h"
 #include "controls/button_cooldown_manager.h"
@@ -11,6 +14,7 @@
 #include "controls/gauge_veil.h"
 #include "controls/joystick_controler.h"
 #include "controls/keyboard_controls.h"
+#include "controls/pressed_look.h"
 #include "engine/engine.h"
 #include "match/pause_manager.h"
 #include "player/player_controller.h"
@@ -79,17 +83,40 @@ engine::UISlider& gauge(engine::Scene& s, engine::Object& button, const char* na
 void build_game_controls_ui(engine::Scene& s, GameRefs& r) {
   engine::Object* canvas = r.controls_canvas;
 
-  // The joystick area: the left half, from the bottom edge up. Its pad picture shows where to
-  // put the thumb; the whole area takes the touch.
+  // The movement area: its x span stands for the pitch, the strip at its foot shows it.
   engine::Object& joy = s.create_ui("JoystickArea", canvas);
-  joy.transform().set_anchors({0, 0}, {0.5f, 0});
+  joy.transform().set_anchors({0, 0}, {0, 0});
   joy.transform().set_pivot({0, 0});
-  joy.transform().set_size_delta({0, tc::kJoystickHeight});
-  joy.transform().set_anchored_position({0, 0});
+  joy.transform().set_size_delta({tc::kMoveAreaWidth, tc::kMoveAreaHeight});
+  joy.transform().set_anchored_position({tc::kMoveAreaLeft, 0});
   touch_surface(joy);
-  engine::Object& pad = place(s, "JoystickPad", &joy, {0, 0}, tc::kJoystickPadAt,
-                              tc::kJoystickPadSize);
-  picture(pad, art::Pic::JoystickArea).color = {1, 1, 1, tc::kJoystickPadAlpha};
+  engine::Object& strip = s.create_ui("JoystickPad", &joy);
+  strip.transform().set_anchors({0, 0}, {1, 0});
+  strip.transform().set_pivot({0.5f, 0});
+  strip.transform().set_size_delta({0, tc::kMoveStripHeight});
+  strip.transform().set_anchored_position({0, tc::kMoveStripBottom});
+  auto& strip_img = strip.add_component<engine::UIImage>();
+  strip_img.sprite = art::picture(art::Pic::JoystickArea);
+  auto& strip_look = strip.add_component<PressedLook>();
+  strip_look.image = &strip_img;
+  strip_look.normalColor = {1, 1, 1, tc::kMoveStripAlpha};
+  strip_look.pressedColor = {1, 1, 1, 1};
+  strip_look.pressedScale = 1;
+  // The marks, placed along the strip each frame by the movement area; later ones on top.
+  auto mark = [&](const char* name, Vec2 size, Vec2 pivot) -> engine::Object& {
+    engine::Object& m = place(s, name, &strip, {0.5f, 0.5f}, {0, 0}, size);
+    m.transform().set_pivot(pivot);
+    return m;
+  };
+  engine::Object& ball_mark = mark("JoystickBallMark", {tc::kMoveBallMarkSize,
+                                   tc::kMoveBallMarkSize}, {0.5f, 0.5f});
+  picture(ball_mark, art::Pic::BallIcon).raycast_target = false;
+  engine::Object& player_mark = mark("JoystickPlayerMark", {tc::kMovePlayerMarkSize,
+                                     tc::kMovePlayerMarkSize}, {0.5f, 0.5f});
+  player_mark.add_component<engine::UIImage>().raycast_target = false;
+  engine::Object& finger_mark = mark("JoystickFingerMark", tc::kMoveFingerMarkSize,
+                                     {0.5f, 0.06f});
+  picture(finger_mark, art::Pic::MoveTarget).raycast_target = false;
   r.joystick_area = &joy;
 
   // The action area in the lower-right corner.
@@ -114,16 +141,27 @@ void build_game_controls_ui(engine::Scene& s, GameRefs& r) {
       {"AirShoot", art::Pic::ButtonAirShoot, tc::kAirShootAt, tc::kAirShootSize},
       {"Shoot", art::Pic::ButtonShoot, tc::kShootAt, tc::kShootSize},
   };
-  engine::Object* made[5] = {};
+  // Each button's rectangle is what the hit test reads; its picture (with the gauge) is a child
+  // that sinks while held and shakes when a press is refused, leaving the rectangle in place.
+  engine::Object* faces[5] = {};
   for (int i = 0; i < 5; ++i) {
     const Button& b = buttons[i];
-    made[i] = &place(s, b.name, &area, {1, 0}, b.at, {b.size, b.size});
-    picture(*made[i], b.pic);
+    engine::Object& button = place(s, b.name, &area, {1, 0}, b.at, {b.size, b.size});
+    engine::Object& face = s.create_ui((std::string(b.name) + "Face").c_str(), &button);
+    face.transform().set_anchors({0, 0}, {1, 1});
+    face.transform().set_pivot({0.5f, 0.5f});
+    face.transform().set_size_delta({0, 0});
+    auto& look = face.add_component<PressedLook>();
+    look.image = &picture(face, b.pic);
+    look.pressedScale = tc::kButtonPressedScale;
+    look.pressedColor = tc::kButtonPressedTint;
+    faces[i] = &face;
+    r.button_looks[i] = &look;
   }
-  r.gauge_super_combo = &gauge(s, *made[1], "ComboGauge");
-  r.gauge_head_kick = &gauge(s, *made[2], "HeadKickGauge");
-  r.gauge_kick_in_air = &gauge(s, *made[3], "AirShootGauge");
-  r.gauge_shoot = &gauge(s, *made[4], "ShootGauge");
+  r.gauge_super_combo = &gauge(s, *faces[1], "ComboGauge");
+  r.gauge_head_kick = &gauge(s, *faces[2], "HeadKickGauge");
+  r.gauge_kick_in_air = &gauge(s, *faces[3], "AirShootGauge");
+  r.gauge_shoot = &gauge(s, *faces[4], "ShootGauge");
 
   // The drag ball lies over the Shoot button; the area hides it when the match starts.
   engine::Object& drag = place(s, "BallDrag", &area, {1, 0}, tc::kShootAt,
@@ -153,6 +191,17 @@ void add_controls(engine::Scene& s, GameRefs& r) {
 
   auto& joystick = r.joystick_area->add_component<JoystickControler>();
   joystick.plr = r.player;
+  joystick.pitchLeft = tc::kMovePitchLeft;
+  joystick.pitchRight = tc::kMovePitchRight;
+  joystick.arriveDistance = tc::kMoveArrive;
+  joystick.restartDistance = tc::kMoveRestart;
+  engine::Object* strip = r.joystick_area->find_child("JoystickPad");
+  joystick.strip = strip;
+  joystick.look = strip->get_component<PressedLook>();
+  joystick.playerMark = strip->find_child("JoystickPlayerMark");
+  joystick.ballMark = strip->find_child("JoystickBallMark");
+  joystick.fingerMark = strip->find_child("JoystickFingerMark");
+  joystick.ball = r.ball;
 
   // Where each on-screen control is, for scripts that aim at them.
   auto& report = r.controls_canvas->add_component<ControlsTrace>();
@@ -166,4 +215,5 @@ void add_controls(engine::Scene& s, GameRefs& r) {
   auto& keyboard = keys.add_component<KeyboardControls>();
   keyboard.player = r.player;
   keyboard.pause = r.pause;
+  for (int i = 0; i < 5; ++i) keyboard.looks[i] = r.button_looks[i];
 }

@@ -18,6 +18,7 @@ class BallController;
 class PlayerController;
 class EnemyController;
 class ButtonCooldownManager;
+class PressedLook;
 class GoalAnimation;
 class guiStartLoad;
 class EndScreenAvatarUpdater;
@@ -79,6 +80,7 @@ struct GameRefs {
   engine::UISlider* gauge_kick_in_air = nullptr;
   engine::UISlider* gauge_shoot = nullptr;
   engine::UISlider* gauge_super_combo = nullptr;
+  PressedLook* button_looks[5] = {};        // Jump, Combo, HeadKick, AirShoot, Shoot
 
   // --- Behaviour, in creation order ---
   PauseManager* pause = nullptr;

@@ -174,10 +174,11 @@ inline constexpr float kStep = 0.02f;
 // after a fashion. With -4.2 (and the other values here) the bot scored its fifth goal against
 // a player who stood still in 295 one-minute matches of 300; with this it scores two or three.
 inline constexpr float kStartingX = -6.5f;
-// Per frame. The character's own step walks 60 x this a second (4.5 u/s on the keys); while
-// the joystick is dragged it adds a step of its own (9 u/s), quick enough to catch a ball that
-// rolls at its 10 u/s cap a moment after it slows.
-inline constexpr float kMoveSpeed = 0.075f;
+// Per tick: 60 x this a second, 9 units, by the keys and by the movement area alike (the
+// character's own step in its walking direction): quick enough to catch a ball that rolls at
+// its 10 u/s cap a moment after it slows, and faster than the bot, so that a player who runs at
+// the ball gets there first.
+inline constexpr float kMoveSpeed = 0.15f;
 // A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity
 // so that the jump rises kJumpHeight: the shoe clears a ball on the ground (0.8 across) with
 // room to spare, and the head meets a ball at crossbar height. 1.3 s in the air.
@@ -382,12 +383,30 @@ inline constexpr engine::Vec2 kComboAt{-580, 150};
 inline constexpr float kGaugeGrow = -8;  // the veil then sits just inside the button's rim
 inline constexpr float kBallDragSize = 100;
 
-// The joystick area: the left half of the screen up to this height. The character runs to the
-// finger's x; a finger may slide out of the area and keep steering.
-inline constexpr float kJoystickHeight = 620;
-inline constexpr engine::Vec2 kJoystickPadSize{360, 220};  // the drawn pad
-inline constexpr engine::Vec2 kJoystickPadAt{240, 170};
-inline constexpr float kJoystickPadAlpha = 0.55f;
+// The movement area: a strip across the lower left drawn as a small picture of the whole pitch
+// (its ends stand for the walls' insides, as far as a character's root gets), reaching up to
+// kMoveAreaHeight so that a thumb anywhere above the strip steers by its x. The character runs
+// to the place on the pitch that the finger points at: 660 units for 19 of pitch, under a left
+// thumb on a phone (about 4.5 cm of a 15 cm screen), clear of the action area even on a 4:3
+// screen (1440 wide). Canvas units, from the lower-left corner.
+inline constexpr float kMoveAreaLeft = 30;
+inline constexpr float kMoveAreaWidth = 660;
+inline constexpr float kMoveAreaHeight = 620;
+inline constexpr float kMovePitchLeft = -9.5f;
+inline constexpr float kMovePitchRight = 9.5f;
+// Within this of its place the character stands; standing, it sets off again beyond the second
+// (a held finger is never quite still: 0.25 units is about 9 canvas units).
+inline constexpr float kMoveArrive = 0.15f;
+inline constexpr float kMoveRestart = 0.4f;
+inline constexpr float kMoveStripBottom = 24;
+inline constexpr float kMoveStripHeight = 100;
+inline constexpr float kMoveStripAlpha = 0.8f;      // held, it lights up to full
+inline constexpr float kMovePlayerMarkSize = 84;    // the character's face on the strip
+inline constexpr float kMoveBallMarkSize = 40;
+inline constexpr engine::Vec2 kMoveFingerMarkSize{60, 75};
+// The action buttons held: they sink and darken a little.
+inline constexpr float kButtonPressedScale = 0.9f;
+inline constexpr engine::Color kButtonPressedTint{0.72f, 0.72f, 0.72f, 1};
 }  // namespace controls
 
 // Announcements, kick-off presentation, effects and decorations (game_show.cpp).

@@ -299,7 +299,8 @@ TEST(BotSuperCombo, RefusedWhereTheRulesSaySo) {
     SCOPED_TRACE(c.what);
     BotGame g(4, instant_combo());
     armed_for_super_combo(g);
-    g.place_bot(c.bot_x, g.bot->transform().position().y);
+    // Airborne for real: a bot standing on the turf has landed, whatever its flag says.
+    g.place_bot(c.bot_x, g.bot->transform().position().y + (c.can_jump ? 0 : 1.5f));
     g.place_ball({c.bot_x - 1.2f, -1.4f, 0});
     g.bot->canJump = c.can_jump;
     g.bot->comboCooldown = c.ready;

@@ -204,7 +204,10 @@ TEST(ActionArea, JumpHeldDuringAStunStaysReleased) {
   }
 }
 
-TEST(ActionArea, FollowsOneFingerTheLatestDown) {
+TEST(ActionArea, TwoThumbsEachKeepTheirButtonTheLastDownDecides) {
+  // Holding Jump and tapping Header: the header is tried while its finger is down, and the
+  // jumping goes on once it is lifted (before, the tap stopped the jumping until Jump was
+  // pressed again).
   Game g;
   g.bench_bot();
   g.kick_off();
@@ -212,22 +215,37 @@ TEST(ActionArea, FollowsOneFingerTheLatestDown) {
   g.eng.input().push_pointer(PointerPhase::Down, 1, centre(g, "Jump"));
   g.frames(1);
   EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::JumpBtn);
-  // A second finger on the area takes over the point.
+  EXPECT_TRUE(g.player().pressedJump);
   g.eng.input().push_pointer(PointerPhase::Down, 2, centre(g, "HeadKick"));
   g.frames(1);
   EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::HeadKickBtn);
+  EXPECT_FALSE(g.player().pressedJump) << "the last pressed wins while both are held";
   // A still finger keeps its point: no drag comes.
   g.frames(5);
   EXPECT_EQ(area(g).point, centre(g, "HeadKick"));
-  // Either finger's release makes the area idle.
+  g.eng.input().push_pointer(PointerPhase::Up, 2, centre(g, "HeadKick"));
+  g.frames(1);
+  EXPECT_TRUE(area(g).buttonDown);
+  EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::JumpBtn);
+  EXPECT_TRUE(g.player().pressedJump) << "lifting one leaves the other in force";
+  // The same the other way round: the first finger lifted, the second decides on.
+  g.eng.input().push_pointer(PointerPhase::Down, 3, centre(g, "Shoot"));
+  g.frames(1);
   g.eng.input().push_pointer(PointerPhase::Up, 1, centre(g, "Jump"));
+  g.frames(1);
+  EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::ShootBtn);
+  // And a finger sliding keeps its own place: the other's slide does not move it.
+  g.eng.input().push_pointer(PointerPhase::Down, 4, centre(g, "Combo"));
+  g.eng.input().push_pointer(PointerPhase::Move, 3, centre(g, "AirShoot"));
+  g.frames(1);
+  EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::ComboBtn);
+  g.eng.input().push_pointer(PointerPhase::Up, 4, centre(g, "Combo"));
+  g.frames(1);
+  EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::AirKickBtn);
+  g.eng.input().push_pointer(PointerPhase::Up, 3, centre(g, "AirShoot"));
   g.frames(1);
   EXPECT_FALSE(area(g).buttonDown);
   EXPECT_EQ(area(g).pressedBtn, ButtonsPressed::None);
-  g.eng.input().push_pointer(PointerPhase::Move, 2, centre(g, "Shoot"));
-  g.frames(3);
-  EXPECT_FALSE(area(g).buttonDown);
-  EXPECT_EQ(g.strikes("shoot"), 0);
 }
 
 }  // namespace

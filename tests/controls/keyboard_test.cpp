@@ -80,8 +80,18 @@ TEST_F(Keys, KeysLetGoWhileTheGameIsPaused) {
   g.frames(30);
   EXPECT_EQ(x_of(g), x) << "no walking through the pause";
   EXPECT_EQ(g.strikes("shoot"), 0);
-  // Still held when the game resumes: they count again.
+  // Still held when the game resumes: the pause let go of them, as of a finger; they count
+  // once pressed again.
   g.find<PauseManager>().UnPauseGame();
+  g.frames(2);
+  EXPECT_EQ(g.player().currentMoveDirection, MoveDirecion::None);
+  EXPECT_FALSE(g.player().pressedJump);
+  EXPECT_EQ(x_of(g), x);
+  release(g, Key::A);
+  release(g, Key::W);
+  g.frames(1);
+  press(g, Key::A);
+  press(g, Key::W);
   g.frames(2);
   EXPECT_EQ(g.player().currentMoveDirection, MoveDirecion::Left);
   EXPECT_TRUE(g.player().pressedJump);

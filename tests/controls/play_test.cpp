@@ -1,5 +1,5 @@
 // A headless match played only through the on-screen controls, as two thumbs would: a tap on
-// the tutorial card's control, one finger steering on the joystick area, one resting on Shoot.
+// the tutorial card's control, one finger steering on the movement area, one resting on Shoot.
 // The bot is taken off the pitch: this is about the controls and the character reaching the
 // far goal, not about beating the bot's rules (which head a plain shot back more often than
 // not).
@@ -14,11 +14,12 @@ using player_test::Game;
 struct Thumbs {
   explicit Thumbs(Game& g) : g(g) {}
 
-  // Each frame: the left thumb is held where the character should run to (a little behind the
-  // ball, so that the ball ends up in front of the shoe), the right thumb rests on Shoot.
+  // Each frame: the left thumb is held on the movement area's little pitch where the character
+  // should run to (a little behind the ball, so that the ball ends up in front of the shoe),
+  // the right thumb rests on Shoot.
   void frame() {
     engine::Vec3 ball = g.ball().transform().position();
-    Vec2 target = g.screen_of(ball - engine::Vec3{0.9f, 0, 0});
+    Vec2 target{g.find<JoystickControler>().screen_x_of(ball.x - 0.9f), 0};
     if (!down) {
       engine::Rect pad = engine::screen_rect(g.object("JoystickArea"));
       press_at = {pad.x_min() + 4, pad.y_min() + 40};

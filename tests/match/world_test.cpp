@@ -98,8 +98,9 @@ TEST(Pitch, ACharacterCannotGetUpOntoAGoal) {
     body.set_position({side * (tw::kGoalMouthX - 0.9f), 2.43f, 0});
     // (Walking on into the net it presses into it, since walking places the body, and may hang
     // on the crossbar's front end for as long as it keeps walking; once it stops it comes down.)
+    // It walks as the keys and the movement area make it walk: its own step, every frame.
     for (int i = 0; i < 60 * 3; ++i) {
-      if (side > 0) p.moveRight(); else p.moveLeft();
+      if (side > 0) p.SetDirectionRight(); else p.SetDirectionLeft();
       g.frames(1);
     }
     p.UnsetDirection();
