@@ -19,12 +19,17 @@ std::shared_ptr<const AudioClip> AudioClip::make(std::string name, int sample_ra
 
 void Audio::set_master_volume(float v) {
   master_volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-  if (sink_) sink_->set_master_volume(master_volume_);
+  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
+}
+
+void Audio::set_muted(bool on) {
+  muted_ = on;
+  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
 }
 
 void Audio::set_sink(AudioSink* sink) {
   sink_ = sink;
-  if (sink_) sink_->set_master_volume(master_volume_);
+  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
 }
 
 SoundSource::SoundSource(const SoundSource& o)

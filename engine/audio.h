@@ -39,6 +39,10 @@ class Audio {
  public:
   float master_volume() const { return master_volume_; }
   void set_master_volume(float v);
+  // Silences the sink whatever the master volume (the engine's hold); the game's master volume
+  // is kept and heard again when unmuted.
+  void set_muted(bool on);
+  bool muted() const { return muted_; }
   void set_sink(AudioSink* sink);
   AudioSink* sink() const { return sink_; }
   uint64_t next_voice() { return ++voices_; }
@@ -49,6 +53,7 @@ class Audio {
  private:
   AudioSink* sink_ = nullptr;
   float master_volume_ = 1;
+  bool muted_ = false;
   uint64_t voices_ = 0;
   uint64_t plays_ = 0;
 };

@@ -16,6 +16,8 @@
 //   update()                 each frame
 //   late_update()            each frame, after the routines' turn
 //   on_pointer_down/up/drag  pointer events routed to this object by the event system
+//   on_frame_resized()       at the start of a frame (or a tick) after the frame changed size
+//                            (a window resized or turned); started components only
 //   on_destroy()             when the object is removed or its scene unloaded
 // The per-frame callbacks go in creation order, except that a component may ask to come earlier
 // or later (execution_order()).
@@ -51,6 +53,7 @@ enum CallbackBits : uint32_t {
   kCbPointerUp = 1u << 8,
   kCbDrag = 1u << 9,
   kCbPointer = kCbPointerDown | kCbPointerUp | kCbDrag,
+  kCbFrameResized = 1u << 10,
 };
 
 class Component {
@@ -80,6 +83,7 @@ class Component {
   virtual void on_pointer_down(PointerEvent& /*event*/) {}
   virtual void on_pointer_up(PointerEvent& /*event*/) {}
   virtual void on_drag(PointerEvent& /*event*/) {}
+  virtual void on_frame_resized() {}
   virtual void on_destroy() {}
   // Called when the component becomes (in)active through its own flag or its object's.
   virtual void on_enable() {}
@@ -165,7 +169,8 @@ constexpr uint32_t ComponentOf<Self, Base>::compute_mask() {
          bit(overrides<Self>(&Self::on_trigger_exit), kCbTriggerExit) |
          bit(overrides<Self>(&Self::on_pointer_down), kCbPointerDown) |
          bit(overrides<Self>(&Self::on_pointer_up), kCbPointerUp) |
-         bit(overrides<Self>(&Self::on_drag), kCbDrag);
+         bit(overrides<Self>(&Self::on_drag), kCbDrag) |
+         bit(overrides<Self>(&Self::on_frame_resized), kCbFrameResized);
 }
 
 template <class Self, class Base>

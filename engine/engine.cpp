@@ -60,8 +60,11 @@ void Engine::do_load(const std::string& name) {
   close_scene();
   time_.mark_scene_load();
   trace_.emit("scene", {{"name", name}});
+  // A new scene starts unheld; its own card decides again.
+  set_held(false);
   scene_ = std::make_unique<Scene>(*this, name);
   ++scene_loads_;
+  frame_size_seen_ = platform_->frame_size();
   it->second(*scene_);
   refresh_canvases();
   scene_->finish_build();
@@ -74,6 +77,15 @@ void Engine::close_scene() {
                          {"objects", int64_t(scene_->object_count())},
                          {"routines", int64_t(scene_->scheduler().size())}});
   scene_.reset();
+}
+
+void Engine::follow_frame_size() {
+  Vec2 size = platform_->frame_size();
+  if (size == frame_size_seen_ || !scene_) return;
+  frame_size_seen_ = size;
+  trace_.emit("resize", {{"width", int64_t(size.x)}, {"height", int64_t(size.y)}});
+  refresh_canvases();
+  scene_->run_frame_resized();
 }
 
 void Engine::refresh_canvases() {
@@ -99,30 +111,40 @@ void Engine::run_frame() {
 int Engine::run_drawn_frame(int64_t now_ns) {
   if (!scene_) return 0;
   platform_->poll(input_);
-  if (!clock_started_) {
-    clock_started_ = true;
+  // A resize is taken up at once, held or not (turning the device back ends a hold).
+  follow_frame_size();
+  int64_t gap = now_ns - last_now_ns_;
+  gap = gap < 0 ? 0 : (gap > kLongestGapNs ? kLongestGapNs : gap);
+  bool first = !clock_started_;
+  clock_started_ = true;
+  last_now_ns_ = now_ns;
+  int64_t drawn_before = drawn_frames_;
+  int ran = 0;
+  if (held_) {
+    input_.drop_presses();
+  } else {
     // The first frame runs one tick. The half tick left over puts the tick boundaries midway
     // between the frames of a 60 Hz display, so that the jitter of real frame times never
     // turns one tick a frame into none and then two.
-    backlog_ = kTickBacklog * 3 / 2;
-  } else {
-    int64_t gap = now_ns - last_now_ns_;
-    gap = gap < 0 ? 0 : (gap > kLongestGapNs ? kLongestGapNs : gap);
-    backlog_ += gap * 60;
+    backlog_ = first ? kTickBacklog * 3 / 2 : backlog_ + gap * 60;
+    backlog_ = std::min(backlog_, kTickBacklog * kMaxCatchUpTicks + kTickBacklog / 2);
+    int due = int(backlog_ / kTickBacklog);
+    // A tick may hold the scene (or quit): the ticks stop there.
+    while (ran < due && !quit_ && !held_ && scene_) {
+      backlog_ -= kTickBacklog;
+      ++ran;
+      run_tick(ran == due);
+    }
   }
-  last_now_ns_ = now_ns;
-  backlog_ = std::min(backlog_, kTickBacklog * kMaxCatchUpTicks + kTickBacklog / 2);
-  int due = int(backlog_ / kTickBacklog);
-  int ran = 0;
-  while (ran < due && !quit_ && scene_) {
-    backlog_ -= kTickBacklog;
-    ++ran;
-    run_tick(ran == due);
-  }
-  // A display faster than the ticks shows the latest state again (a resized window is drawn
-  // at its new size at once).
-  if (ran == 0) draw();
+  // A frame of no tick (a display faster than the ticks, a held scene) shows the latest state
+  // again, at the frame's size now.
+  if (drawn_frames_ == drawn_before && !quit_) draw();
   return ran;
+}
+
+void Engine::set_held(bool on) {
+  held_ = on;
+  audio_.set_muted(on);
 }
 
 void Engine::run() {
@@ -152,6 +174,7 @@ void Engine::run_tick(bool draw_it) {
 
   Scene& s = *scene_;
   refresh_canvases();
+  follow_frame_size();
   s.run_starts();
   events_.dispatch(s, input_.pointer_events());
 

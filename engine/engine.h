@@ -7,11 +7,13 @@
 // refresh rate and on a machine that draws slowly; headless, exactly one tick a frame, as fast
 // as the machine goes. Both give the same ticks for the same seed and input.
 //
-// Order of one tick:
+// A drawn frame polls the platform's events and takes up a change of the frame's size
+// (on_frame_resized), then runs its ticks, then draws. Order of one tick:
 //   1. frame hooks (drivers) queue synthetic events; the clock advances one tick and the
 //      queued events (the platform's, polled once per drawn frame, come first) are taken up,
 //      and input hooks (a recorder) see them
-//   2. start() of components that have not started and are active
+//   2. on_frame_resized() if the frame has changed size; start() of components that have not
+//      started and are active
 //   3. pointer events are routed to the UI (pointer callbacks)
 //   4. the physics steps due by the tick's game time; each: fixed_update(), the simulation,
 //      then contact and trigger callbacks
@@ -96,6 +98,13 @@ class Engine {
   bool real_time() const { return real_time_; }
   // Frames drawn so far (ticks are time().frame()).
   int64_t drawn_frames() const { return drawn_frames_; }
+  // Holds the scene where it is: drawn frames go on but run no tick, so nothing moves and no
+  // clock counts (a "turn your device" card over the game, an app sent to the background).
+  // Real time spent held is not made up afterwards; presses made meanwhile are dropped, while
+  // releases still arrive; sound is muted. Frames of one tick (headless runs, which nobody can
+  // turn) are not held. A scene load lets go.
+  void set_held(bool on);
+  bool held() const { return held_; }
 
   // Frame hooks run at the start of every tick, before input is taken up: drivers queue
   // synthetic events there.
@@ -142,6 +151,8 @@ class Engine {
  private:
   void do_load(const std::string& name);
   void refresh_canvases();
+  // Tells the scene when the frame has changed size since it last looked.
+  void follow_frame_size();
   void run_tick(bool draw);
   void draw();
 
@@ -169,7 +180,9 @@ class Engine {
   int64_t last_now_ns_ = 0;
   bool clock_started_ = false;
   bool real_time_ = false;
+  bool held_ = false;
   int64_t drawn_frames_ = 0;
+  Vec2 frame_size_seen_;
   bool quit_ = false;
   bool drawing_ = true;
   bool trace_failed_ = false;

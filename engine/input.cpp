@@ -64,6 +64,11 @@ bool Input::key_released(Key k) const {
   return false;
 }
 
+void Input::drop_presses() {
+  std::erase_if(queued_pointers_, [](const PointerInput& e) { return e.phase != PointerPhase::Up; });
+  std::erase_if(queued_keys_, [](const KeyEvent& e) { return e.down; });
+}
+
 void Input::begin_frame() {
   frame_pointers_.swap(queued_pointers_);
   queued_pointers_.clear();

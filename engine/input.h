@@ -82,6 +82,10 @@ class Input {
 
   // Engine side: moves the queue into this frame's view.
   void begin_frame();
+  // Engine side, while the scene is held: forgets the queued presses, drags and key downs (a
+  // touch on the card over a held scene is no touch on the game), keeping releases, so that
+  // what was held before is let go.
+  void drop_presses();
 
  private:
   std::vector<PointerInput> queued_pointers_, frame_pointers_;

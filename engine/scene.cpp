@@ -334,4 +334,8 @@ void Scene::run_late_update() {
   each_running(2, kCbLateUpdate, [](Component* c) { c->late_update(); });
 }
 
+void Scene::run_frame_resized() {
+  each_running(3, kCbFrameResized, [](Component* c) { c->on_frame_resized(); });
+}
+
 }  // namespace engine

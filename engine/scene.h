@@ -86,6 +86,7 @@ class Scene {
   void run_fixed_update();
   void run_update();
   void run_late_update();
+  void run_frame_resized();
   // Removals asked for during the frame.
   void flush_removals();
   // Awakens the components made while the scene was being built.
@@ -133,7 +134,7 @@ class Scene {
     uint64_t version = ~uint64_t(0);
     std::vector<Component*> list;
   };
-  mutable CallerList callers_[3];
+  mutable CallerList callers_[4];
   std::vector<Component*> unstarted_;
 };
 

@@ -9,9 +9,13 @@ namespace engine {
 
 void Canvas::refresh(Vec2 screen) {
   if (screen.x <= 0 || screen.y <= 0) return;
-  float lw = std::log2(screen.x / reference_resolution.x);
-  float lh = std::log2(screen.y / reference_resolution.y);
-  scale_ = std::exp2(lw + (lh - lw) * clamp01(match_width_or_height));
+  if (expand) {
+    scale_ = std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
+  } else {
+    float lw = std::log2(screen.x / reference_resolution.x);
+    float lh = std::log2(screen.y / reference_resolution.y);
+    scale_ = std::exp2(lw + (lh - lw) * clamp01(match_width_or_height));
+  }
   Transform& t = transform();
   t.make_rect();
   Vec3 pos{screen.x / 2, screen.y / 2, 0};

@@ -27,6 +27,10 @@ class Canvas : public ComponentOf<Canvas> {
   Vec2 reference_resolution{1920, 1080};
   // 0 matches the width, 1 the height, in between blends the two (logarithmically).
   float match_width_or_height = 1;
+  // Instead of matching: the largest scale at which the whole reference resolution fits the
+  // frame (the height's on frames wider than the reference, the width's on narrower ones), so
+  // that a layout made for the reference stays whole on any frame.
+  bool expand = false;
   int sort_order = 0;
 
   float scale_factor() const { return scale_; }

@@ -1,6 +1,6 @@
 // The real clock: drawn frames at a display's rate run as many 1/60 s ticks as real time asks,
 // on a test display whose clock the test sets; the catch-up after a stall is capped; input and
-// frame hooks keep to ticks; headless frames stay one tick each.
+// frame hooks keep to ticks; headless frames stay one tick each; a held scene runs no tick.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,14 +32,19 @@ struct TestDisplay : engine::Platform {
   bool save_screenshot(const std::string&) override { return false; }
 };
 
-// Counts ticks and the pointer events each tick took up.
+// Counts ticks and the pointer events and keys each tick took up.
 struct TickCounter : engine::ComponentOf<TickCounter> {
   int updates = 0;
   std::vector<int64_t> pointer_ticks;
+  std::vector<engine::PointerPhase> phases;
+  std::vector<bool> keys_down;
   void update() override {
     ++updates;
-    for (size_t i = 0; i < engine::input().pointer_events().size(); ++i)
+    for (const engine::PointerInput& e : engine::input().pointer_events()) {
       pointer_ticks.push_back(engine::time().frame());
+      phases.push_back(e.phase);
+    }
+    for (const engine::KeyEvent& k : engine::input().key_events()) keys_down.push_back(k.down);
   }
 };
 
@@ -196,4 +201,45 @@ TEST(RealTime, ASoundPlaysForItsLengthInRealTimeOnAFastDisplay) {
     }
     EXPECT_NEAR(double(rig.display.now - started) / kSecond, 0.5, 1.0 / 60);
   }
+}
+
+TEST(RealTime, AHeldSceneRunsNoTickOwesNoTimeAndKeepsOnlyTheReleasesMadeMeanwhile) {
+  Rig rig;
+  rig.drive(60, 1);
+  // A finger and a key that were down before the hold.
+  rig.eng.input().push_pointer(engine::PointerPhase::Down, 1, {10, 10});
+  rig.eng.input().push_key(engine::Key::A, true);
+  rig.display.now += kSecond / 60;
+  rig.eng.run_drawn_frame(rig.display.now);
+  const int64_t tick = rig.eng.time().frame();
+  const size_t seen = rig.counter->phases.size();
+
+  rig.eng.set_held(true);
+  EXPECT_TRUE(rig.eng.audio().muted());
+  // Held for five seconds: the finger drags and lifts, another presses and lifts, the key
+  // comes up and another goes down.
+  auto& in = rig.eng.input();
+  in.push_pointer(engine::PointerPhase::Move, 1, {20, 10});
+  in.push_pointer(engine::PointerPhase::Up, 1, {20, 10});
+  in.push_pointer(engine::PointerPhase::Down, 2, {30, 10});
+  in.push_pointer(engine::PointerPhase::Up, 2, {30, 10});
+  in.push_key(engine::Key::A, false);
+  in.push_key(engine::Key::D, true);
+  const int drawn = rig.display.drawings;
+  rig.drive(60, 5);
+  EXPECT_EQ(rig.eng.time().frame(), tick);
+  EXPECT_EQ(rig.display.drawings, drawn + 301) << "the display is still drawn every refresh";
+
+  rig.eng.set_held(false);
+  EXPECT_FALSE(rig.eng.audio().muted());
+  rig.drive(60, 1);
+  // A second of ticks after the hold, not six: held time is not owed.
+  EXPECT_NEAR(double(rig.eng.time().frame() - tick), 60, 1);
+  // Only the releases came through, at the first tick after the hold.
+  std::vector<engine::PointerPhase> after(rig.counter->phases.begin() + seen,
+                                          rig.counter->phases.end());
+  EXPECT_EQ(after, (std::vector<engine::PointerPhase>{engine::PointerPhase::Up,
+                                                      engine::PointerPhase::Up}));
+  EXPECT_EQ(rig.counter->pointer_ticks.back(), tick + 1);
+  EXPECT_EQ(rig.counter->keys_down, (std::vector<bool>{true, false}));
 }
