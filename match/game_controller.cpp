@@ -105,9 +105,18 @@ void GameController::awake() {
   setCameraSizeByScreenResolution();
 }
 
+void GameController::on_frame_resized() { setCameraSizeByScreenResolution(); }
+
 void GameController::setCameraSizeByScreenResolution() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
+  if (!cameraSaved_) {
+    cameraSaved_ = true;
+    sceneCameraSize_ = cam->orthographic_size;
+    sceneCameraPosition_ = cam->transform().position();
+  }
+  cam->orthographic_size = sceneCameraSize_;
+  cam->transform().set_position(sceneCameraPosition_);
   float aspect = cam->aspect();
   // The first three thresholds are compared in double precision and the last in single: a
   // frame of exactly 1.6 (whose float is a hair above 1.6) is wide, one of exactly 1.5 is not
@@ -122,6 +131,12 @@ void GameController::setCameraSizeByScreenResolution() {
     cam->orthographic_size = 6.4f;
   } else if (aspect < 1.5f) {
     cam->orthographic_size = 7.5f;
+  }
+  if (aspect > 0 && cam->orthographic_size * aspect < minViewHalfWidth) {
+    cam->orthographic_size = minViewHalfWidth / aspect;
+    engine::Vec3 p = cam->transform().position();
+    if (p.y - cam->orthographic_size < minViewBottom)
+      cam->transform().set_position({p.x, minViewBottom + cam->orthographic_size, p.z});
   }
 }
 

@@ -34,6 +34,13 @@ class GameController : public engine::ComponentOf<GameController> {
   bool isFirstRun = true;
   int timeSeconds = 0;
   int scoreLimit = 0;
+  // Half the width of the narrowest view the camera may show, in world units (0: no limit).
+  // Frames narrower than the sizing table foresees (below 4:3) see this much across, so that
+  // both goals stay in view; the table decides on all others.
+  float minViewHalfWidth = 0;
+  // When the view widens so, its lower edge stays at or above this world height (where the
+  // scenery ends); the view grows upward into the sky instead.
+  float minViewBottom = -1e9f;
 
   engine::ClipPtr startWistle, endWistle, LoseSound, WinSound, OutOfTime;
   engine::Ref<engine::Object> counter;  // countdown template
@@ -61,6 +68,8 @@ class GameController : public engine::ComponentOf<GameController> {
 
   void awake() override;
   void update() override;
+  // A window resized or turned mid-match: the camera is sized for the new aspect.
+  void on_frame_resized() override;
 
  private:
   void setCameraSizeByScreenResolution();
@@ -71,4 +80,10 @@ class GameController : public engine::ComponentOf<GameController> {
   void startEndOfGamePanel(int mode);
   void playSfx(const engine::ClipPtr& clip);
   void traceState();
+
+  // The camera as the scene set it, which the sizing starts from every time, so that a table
+  // row that leaves the size or the position unchanged leaves the scene's, not the last aspect's.
+  bool cameraSaved_ = false;
+  float sceneCameraSize_ = 0;
+  engine::Vec3 sceneCameraPosition_;
 };

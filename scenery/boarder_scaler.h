@@ -9,4 +9,6 @@ class BoarderScaler : public engine::ComponentOf<BoarderScaler> {
 
   void start() override;  // setScaleBorder
   void setScaleBorder();
+  // The view's edges move with a resized window: the borders follow.
+  void on_frame_resized() override { setScaleBorder(); }
 };

@@ -24,6 +24,10 @@ inline constexpr float kHeadFriction = 0.05f;
 inline constexpr float kCharacterMaxSpeed = 12;
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
 inline constexpr float kCameraSize = 6.4f;         // kept for aspects from 1.5 to 1.6
+// The least the view shows either side of the middle: what the narrowest frame of the sizing
+// table shows (1.5 at size 6.4), both goal mouths with most of each net. Squarer frames than
+// 4:3 (a window dragged narrow) widen to it.
+inline constexpr float kMinViewHalfWidth = 9.6f;
 
 // Physics layers. 0 is the ball in play (and anything that needs no layer of its own); 8 is the
 // ball while it waits for a kick-off or a throw-in: it still rests on the pitch and stays inside

@@ -23,7 +23,10 @@ engine::Object& make_canvas(engine::Scene& s, const char* name, int sort_order) 
   engine::Object& o = s.create_ui(name, nullptr);
   auto& c = o.add_component<engine::Canvas>();
   c.reference_resolution = {1920, 1080};
-  c.match_width_or_height = 1;
+  // The whole 16:9 layout on any frame: matched on height where the frame is wider (phones),
+  // on width where it is narrower (a tablet, a window made squarer), so that the HUD, the
+  // pause control and the touch controls never crowd into each other or off the edges.
+  c.expand = true;
   c.sort_order = sort_order;
   return o;
 }
@@ -293,6 +296,8 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.AvaibleNames = scenes::avatar_names();
   gc.AvaibleAvatars = scenes::avatar_portraits();
   gc.avaibleFields = scenes::arena_pitches();
+  gc.minViewHalfWidth = tuning::world::kMinViewHalfWidth;
+  gc.minViewBottom = tuning::world::kViewBottom;
   const art::Sounds& sounds = art::sounds();
   gc.startWistle = sounds.start_whistle;
   gc.endWistle = sounds.end_whistle;

@@ -80,6 +80,8 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  if (o.min_width > 0 && o.min_height > 0)
+    SDL_SetWindowMinimumSize(window_, o.min_width, o.min_height);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -137,6 +139,20 @@ bool SdlPlatform::fullscreen() const {
 
 void SdlPlatform::set_fullscreen(bool on) {
   if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlPlatform::resize_window(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, width, height);
+  // X answers a resize in its own time: wait (briefly) until the window has its new size, so
+  // that the next frame is drawn at it.
+  for (int i = 0; i < 100; ++i) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w == width && h == height) break;
+    SDL_Delay(2);
+  }
 }
 
 std::string SdlPlatform::renderer_name() const {

@@ -26,6 +26,9 @@ struct SdlOptions {
   bool headless = false;  // no window, no display, no audio device
   int width = 1280, height = 720;
   bool audio = true;  // try to open an audio device (window mode)
+  // The window can be made no smaller than this (the game's layout stays legible down to it;
+  // it holds as a width and a height alike, so a tall window is still allowed).
+  int min_width = 640, min_height = 360;
   std::string title = "Noggin";
 };
 
@@ -63,6 +66,9 @@ class SdlPlatform : public Platform {
   int64_t refresh_period_ns() const;
   bool fullscreen() const;
   void set_fullscreen(bool on);
+  // Resizes the window as a user dragging its edge would (tests and tools); the game sees the
+  // new size at the next poll. Never below the window's minimum size.
+  void resize_window(int width, int height);
   // The renderer's name ("software", "opengl", ...).
   std::string renderer_name() const;
   // Why there is no sound, when there is none although it was asked for.

@@ -1,4 +1,5 @@
-// The camera is sized to the screen's shape when the match is created.
+// The camera is sized to the screen's shape when the match is created, and again whenever the
+// frame changes size.
 #include "game_fixture.h"
 
 using match_test::Game;
@@ -33,7 +34,10 @@ TEST(CameraSizing, FollowsTheAspectThresholds) {
       {"1.5", {1500, 1000}, scene_size, kept},
       {"1.4999", {14999, 10000}, 7.5f, kept},
       {"4:3", {1440, 1080}, 7.5f, kept},
-      {"1:1", {1000, 1000}, 7.5f, kept},
+      // Narrower than 4:3 the view widens to keep both goals, upward from the scenery's
+      // lowest edge.
+      {"5:4", {1000, 800}, 7.68f, kept},
+      {"1:1", {1000, 1000}, 9.6f, {0, 1.6f, -10}},
   };
   for (const Case& c : cases) {
     Game g(c.frame);

@@ -110,6 +110,9 @@ class Game {
 
   void load() { eng.load_scene(scenes::kGame); }
   void frames(int n) { eng.run_frames(n); }
+  // The frame takes a new size, as a window resized or a phone turned; the scene sees it at
+  // the next frame.
+  void resize(engine::Vec2 size) { platform_.set_frame_size(size); }
   void seconds(double s) { frames(int(s * 60 + 0.5)); }
 
   GameController& gc() { return *GameController::instace; }
