@@ -84,6 +84,7 @@ const std::vector<PicEntry>& entries() {
        [](Canvas& c) { paint_pause_button(c, PauseControl::Menu); }},
       {Pic::WinPanel, "win_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, true); }},
       {Pic::LosePanel, "lose_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, false); }},
+      {Pic::TurnDevice, "turn_device", 900, 1000, paint_turn_device},
       {Pic::Count1, "count_1", 256, 320, [](Canvas& c) { paint_count(c, 1); }},
       {Pic::Count2, "count_2", 256, 320, [](Canvas& c) { paint_count(c, 2); }},
       {Pic::Count3, "count_3", 256, 320, [](Canvas& c) { paint_count(c, 3); }},
@@ -344,7 +345,9 @@ void lay_out(Sheet& s, Canvas* c) {
          150, 600);
   s.flow(items({Pic::OptionRow, Pic::StartPanel, Pic::ConfigPanel}), 300, 700);
   s.section("PANELS");
-  s.flow(items({Pic::TutorialCard, Pic::PausePanel, Pic::WinPanel, Pic::LosePanel}), 380, 700);
+  s.flow(items({Pic::TutorialCard, Pic::PausePanel, Pic::WinPanel, Pic::LosePanel,
+                Pic::TurnDevice}),
+         380, 700);
   s.flow(items({Pic::ButtonResume, Pic::ButtonRestart, Pic::ButtonMenu}), 150);
   s.section("ANNOUNCEMENTS");
   s.flow(items({Pic::Count3, Pic::Count2, Pic::Count1, Pic::LetterG, Pic::LetterO,

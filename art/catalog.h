@@ -73,6 +73,7 @@ enum class Pic {
   ButtonMenu,
   WinPanel,         // with room for the avatar's picture
   LosePanel,
+  TurnDevice,       // "turn your device", shown over every scene in a portrait frame
   // Announcements.
   Count1,
   Count2,

@@ -703,6 +703,58 @@ void paint_tutorial_card(Canvas& c) {
 
 void paint_dim(Canvas& c) { c.clear(Color{0.02f, 0.03f, 0.1f, 0.62f}); }
 
+void paint_turn_device(Canvas& c) {
+  design(c, 900, 1000);
+  panel(c, 16, 56, 868, 928, 60, kPanel, 8);
+  banner(c, {450, 66}, 640, 96, rgb(0xff8a1e), 6);
+  label(c, "TURN YOUR DEVICE", {450, 62}, 52, rgb(0xffffff), 0.12f, 580);
+
+  const Vec2 mid{450, 540};
+  // The phone held upright, as a ghost: where it is now.
+  c.stroke(Path::rounded_rect(mid.x - 115, mid.y - 210, 230, 420, 36), 8, Color{1, 1, 1, 0.3f});
+  c.fill(Path::rounded_rect(mid.x - 30, mid.y - 190, 60, 10, 5), Color{1, 1, 1, 0.3f});
+
+  // The quarter turn, clockwise, from its top to its side.
+  const float r = 300, a0 = -128, a1 = -28;
+  Path arc = Path::arc_line(mid, r, r, a0, a1);
+  c.stroke(arc, 34, kInk);
+  c.stroke(arc, 20, Paint::vertical(mid.y - r, mid.y, rgb(0xfff06a), rgb(0xffa41b)));
+  const float rad = a1 * 3.14159265f / 180;
+  Vec2 radial{std::cos(rad), std::sin(rad)};
+  Vec2 along{-radial.y, radial.x};
+  Vec2 end{mid.x + r * radial.x, mid.y + r * radial.y};
+  Path head = Path::polygon({{end.x + along.x * 62, end.y + along.y * 62},
+                             {end.x + radial.x * 44, end.y + radial.y * 44},
+                             {end.x - radial.x * 44, end.y - radial.y * 44}});
+  c.fill_outlined(head, Paint::vertical(end.y - 50, end.y + 60, rgb(0xfff06a), rgb(0xffa41b)), 6,
+                  kInk);
+
+  // The phone on its side, showing the pitch: how the game is played.
+  const float pw = 460, ph = 250, px = mid.x - pw / 2, py = mid.y + 20 - ph / 2;
+  c.fill_soft(Path::rounded_rect(px + 6, py + 14, pw, ph, 40), 14, Color{0, 0, 0.1f, 0.45f});
+  c.fill_outlined(Path::rounded_rect(px, py, pw, ph, 40), rgb(0x2a2d3a), 6, kInk);
+  const float sx = px + 40, sy = py + 22, sw = pw - 80, sh = ph - 44;
+  Layer screen(c, sx, sy, sw, sh);
+  Canvas& sc = screen.canvas;
+  sc.fill(Path::rounded_rect(sx, sy, sw, sh, 10), Paint::vertical(sy, sy + sh, kSky, rgb(0xbfe8ff)));
+  sc.fill(Path::rect(sx, sy + sh * 0.62f, sw, sh), Paint::vertical(sy + sh * 0.62f, sy + sh,
+                                                                  rgb(0x56c83e), rgb(0x2a8a34)),
+          Blend::Atop);
+  for (float gx : {sx + 8, sx + sw - 8}) {
+    float s = gx < sx + sw / 2 ? 1 : -1;
+    sc.stroke(Path::polyline({{gx, sy + sh * 0.66f}, {gx, sy + sh * 0.3f},
+                              {gx + s * 34, sy + sh * 0.3f}}),
+              6, rgb(0xffffff), Blend::Atop);
+  }
+  sc.fill_outlined(Path::circle({sx + sw * 0.33f, sy + sh * 0.5f}, 26), rgb(0xffd2ad), 3, kInk);
+  sc.fill_outlined(Path::circle({sx + sw * 0.7f, sy + sh * 0.5f}, 26), rgb(0xc98a5e), 3, kInk);
+  screen.commit(c);
+  football(c, {sx + sw * 0.52f, sy + sh * 0.3f}, 14, 10, 2);
+  c.stroke(Path::rounded_rect(sx, sy, sw, sh, 10), 3, kInk);
+
+  label(c, "HOLD IT SIDEWAYS TO PLAY", {450, 900}, 40, kGold, 0.14f, 780);
+}
+
 void paint_pause_panel(Canvas& c) {
   design(c, 800, 700);
   panel(c, 16, 56, 768, 628, 56, kPanel, 8);

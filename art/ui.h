@@ -36,6 +36,8 @@ void paint_ball_icon(Canvas& c);
 void paint_tutorial_card(Canvas& c);
 void paint_tap_to_start(Canvas& c);
 void paint_dim(Canvas& c);
+// The card that asks for the device to be turned on its side (a portrait frame).
+void paint_turn_device(Canvas& c);
 void paint_pause_panel(Canvas& c);
 enum class PauseControl { Resume, Restart, Menu };
 void paint_pause_button(Canvas& c, PauseControl which);

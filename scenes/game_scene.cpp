@@ -3,6 +3,7 @@
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
+#include "scenes/turn_card.h"
 
 namespace scenes {
 
@@ -44,6 +45,7 @@ void build_game(engine::Scene& s) {
   add_controls(s, r);
   build_show(s, r);
   add_pitch_bounds(r);
+  add_turn_device_card(s);
 }
 
 void register_all(engine::Engine& engine) {

@@ -18,6 +18,7 @@
 #include "scenes/roster.h"
 #include "scenes/scenes.h"
 #include "scenes/show_ui.h"
+#include "scenes/turn_card.h"
 
 namespace scenes {
 
@@ -265,6 +266,8 @@ void build_menu(engine::Scene& s) {
     preview.arenaBackgrounds.push_back(a.background);
     preview.arenaPitches.push_back(a.pitch);
   }
+
+  add_turn_device_card(s);
 }
 
 }  // namespace scenes

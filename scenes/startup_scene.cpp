@@ -5,6 +5,7 @@
 #include "menu/init_manager.h"
 #include "scenes/scenes.h"
 #include "scenes/show_ui.h"
+#include "scenes/turn_card.h"
 
 namespace scenes {
 
@@ -22,6 +23,7 @@ void build_startup(engine::Scene& s) {
 
   s.create("InitManager").add_component<InitManager>();
   ui::fade_in(s);
+  add_turn_device_card(s);
 }
 
 }  // namespace scenes
