@@ -92,7 +92,8 @@ class Autopilot final : public Driver {
   std::string held_button_;
 };
 
-// Random presses, drags, releases and keys anywhere, from the seeded generator.
+// Random presses, drags, releases and keys, from the seeded generator: mostly on the controls a
+// player can reach at that moment, so that it plays whole matches (fuzz.cpp).
 class Fuzzer final : public Driver {
  public:
   explicit Fuzzer(int matches) : matches_wanted_(matches) {}

@@ -117,6 +117,23 @@ static bool takes_pointer(const Object& o) {
   return false;
 }
 
+Object* pointer_target(const Scene& scene, Vec2 screen_point) {
+  Object* target = topmost_hit(scene, screen_point);
+  while (target && !takes_pointer(*target)) target = target->parent();
+  return target;
+}
+
+std::vector<PressTarget> press_targets(const Scene& scene) {
+  std::vector<PressTarget> out;
+  for (Graphic* g : ui_draw_order(scene)) {
+    if (!g->raycast_target) continue;
+    Object* handler = &g->object();
+    while (handler && !takes_pointer(*handler)) handler = handler->parent();
+    if (handler) out.push_back({&g->object(), handler});
+  }
+  return out;
+}
+
 template <class F>
 static void each_pointer_handler(Object& o, uint32_t bit, F&& call) {
   // Copy first: a handler may add components.
@@ -139,9 +156,7 @@ void EventSystem::dispatch(Scene& scene, const std::vector<PointerInput>& events
     switch (in.phase) {
       case PointerPhase::Down: {
         if (held != held_.end()) continue;  // already down: ignore the repeat
-        Object* hit = topmost_hit(scene, in.position);
-        Object* target = hit;
-        while (target && !takes_pointer(*target)) target = target->parent();
+        Object* target = pointer_target(scene, in.position);
         if (!target) continue;
         auto ev = std::make_shared<PointerEvent>();
         ev->pointer_id = in.id;

@@ -139,6 +139,18 @@ Rect screen_rect(const Object& ui_object);
 // Graphics of the scene in drawing order (first drawn first). Only active, enabled ones.
 std::vector<Graphic*> ui_draw_order(const Scene& scene);
 
+// The object a pointer going down at this screen point would reach (the one with the pointer
+// handler, as the event system routes it), or null.
+Object* pointer_target(const Scene& scene, Vec2 screen_point);
+// Where a press may land on a control: each active graphic that takes pointers, with the object
+// whose handler its presses reach (itself or the nearest parent with one). Drivers that press
+// controls look here; whether a point is covered by something on top, pointer_target() says.
+struct PressTarget {
+  Object* graphic;
+  Object* handler;
+};
+std::vector<PressTarget> press_targets(const Scene& scene);
+
 // Routes pointer events to UI objects. A down goes to the topmost raycast-target graphic under
 // the pointer and bubbles up to the nearest object with a pointer handler; that object then
 // gets this pointer's drags and its up, wherever the pointer goes. Each pointer is tracked by

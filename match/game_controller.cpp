@@ -55,6 +55,14 @@ const char* direction_name(int left_right_none) {
   }
 }
 
+// A character's world rotation as a quaternion (x, y, z, w): with its position, where every
+// part of its body is (the super combo turns it over).
+std::vector<float> rotation_of(const engine::Ref<engine::RigidBody>& body) {
+  if (!body) return {0, 0, 0, 1};
+  engine::Quat q = body->transform().rotation();
+  return {q.x, q.y, q.z, q.w};
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------- options
@@ -256,5 +264,7 @@ void GameController::traceState() {
        {"player_v", velocity_of(player)},
        {"bot_v", velocity_of(enemy)},
        {"player_dir", direction_name(me ? int(me->currentMoveDirection) : 2)},
-       {"bot_dir", direction_name(bot ? int(bot->MovingDir) : 2)}});
+       {"bot_dir", direction_name(bot ? int(bot->MovingDir) : 2)},
+       {"player_rot", rotation_of(player)},
+       {"bot_rot", rotation_of(enemy)}});
 }

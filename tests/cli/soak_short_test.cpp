@@ -5,9 +5,10 @@
 #include "support/soak.h"
 
 TEST(SoakShort, AFewMatchesKeepEveryInvariant) {
-  soak::Totals t = soak::play(4, "soak-short");
+  soak::Totals t = soak::play(4, "soak-short", 2);
   std::printf("%s\n", t.verdict().c_str());
   for (auto& p : t.problems) std::printf("  %s\n", p.c_str());
   EXPECT_TRUE(t.ok());
   EXPECT_GE(t.matches, 6) << "the two autopilot runs play three matches each";
+  EXPECT_GE(t.fuzz_matches, 2) << "random input plays whole matches";
 }
