@@ -109,6 +109,12 @@ const std::vector<PicEntry>& entries() {
   return list;
 }
 
+// Sizes of the avatars' and the arenas' pictures.
+constexpr int kFacePx = 256;
+constexpr int kPitchW = 1024, kPitchH = 256;
+constexpr int kBackdropW = 1024, kBackdropH = 512;
+constexpr int kStripW = 1024, kStripH = 128;
+
 const char* const kFaceNames[] = {"normal", "hit", "jump", "down", "sad", "happy", "stun"};
 
 }  // namespace
@@ -122,9 +128,10 @@ const std::vector<AvatarArt>& avatars() {
       std::string base = a.name;
       std::transform(base.begin(), base.end(), base.begin(), ::tolower);
       for (int f = 0; f < int(Face::Count); ++f)
-        a.faces[f] = lazy(base + "_" + kFaceNames[f], 256, 256,
+        a.faces[f] = lazy(base + "_" + kFaceNames[f], kFacePx, kFacePx,
                           [i, f](Canvas& c) { paint_face(c, i, Face(f)); });
-      a.portrait = lazy(base + "_portrait", 256, 256, [i](Canvas& c) { paint_portrait(c, i); });
+      a.portrait =
+          lazy(base + "_portrait", kFacePx, kFacePx, [i](Canvas& c) { paint_portrait(c, i); });
       a.trail = avatar_trail(i);
       a.fire_hue = avatar_fire_hue(i);
       a.color = avatar_color(i);
@@ -142,11 +149,11 @@ const std::vector<ArenaArt>& arenas() {
       ArenaArt a;
       a.name = arena_name(i);
       std::string base = "arena" + std::to_string(i);
-      a.pitch = lazy(base + "_pitch", 1024, 256, [i](Canvas& c) { paint_pitch(c, i); },
+      a.pitch = lazy(base + "_pitch", kPitchW, kPitchH, [i](Canvas& c) { paint_pitch(c, i); },
                      engine::WrapMode::Repeat);
-      a.background = lazy(base + "_background", 1024, 512,
+      a.background = lazy(base + "_background", kBackdropW, kBackdropH,
                           [i](Canvas& c) { paint_background(c, i); });
-      a.scroller = lazy(base + "_scroller", 1024, 128, [i](Canvas& c) { paint_scroller(c, i); },
+      a.scroller = lazy(base + "_scroller", kStripW, kStripH, [i](Canvas& c) { paint_scroller(c, i); },
                         engine::WrapMode::Repeat);
       a.sky = arena_sky(i);
       v.push_back(std::move(a));
@@ -164,6 +171,29 @@ engine::TexturePtr picture(Pic p) {
   }();
   size_t i = size_t(p);
   return i < pics.size() ? pics[i] : nullptr;
+}
+
+int paint_every_picture_afresh() {
+  int n = 0;
+  auto paint = [&](int w, int h, const PaintFn& fn) {
+    Canvas c(w, h);
+    fn(c);
+    engine::Image img(w, h);
+    c.to_image(img);
+    ++n;
+  };
+  for (int i = 0; i < avatar_count(); ++i) {
+    for (int f = 0; f < int(Face::Count); ++f)
+      paint(kFacePx, kFacePx, [i, f](Canvas& c) { paint_face(c, i, Face(f)); });
+    paint(kFacePx, kFacePx, [i](Canvas& c) { paint_portrait(c, i); });
+  }
+  for (int i = 0; i < arena_count(); ++i) {
+    paint(kPitchW, kPitchH, [i](Canvas& c) { paint_pitch(c, i); });
+    paint(kBackdropW, kBackdropH, [i](Canvas& c) { paint_background(c, i); });
+    paint(kStripW, kStripH, [i](Canvas& c) { paint_scroller(c, i); });
+  }
+  for (const PicEntry& e : entries()) paint(e.w, e.h, e.paint);
+  return n;
 }
 
 const char* picture_name(Pic p) {

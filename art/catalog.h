@@ -125,6 +125,11 @@ const Sounds& sounds();
 // All clips with their names, for listings.
 std::vector<engine::ClipPtr> all_clips();
 
+// Paints every picture of the catalogue (avatars and arenas included) once more, from
+// scratch, and keeps none of them: what painting them all costs, for measuring. Returns how
+// many it painted.
+int paint_every_picture_afresh();
+
 // One picture that shows every avatar with all its faces, every arena, the buttons and the
 // effects, labelled.
 engine::Image contact_sheet();

@@ -2,9 +2,7 @@
 // faces differ; strips that scroll tile without a seam; the contact sheet shows it all.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,7 +59,6 @@ TEST(Catalog, EveryPicturePaintsOnFirstUseAtItsSizeWithContent) {
       EXPECT_FALSE(e.tex->painted()) << e.what;
     }
   }
-  auto start = std::chrono::steady_clock::now();
   for (const Entry& e : all) {
     int w = e.tex->width(), h = e.tex->height();
     const engine::Image& img = e.tex->image();
@@ -74,10 +71,6 @@ TEST(Catalog, EveryPicturePaintsOnFirstUseAtItsSizeWithContent) {
     for (const engine::Rgba& p : img.pixels) visible += p.a > 0;
     EXPECT_GT(visible, 0u) << e.what << " is fully transparent";
   }
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
-  std::printf("painted %zu pictures in %.1f ms\n", all.size(), ms);
-  EXPECT_LT(ms, 5000);
 }
 
 TEST(Catalog, NamesAreUniqueAndPicturesAreDistinctObjects) {
