@@ -121,9 +121,12 @@ void paint_time_up(Canvas& c) {
   lettering(c, "TIME UP!", {580, 152}, st);
 }
 
+// 16 steps of one burst: it pops out fast, throws a ring and sparks, and fades. Laid over the
+// scene, it carries its own ink and strong colours, so it shows on snow and sky alike, and the
+// hue sweep turns those colours visibly (white has no hue to turn: the core is a pale yellow).
 void paint_hit_sheet(Canvas& c) {
   design(c, 512, 512);
-  // 16 steps of one burst: it pops out fast, throws a ring and sparks, and fades.
+  const Color ring = rgb(0xffb21e), core = rgb(0xfff0a0), spark = rgb(0xffd84a);
   for (int i = 0; i < 16; ++i) {
     float t = float(i) / 15.0f;
     Vec2 o{64 + float(i % 4) * 128, 64 + float(i / 4) * 128};
@@ -132,21 +135,24 @@ void paint_hit_sheet(Canvas& c) {
     Layer l(c, o.x - 64, o.y - 64, 128, 128, 0);
     Canvas& k = l.canvas;
     float r = 16 + 34 * grow;
-    if (t > 0.05f)
-      k.stroke(Path::circle(o, 24 + 34 * grow), 2 + 7 * (1 - t), Color{1, 1, 1, 0.9f * fade});
+    if (t > 0.05f) {
+      Path round = Path::circle(o, 24 + 34 * grow);
+      float w = 2.5f + 7 * (1 - t);
+      k.stroke(round, w + 4, kInk.with_alpha(0.85f));
+      k.stroke(round, w, ring);
+    }
     k.fill_outlined(burst(o, r, 9, 0.5f, 81, t * 40),
-                    Paint::radial(o, r, {{0, rgb(0xffffff)}, {0.45f, rgb(0xfff07a)},
-                                         {1, rgb(0xff7a1e)}}),
-                    3, kInk);
-    k.fill(burst(o, r * 0.55f, 9, 0.6f, 82, t * 40 + 20), Color{1, 1, 1, 0.9f});
+                    Paint::radial(o, r, {{0, core}, {0.45f, rgb(0xffc21e)}, {1, rgb(0xff5a14)}}),
+                    3.5f, kInk);
+    k.fill(burst(o, r * 0.55f, 9, 0.6f, 82, t * 40 + 20), core);
     // Sparks thrown outward.
     for (int s = 0; s < 8; ++s) {
       float a = (float(s) * 45 + 20 + t * 20) * engine::kDegToRad;
       Vec2 d{std::cos(a), std::sin(a)};
       Vec2 p = o + d * (20 + 30 * grow);
       float len = 3 + 10 * (1 - t);
-      k.stroke(Path::polyline({p, p + d * len}), 6, kInk.with_alpha(0.8f));
-      k.stroke(Path::polyline({p, p + d * len}), 3.5f, rgb(0xfff6b0));
+      k.stroke(Path::polyline({p, p + d * len}), 7, kInk.with_alpha(0.85f));
+      k.stroke(Path::polyline({p, p + d * len}), 4, spark);
     }
     l.commit(c, Blend::Over, fade);
   }
@@ -168,23 +174,20 @@ void paint_combo_glow(Canvas& c) {
                                          {1, Color{1, 0.3f, 0.05f, 0}}}));
 }
 
+// One puff of the combo ball's fire. The particles turn every way, so the puff is round: licks
+// of flame about a hot core, inside a dark ember rim that keeps it readable on snow and on a
+// pale sky alike. Drawn over the scene as it is (not added to it), so its colours hold on any
+// backdrop; "_HueShift" turns it to each avatar's colour, the rim with it.
 void paint_fire(Canvas& c) {
   design(c, 128, 128);
-  auto flame = [&](float w, float h, float lean) {
-    Vec2 base{64, 100};
-    Vec2 tip = base + Vec2{lean, -h};
-    Path p;
-    p.move_to(base + Vec2{-w, 0})
-        .cubic_to(base + Vec2{-w * 1.2f, -h * 0.45f}, tip + Vec2{-w * 0.4f, h * 0.35f}, tip)
-        .cubic_to(tip + Vec2{w * 0.3f, h * 0.35f}, base + Vec2{w * 1.25f, -h * 0.4f},
-                  base + Vec2{w, 0})
-        .arc(base, w, w * 0.85f, 0, 180)
-        .close();
-    return p;
-  };
-  c.fill_soft(flame(34, 86, -6), 5, Color{1, 0.25f, 0.05f, 0.9f});
-  c.fill_soft(flame(24, 62, -3), 4, rgb(0xff6a10));
-  c.fill_soft(flame(14, 38, 0), 3, rgb(0xffb030));
+  Vec2 o{64, 64};
+  c.fill_soft(Path::soft_star(o, 60, 50, 6, 0.9f, -90), 7, Color{0.42f, 0.05f, 0.02f, 0.8f});
+  c.fill_soft(Path::soft_star(o, 54, 42, 6, 0.85f, -90), 3,
+              Paint::radial(o, 56, {{0, rgb(0xff7a16)}, {1, rgb(0xd82a0a)}}));
+  c.fill_soft(Path::soft_star(o, 41, 31, 6, 0.8f, -60), 3,
+              Paint::radial(o, 41, {{0, rgb(0xffc23a)}, {1, rgb(0xff8a14)}}));
+  c.fill_soft(Path::circle(o, 26), 5, rgb(0xffe36a));
+  c.fill_soft(Path::circle(o, 16), 4, rgb(0xfffbea));
 }
 
 void paint_spark(Canvas& c) {

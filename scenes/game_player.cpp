@@ -52,10 +52,12 @@ void build_zones(engine::Scene& s, engine::Object& root, PlayerController& pc) {
 }
 
 // The fire of the combo ball: flames streaming from the ball, tinted through "_HueShift" by
-// whichever character fires it. Hidden until a combo shot.
+// whichever character fires it. Hidden until a combo shot. The puffs are laid over the scene,
+// not added to it (added light washes out to white on a pale sky or on snow), and stay solid
+// for most of their short lives.
 void build_ball_fire(engine::Scene& s, GameRefs& r) {
   r.fire_material = engine::make_material("BallFire", art::picture(art::Pic::Fire));
-  r.fire_material->blend = engine::BlendMode::Additive;
+  r.fire_material->blend = engine::BlendMode::Alpha;
   r.fire_material->set_float("_HueShift", 0);
   engine::Object& fire = s.create("BallFire", r.ball);
   auto& flames = fire.add_component<engine::ParticleEffect>();
@@ -69,7 +71,8 @@ void build_ball_fire(engine::Scene& s, GameRefs& r) {
   flames.direction_degrees = 90;
   flames.spread_degrees = 50;
   flames.world_space = true;  // a flying ball leaves its flames behind it
-  flames.colors = engine::Gradient({1, 1, 1, 0.95f}, {1, 1, 1, 0});
+  flames.colors = engine::Gradient();
+  flames.colors.add(0, {1, 1, 1, 1}).add(0.6f, {1, 1, 1, 0.9f}).add(1, {1, 1, 1, 0});
   flames.sorting_order = 4;  // just behind the ball's picture
   fire.set_active(false);
   r.ball_fire = &fire;

@@ -185,8 +185,9 @@ engine::Object& build_hit_effect(engine::Scene& s, engine::MaterialPtr& material
   atlas.framesPerSecond = t::kHitFramesPerSecond;
   engine::Object& burst = facing_picture(s, hit, "Burst");
   auto& rend = burst.add_component<engine::Renderer>();
+  // Laid over the scene with its own ink: added light would vanish on snow.
   material = engine::make_material("hit burst", art::picture(art::Pic::HitSheet));
-  material->blend = engine::BlendMode::Additive;
+  material->blend = engine::BlendMode::Alpha;
   // The first tile already, so a burst never shows the whole sheet in the frame it appears.
   material->texture_scale = {1.0f / t::kHitTilesX, 1.0f / t::kHitTilesY};
   material->texture_offset = {0, 1 - 1.0f / t::kHitTilesY};

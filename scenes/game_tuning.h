@@ -230,10 +230,10 @@ inline constexpr float kStunZoneRadius = 0.95f;
 inline constexpr float kStunZoneHeight = 2.6f;
 
 // Effects: the fire that follows the combo ball.
-inline constexpr float kFireRate = 70;
-inline constexpr float kFireLifetime = 0.35f;
-inline constexpr float kFireStartSize = 0.75f;
-inline constexpr float kFireEndSize = 0.15f;
+inline constexpr float kFireRate = 120;
+inline constexpr float kFireLifetime = 0.38f;
+inline constexpr float kFireStartSize = 0.9f;
+inline constexpr float kFireEndSize = 0.3f;
 inline constexpr float kFireSpeed = 0.9f;
 inline constexpr float kFireRadius = 0.3f;
 }  // namespace player
