@@ -71,6 +71,7 @@ const std::vector<PicEntry>& entries() {
       {Pic::MoveTarget, "move_target", 128, 160, paint_move_target},
       {Pic::ButtonPause, "button_pause", 160, 160, paint_button_pause},
       {Pic::CooldownRing, "cooldown_ring", 256, 256, paint_cooldown_ring},
+      {Pic::ReadyRing, "ready_ring", 256, 256, paint_ready_ring},
       {Pic::BallIcon, "ball_icon", 128, 128, paint_ball_icon},
       {Pic::TutorialCard, "tutorial_card", 1400, 860, paint_tutorial_card},
       {Pic::TapToStart, "tap_to_start", 640, 160, paint_tap_to_start},
@@ -362,7 +363,7 @@ void lay_out(Sheet& s, Canvas* c) {
   s.flow(items({Pic::Ball, Pic::BallShadow, Pic::GoalFrame, Pic::Border, Pic::Shoe}), 220);
   s.section("CONTROLS AND HUD");
   s.flow(items({Pic::ButtonJump, Pic::ButtonCombo, Pic::ButtonHeadKick, Pic::ButtonAirShoot,
-                Pic::ButtonShoot, Pic::CooldownRing, Pic::ButtonPause, Pic::BallIcon}),
+                Pic::ButtonShoot, Pic::CooldownRing, Pic::ReadyRing, Pic::ButtonPause, Pic::BallIcon}),
          170);
   s.flow(items({Pic::JoystickArea, Pic::MoveTarget, Pic::HudBar, Pic::ScoreBgPlayer, Pic::ScoreBgEnemy,
                 Pic::PortraitFrame, Pic::PictureFrame}),

@@ -63,6 +63,7 @@ enum class Pic {
   MoveTarget,       // a pin on the movement area where the finger sends the character
   ButtonPause,
   CooldownRing,     // drawn over a button while its strike refills (radial gauge fill)
+  ReadyRing,        // flashes round a button whose strike is ready again
   BallIcon,         // the drag ball over the Shoot button
   TutorialCard,     // how to play: joystick, each button, the goal to defend
   TapToStart,       // the control that dismisses the tutorial card

@@ -566,6 +566,17 @@ void paint_cooldown_ring(Canvas& c) {
   c.stroke(Path::circle({128, 128}, 106), 6, Color{1, 1, 1, 0.35f});
 }
 
+void paint_ready_ring(Canvas& c) {
+  design(c, 256, 256);
+  // The flash of a move that is ready again: a bright ring with a glow, drawn round the button
+  // (its inner edge on the button's rim) and sent outward as it fades.
+  Vec2 o{128, 128};
+  c.fill_soft(Path::ring_sector(o, 96, 122, 0, 360), 8, Color{1, 0.95f, 0.6f, 0.7f});
+  c.stroke(Path::circle(o, 108), 14, kInk.with_alpha(0.55f));
+  c.stroke(Path::circle(o, 108), 9, rgb(0xffd23a));
+  c.stroke(Path::circle(o, 108), 4, rgb(0xffffff));
+}
+
 void paint_ball_icon(Canvas& c) {
   design(c, 128, 128);
   c.fill_soft(Path::circle({64, 64}, 52), 8, Color{1, 1, 0.8f, 0.5f});

@@ -32,6 +32,7 @@ void paint_joystick_area(Canvas& c);
 void paint_move_target(Canvas& c);
 void paint_button_pause(Canvas& c);
 void paint_cooldown_ring(Canvas& c);
+void paint_ready_ring(Canvas& c);
 void paint_ball_icon(Canvas& c);
 void paint_tutorial_card(Canvas& c);
 void paint_tap_to_start(Canvas& c);

@@ -15,6 +15,7 @@
 #include "controls/joystick_controler.h"
 #include "controls/keyboard_controls.h"
 #include "controls/pressed_look.h"
+#include "controls/ready_flash.h"
 #include "engine/engine.h"
 #include "match/pause_manager.h"
 #include "player/player_controller.h"
@@ -52,7 +53,7 @@ void touch_surface(engine::Object& o) {
 }
 
 // A gauge over its button: the slider holds the refill, the veil over the button shows what is
-// still to refill.
+// still to refill, and a ring flashes round the button when it is full again.
 engine::UISlider& gauge(engine::Scene& s, engine::Object& button, const char* name) {
   engine::Object& o = s.create_ui(name, &button);
   engine::Transform& t = o.transform();
@@ -75,6 +76,16 @@ engine::UISlider& gauge(engine::Scene& s, engine::Object& button, const char* na
   auto& look = o.add_component<GaugeVeil>();
   look.gauge = &slider;
   look.veil = &veil;
+
+  engine::Object& ring = s.create_ui("ReadyRing", &o);
+  ring.transform().set_anchors({0, 0}, {1, 1});
+  ring.transform().set_pivot({0.5f, 0.5f});
+  ring.transform().set_size_delta({2 * tc::kReadyRingGrow, 2 * tc::kReadyRingGrow});
+  picture(ring, art::Pic::ReadyRing).raycast_target = false;
+  auto& flash = o.add_component<ReadyFlash>();
+  flash.gauge = &slider;
+  flash.ring = &ring;
+  flash.duration = tc::kReadyFlashTime;
   return slider;
 }
 

@@ -385,6 +385,9 @@ inline constexpr engine::Vec2 kHeadKickAt{-340, 290};
 inline constexpr engine::Vec2 kAirShootAt{-100, 305};
 inline constexpr engine::Vec2 kComboAt{-580, 150};
 inline constexpr float kGaugeGrow = -8;  // the veil then sits just inside the button's rim
+// A ready move's ring starts on its button's rim and spreads out as it fades.
+inline constexpr float kReadyRingGrow = 22;
+inline constexpr float kReadyFlashTime = 0.45f;
 inline constexpr float kBallDragSize = 100;
 
 // The movement area: a strip across the lower left drawn as a small picture of the whole pitch
