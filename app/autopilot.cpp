@@ -64,6 +64,8 @@ constexpr float kFarLimit = tw::kGoalMouthX - 0.3f;
 constexpr int kHoldFrames = 7;       // how long a button is held, plus up to 3 frames
 constexpr int kRestFrames = 2;       // and how long the finger takes to reach the next one
 constexpr int kMoodFrames = 24;      // how often its reaction time and its aim drift
+constexpr int kStuckFrames = 30;       // stepping off that long ...
+constexpr float kStuckDistance = 0.5f; // ... and not this far: it is pushing against something
 constexpr int kPerchedFrames = 100;  // off the turf longer than this is not a jump (about 80)
 constexpr int kRestartDelay = 90;    // frames it looks at the end panel before restarting
 
@@ -311,6 +313,16 @@ void Autopilot::play(engine::Engine& e) {
       step_off_ = s.bot.x > p.x ? -1 : 1;
       if (p.x < -6) step_off_ = 1;
       if (p.x > 6) step_off_ = -1;
+      step_off_from_ = p.x;
+      step_off_frames_ = 0;
+    }
+    // Getting nowhere that way (it chose from a late look at the bot, and stands on the bot's
+    // shoe, pushing it into its goal): the other way. Kept to, it pushed for the rest of the
+    // match, the ball lying still meanwhile.
+    if (++step_off_frames_ >= kStuckFrames) {
+      if (std::fabs(p.x - step_off_from_) < kStuckDistance) step_off_ = -step_off_;
+      step_off_from_ = p.x;
+      step_off_frames_ = 0;
     }
     target = p.x + 1.6f * float(step_off_);
   } else {

@@ -80,6 +80,8 @@ class Autopilot final : public Driver {
   float aim_offset_ = 0;
   int perched_frames_ = 0;     // frames it has stood above the turf on something
   int step_off_ = 0;           // which way it steps off that (-1 left, 1 right, 0 not yet)
+  float step_off_from_ = 0;    // where it was when it last chose that way ...
+  int step_off_frames_ = 0;    // ... and how many frames ago
   int combo_wait_ = 0;         // frames before it considers the combo again
   int kickup_wait_ = 0;
 

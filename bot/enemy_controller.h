@@ -63,13 +63,14 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   Direction2Move MovingDir = Direction2Move::right;
 
   // The bot's level (scene data, seconds of game time): how soon each strike is ready again,
-  // how soon a header may follow the last strike (0: every entry of the ball heads it), and how long
-  // a walking direction is kept before the bot may turn round (0: it may turn every frame).
+  // how soon any strike (shot, header, kick-up) may follow the bot's last one (0: every entry of
+  // the ball heads it), and how long a walking direction is kept before the bot may turn round
+  // (0: it may turn every frame).
   float shotReadySeconds = 0.2f;
   float kickReadySeconds = 0.5f;
   float afterShotSeconds = 0.5f;
   float comboReadySeconds = 10;
-  float headerReadySeconds = 0;
+  float strikeGapSeconds = 0;
   float turnHoldSeconds = 0;
 
   // Body.
@@ -123,6 +124,7 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   int64_t afterShotTick_ = -1;
   int64_t lastStrikeTick_ = -1;       // game time of the last strike, -1 before the first
   void struck();                      // a strike has just touched the ball
+  bool strikeTooSoon() const;         // within strikeGapSeconds of the last strike
   Direction2Move heldDir_ = Direction2Move::right;  // the walking direction last seen ...
   int64_t heldSinceTick_ = 0;         // ... and since when
 };

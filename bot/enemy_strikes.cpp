@@ -56,7 +56,7 @@ void EnemyController::checkBallPosition() {
 }
 
 void EnemyController::shoot() {
-  if (!canShootCooldown || !canShoot) return;
+  if (!canShootCooldown || !canShoot || strikeTooSoon()) return;
   float angle = kShotAngleStanding;
   if (!canJump) {
     // In the air only a ball behind the bot is shot (low, towards the player's goal); a ball
@@ -82,13 +82,17 @@ void EnemyController::struck() {
   startOfMatch = false;
 }
 
+// No strike comes sooner after the bot's last one than the level allows: a ball that bobs in
+// and out of the zone at the head's rim, or sits on the shoe, was struck five times a second,
+// and a ball at the head and the shoe at once was headed and shot (or kicked up) in the same
+// frame or a few frames apart, which no one watching can follow.
+bool EnemyController::strikeTooSoon() const {
+  return lastStrikeTick_ >= 0 &&
+         engine::time().ticks() - lastStrikeTick_ < engine::Time::to_ticks(strikeGapSeconds);
+}
+
 void EnemyController::HeadKick() {
-  // Headers come no sooner after the bot's last strike than the level allows: a ball that bobs
-  // in and out of the zone at the head's rim, or sits on the shoe, would otherwise be struck
-  // five times a second.
-  const int64_t now = engine::time().ticks();
-  if (lastStrikeTick_ >= 0 && now - lastStrikeTick_ < engine::Time::to_ticks(headerReadySeconds))
-    return;
+  if (strikeTooSoon()) return;
   struck();
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
@@ -96,7 +100,7 @@ void EnemyController::HeadKick() {
 }
 
 void EnemyController::kickInAir() {
-  if (!canKickCooldown || !canShoot || !canJump) return;
+  if (!canKickCooldown || !canShoot || !canJump || strikeTooSoon()) return;
   canKickCooldown = false;
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::Vec3{0, 1, 0} * kickPower, engine::ForceMode::Force);

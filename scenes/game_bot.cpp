@@ -100,7 +100,7 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.kickReadySeconds = level.kickReady;
   bot.afterShotSeconds = level.afterShot;
   bot.comboReadySeconds = level.comboReady;
-  bot.headerReadySeconds = level.headerReady;
+  bot.strikeGapSeconds = level.strikeGap;
   bot.turnHoldSeconds = level.turnHold;
   bot.ballObject = r.ball;
   bot.PlayerPos = r.player_object;

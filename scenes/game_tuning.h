@@ -290,8 +290,8 @@ struct Level {
   // The four chances (the higher, the rarer the action they guard).
   float lobComboChance, lobShootChance, shootChance, superComboChance;
   // Seconds until the shot, the kick-up and the super combo are ready again, until a plain
-  // combo may follow a shot, and between two headers.
-  float shotReady, kickReady, afterShot, comboReady, headerReady;
+  // combo may follow a shot, and from any strike of the bot to its next one.
+  float shotReady, kickReady, afterShot, comboReady, strikeGap;
   float reaction;  // seconds from a ball coming into a zone until the bot acts on it
   float turnHold;  // seconds a walking direction is kept before the bot may turn round
   // Header: a ball against the front or the top of the head.
@@ -302,11 +302,13 @@ struct Level {
   engine::Vec3 lobZoneCenter, lobZoneSize;
 };
 
-// Normal keeps the tuning the game had, with three mends: shots and headers a third of a second
-// after the bot's last strike (it used to fire five a second at a ball under its shoe, and head a
-// ball bobbing at its head's rim every other step), and a walking direction held a quarter of a
-// second before it turns round (a ball on its head flipped the rules' answer every frame, and the
-// bot shuffled under it, holding it up there for seconds). Over 100 one-minute matches each the
+// Normal keeps the tuning the game had, with three mends: no strike sooner than 0.35 s after the
+// bot's last one (it used to fire five a second at a ball under its shoe, head a ball bobbing at
+// its head's rim every other step, and head and shoot a ball at its head and shoe in one frame;
+// a little over 0.3 s, so that in a scramble the bot adds at most one touch to any 0.3 s), and
+// a walking direction held a quarter of a second before it turns round (a ball on its head
+// flipped the rules' answer every frame, and the bot shuffled under it, holding it up there for
+// seconds). Over 100 one-minute matches each the
 // autopilot wins 78% against Easy at 20 frames of reaction, 47% (16) and 61% (10) against
 // Normal, 45% against Hard (10) and 59% against Champion (6); see noggin_feel --level.
 inline constexpr Level kNormal{
@@ -321,7 +323,7 @@ inline constexpr Level kNormal{
     .kickReady = 0.5f,
     .afterShot = 0.5f,
     .comboReady = 10,
-    .headerReady = 0.3f,
+    .strikeGap = 0.35f,
     .reaction = 0,
     .turnHold = 0.25f,
     .headZoneCenter = {-0.45f, 0.55f, 0},

@@ -80,6 +80,7 @@ struct MatchResult {
   int max_turns = 0;                 // the bot's most reversals of its walking way in a second
   std::vector<double> bot_goal_times;  // seconds from the release or throw-in to each bot goal
   std::vector<std::string> fast_notes;  // the first few fast bodies, for --verbose
+  std::vector<std::string> burst_notes; // the strikes of the first few bursts, for --verbose
 };
 
 // What no player should see.
@@ -246,6 +247,7 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
   double on_head[2] = {0, 0};
   bool on_head_counted[2] = {false, false};
   std::vector<double> strike_times;
+  std::vector<std::string> strike_names;
   bool in_burst = false;
   std::vector<double> turns;  // game times of the bot's reversals
   Direction2Move last_dir = enemy->MovingDir;
@@ -390,10 +392,23 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
         struck = true;
         strike_step = steps;
         strike_times.push_back(now);
+        strike_names.push_back(last_strike);
         size_t n = strike_times.size();
         bool burst = n >= size_t(kBurstStrikes) &&
                      now - strike_times[n - kBurstStrikes] <= kBurstSeconds + 1e-9;
-        if (burst && !in_burst) ++m.shot_bursts;
+        if (burst && !in_burst) {
+          ++m.shot_bursts;
+          if (m.burst_notes.size() < 6) {
+            std::string note;
+            for (size_t k = n - kBurstStrikes; k < n; ++k) {
+              char one[80];
+              std::snprintf(one, sizeof one, "%s%.2fs %s", note.empty() ? "" : ", ",
+                            strike_times[k], strike_names[k].c_str());
+              note += one;
+            }
+            m.burst_notes.push_back(note);
+          }
+        }
         in_burst = burst;
       } else if (ev == "stun") {
         (text(j, "who") == "player" ? m.stuns_player : m.stuns_bot) += 1;
@@ -460,6 +475,7 @@ int main(int argc, char** argv) {
                 m.perched_at[1].y);
     for (double t : m.goal_times) std::printf(" %.1f", t);
     for (const std::string& note : m.fast_notes) std::printf("\n    fast: %s", note.c_str());
+    for (const std::string& note : m.burst_notes) std::printf("\n    burst: %s", note.c_str());
     std::printf("\n");
   }
 

@@ -52,7 +52,7 @@ TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsNormal) {
     EXPECT_FLOAT_EQ(bot.kickReadySeconds, want.kickReady);
     EXPECT_FLOAT_EQ(bot.afterShotSeconds, want.afterShot);
     EXPECT_FLOAT_EQ(bot.comboReadySeconds, want.comboReady);
-    EXPECT_FLOAT_EQ(bot.headerReadySeconds, want.headerReady);
+    EXPECT_FLOAT_EQ(bot.strikeGapSeconds, want.strikeGap);
     EXPECT_FLOAT_EQ(bot.turnHoldSeconds, want.turnHold);
     TriggerManagerBot& lob = *g.zone(TriggerType::LobCounter);
     EXPECT_FLOAT_EQ(lob.LobShootChance, want.lobShootChance);
@@ -115,7 +115,7 @@ TEST(BotLevel, AZoneWithAReactionTimeActsThatMuchLaterAndOnlyOnABallStillInside)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BotGame g(4, [](engine::Scene& s, EnemyController& bot) {
-      bot.headerReadySeconds = 0;
+      bot.strikeGapSeconds = 0;
       s.for_each_component<TriggerManagerBot>([](TriggerManagerBot& z) {
         z.reactionSeconds = 0.1f;  // six frames
       });
@@ -160,7 +160,7 @@ TEST(BotLevel, HeadersComeNoCloserTogetherThanTheLevelAllows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.ready << " s, " << c.gap_frames << " frames");
     BotGame g(4, [ready = c.ready](engine::Scene&, EnemyController& bot) {
-      bot.headerReadySeconds = ready;
+      bot.strikeGapSeconds = ready;
     });
     quiet_bot(g);
     TriggerManagerBot& head = *g.zone(TriggerType::HeadKickTrigger);
@@ -173,19 +173,46 @@ TEST(BotLevel, HeadersComeNoCloserTogetherThanTheLevelAllows) {
   }
 }
 
-TEST(BotLevel, AHeaderWaitsAfterAShotToo) {
-  BotGame g(4, [](engine::Scene&, EnemyController& bot) { bot.headerReadySeconds = 0.3f; });
-  quiet_bot(g);
-  g.ball->set_kinematic(true);
-  g.bot->canShoot = true;
-  g.bot->shoot();
-  ASSERT_EQ(g.count_trace("\"kind\":\"shoot\""), 1);
-  g.bot->canShoot = false;
-  g.bot->HeadKick();
-  EXPECT_EQ(headers(g), 0) << "straight after the shot";
-  g.eng.run_frames(19);
-  g.bot->HeadKick();
-  EXPECT_EQ(headers(g), 1);
+// Every strike waits for the gap after the bot's last strike, whatever the two were: a ball at
+// the head and the shoe at once was headed and then shot or kicked up a few frames later.
+TEST(BotLevel, NoStrikeComesSoonerThanTheGapAfterTheLastOne) {
+  using Strike = void (EnemyController::*)();
+  struct Case {
+    const char* first_kind;
+    Strike first;
+    const char* second_kind;
+    Strike second;
+  };
+  const Case cases[] = {
+      {"shoot", &EnemyController::shoot, "header", &EnemyController::HeadKick},
+      {"header", &EnemyController::HeadKick, "shoot", &EnemyController::shoot},
+      {"header", &EnemyController::HeadKick, "kickup", &EnemyController::kickInAir},
+      {"kickup", &EnemyController::kickInAir, "shoot", &EnemyController::shoot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first_kind << " then " << c.second_kind);
+    BotGame g(4, [](engine::Scene&, EnemyController& bot) {
+      bot.strikeGapSeconds = 0.35f;
+      bot.shotReadySeconds = 0;
+    });
+    quiet_bot(g);
+    g.ball->set_kinematic(true);
+    g.bot->canShoot = true;  // the ball at the shoe (for the shot and the kick-up)
+    g.bot->comboTimer = true;  // the bot's own logic strikes nothing meanwhile
+    auto count = [&](const char* kind) {
+      return g.count_trace(std::string("\"kind\":\"") + kind + "\"");
+    };
+    (g.bot->*c.first)();
+    ASSERT_EQ(count(c.first_kind), 1);
+    (g.bot->*c.second)();
+    EXPECT_EQ(count(c.second_kind), 0) << "in the same frame";
+    g.eng.run_frames(20);  // a third of a second
+    (g.bot->*c.second)();
+    EXPECT_EQ(count(c.second_kind), 0) << "a third of a second later";
+    g.eng.run_frames(1);
+    (g.bot->*c.second)();
+    EXPECT_EQ(count(c.second_kind), 1) << "once the gap is over";
+  }
 }
 
 // After a bot goal the lob counter leaves the thrown-in ball alone until the bot has had it.

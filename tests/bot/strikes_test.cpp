@@ -75,7 +75,7 @@ TEST(BotShot, InTheAirOnlyABallBehindIsShotLowAndTheRefusalKeepsReadiness) {
 TEST(BotShot, ShotsAreAFifthOfASecondApartHeadersAreNot) {
   BotGame g(4, [](engine::Scene&, EnemyController& bot) {
     bot.shotReadySeconds = 0.2f;
-    bot.headerReadySeconds = 0;
+    bot.strikeGapSeconds = 0;
   });
   quiet_bot(g, {0, 0, 0});
   EnemyController& bot = *g.bot;
