@@ -127,6 +127,12 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "kickPower") e->kickPower = v;
         else if (f == "moveSpeed") e->moveSpeed = v;
         else if (f == "jumpSpeed") e->jumpSpeed = v;
+        else if (f == "strikeGap") e->strikeGapSeconds = v;
+        else if (f == "shotReady") e->shotReadySeconds = v;
+        else if (f == "kickReady") e->kickReadySeconds = v;
+        else if (f == "afterShot") e->afterShotSeconds = v;
+        else if (f == "comboReady") e->comboReadySeconds = v;
+        else if (f == "turnHold") e->turnHoldSeconds = v;
         else if (f == "startingX") {
           e->startingX = v;
           e->startingPosition.x = v;
@@ -188,6 +194,7 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "LobShootChance") z.LobShootChance = v;
         else if (f == "shootChance") z.shootChance = v;
         else if (f == "superComboChance") z.superComboChance = v;
+        else if (f == "reaction") z.reactionSeconds = v;
       });
     }
   }
