@@ -17,23 +17,62 @@ std::shared_ptr<const AudioClip> AudioClip::make(std::string name, int sample_ra
   return c;
 }
 
+static float unit(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
 void Audio::set_master_volume(float v) {
-  master_volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
-  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
+  master_volume_ = unit(v);
+  if (sink_) sink_->set_master_volume(heard_master());
 }
 
 void Audio::set_muted(bool on) {
   muted_ = on;
-  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
+  if (sink_) sink_->set_master_volume(heard_master());
+}
+
+void Audio::set_player_muted(bool on) {
+  player_muted_ = on;
+  if (sink_) sink_->set_master_volume(heard_master());
+}
+
+void Audio::set_bus_volume(SoundBus bus, float v) {
+  if (bus >= SoundBus::Count) return;
+  bus_volume_[size_t(bus)] = unit(v);
+  if (!sink_) return;
+  for (const Voice& s : sounding_)
+    if (s.bus == bus) sink_->set_voice_volume(s.id, voice_level(bus, s.volume));
 }
 
 void Audio::set_sink(AudioSink* sink) {
   sink_ = sink;
-  if (sink_) sink_->set_master_volume(muted_ ? 0 : master_volume_);
+  if (sink_) sink_->set_master_volume(heard_master());
+}
+
+void Audio::voice_started(uint64_t voice, SoundBus bus, float volume) {
+  for (Voice& s : sounding_)
+    if (s.id == voice) {
+      s.bus = bus;
+      s.volume = volume;
+      return;
+    }
+  sounding_.push_back({voice, bus, volume});
+}
+
+void Audio::voice_ended(uint64_t voice) {
+  for (size_t i = 0; i < sounding_.size(); ++i)
+    if (sounding_[i].id == voice) {
+      sounding_[i] = sounding_.back();
+      sounding_.pop_back();
+      return;
+    }
 }
 
 SoundSource::SoundSource(const SoundSource& o)
-    : ComponentOf(o), volume(o.volume), loop(o.loop), play_on_awake(o.play_on_awake), clip_(o.clip_) {}
+    : ComponentOf(o),
+      volume(o.volume),
+      loop(o.loop),
+      play_on_awake(o.play_on_awake),
+      bus(o.bus),
+      clip_(o.clip_) {}
 
 void SoundSource::set_clip(ClipPtr clip) {
   if (clip != clip_) stop();
@@ -52,7 +91,8 @@ void SoundSource::play() {
   playing_ = true;
   end_ticks_ = engine::time().unscaled_ticks() + Time::to_ticks(clip_->length());
   a.count_play();
-  if (a.sink()) a.sink()->play(voice_, clip_, volume, loop);
+  a.voice_started(voice_, bus, volume);
+  if (a.sink()) a.sink()->play(voice_, clip_, a.voice_level(bus, volume), loop);
 }
 
 void SoundSource::stop() {
@@ -63,6 +103,11 @@ void SoundSource::stop() {
   playing_ = false;
 }
 
+void SoundSource::forget_voice() {
+  stop();
+  if (voice_ != 0 && Engine::current()) engine::audio().voice_ended(voice_);
+}
+
 bool SoundSource::is_playing() const {
   if (!playing_) return false;
   if (loop) return true;
@@ -70,6 +115,6 @@ bool SoundSource::is_playing() const {
 }
 
 void SoundSource::on_disable() { stop(); }
-void SoundSource::on_destroy() { stop(); }
+void SoundSource::on_destroy() { forget_voice(); }
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 // Sound: clips made from samples in memory, a sound source per object, and the master volume.
 //
+// What a voice is heard at: its source's volume x its bus's volume (music or effects, the
+// player's choice) x the master volume (which the pause sets to 0 and back to 1), and nothing at
+// all while the player has muted the game. The player's choices never touch the master volume,
+// so a pause silences everything whatever they are, and a resume brings back what they chose.
+//
 // Whether a source is playing is decided here, from the clip's length and the real (unscaled)
 // clock of the frames, so the game behaves the same with or without an audio device. The
 // platform's sink only makes the sound heard.
@@ -32,17 +37,33 @@ class AudioSink {
   virtual ~AudioSink() = default;
   virtual void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) = 0;
   virtual void stop(uint64_t voice) = 0;
+  // A new volume for what the voice is playing now (a bus turned up or down).
+  virtual void set_voice_volume(uint64_t voice, float volume) = 0;
   virtual void set_master_volume(float volume) = 0;
 };
 
+// Which of the player's two volumes a source follows.
+enum class SoundBus : uint8_t { Effects, Music, Count };
+
 class Audio {
  public:
+  // The game's own master volume (the pause's).
   float master_volume() const { return master_volume_; }
   void set_master_volume(float v);
   // Silences the sink whatever the master volume (the engine's hold); the game's master volume
   // is kept and heard again when unmuted.
   void set_muted(bool on);
   bool muted() const { return muted_; }
+  // The player's choices: muted, and a volume 0..1 per bus.
+  bool player_muted() const { return player_muted_; }
+  void set_player_muted(bool on);
+  float bus_volume(SoundBus bus) const { return bus_volume_[size_t(bus)]; }
+  void set_bus_volume(SoundBus bus, float v);
+  // What the sink's master is set to: the master volume, or 0 while either mute holds.
+  float heard_master() const { return muted_ || player_muted_ ? 0 : master_volume_; }
+  // The level a source of `volume` on `bus` plays at, before the master.
+  float voice_level(SoundBus bus, float volume) const { return volume * bus_volume(bus); }
+
   void set_sink(AudioSink* sink);
   AudioSink* sink() const { return sink_; }
   uint64_t next_voice() { return ++voices_; }
@@ -50,10 +71,22 @@ class Audio {
   uint64_t plays() const { return plays_; }
   void count_play() { ++plays_; }
 
+  // Sources tell which voices are sounding on which bus, so that a bus change reaches them.
+  void voice_started(uint64_t voice, SoundBus bus, float volume);
+  void voice_ended(uint64_t voice);
+
  private:
+  struct Voice {
+    uint64_t id;
+    SoundBus bus;
+    float volume;
+  };
   AudioSink* sink_ = nullptr;
   float master_volume_ = 1;
   bool muted_ = false;
+  bool player_muted_ = false;
+  float bus_volume_[size_t(SoundBus::Count)] = {1, 1};
+  std::vector<Voice> sounding_;
   uint64_t voices_ = 0;
   uint64_t plays_ = 0;
 };
@@ -70,6 +103,7 @@ class SoundSource : public ComponentOf<SoundSource> {
   float volume = 1;
   bool loop = false;
   bool play_on_awake = false;
+  SoundBus bus = SoundBus::Effects;
 
   void play();
   void stop();
@@ -82,6 +116,7 @@ class SoundSource : public ComponentOf<SoundSource> {
   void on_destroy() override;
 
  private:
+  void forget_voice();
   ClipPtr clip_;
   uint64_t voice_ = 0;
   ClipPtr playing_clip_;

@@ -149,6 +149,15 @@ void SdlAudioSink::stop(uint64_t voice) {
   Mix_HaltChannel(it->second);
 }
 
+void SdlAudioSink::set_voice_volume(uint64_t voice, float volume) {
+  int ch = channel_of(voice);
+  if (ch >= 0) Mix_Volume(ch, channel_level(volume));
+}
+
+int SdlAudioSink::channel_volume(int channel) const {
+  return channel >= 0 ? Mix_Volume(channel, -1) : 0;
+}
+
 void SdlAudioSink::set_master_volume(float volume) {
   Mix_MasterVolume(int(std::lround(clamp01(volume) * MIX_MAX_VOLUME)));
 }

@@ -36,6 +36,7 @@ class SdlAudioSink final : public AudioSink {
 
   void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override;
   void stop(uint64_t voice) override;
+  void set_voice_volume(uint64_t voice, float volume) override;
   void set_master_volume(float volume) override;
 
   // For tests: the channel a voice plays on (-1 for none), and what a channel is doing.
@@ -45,6 +46,7 @@ class SdlAudioSink final : public AudioSink {
   const Mix_Chunk* chunk_of(uint64_t clip_id) const;
   size_t loaded_clips() const { return chunks_.size(); }
   int master_volume() const;  // 0..128
+  int channel_volume(int channel) const;  // 0..128
 
  private:
   SdlAudioSink() = default;

@@ -193,3 +193,55 @@ TEST(SdlAudio, TheLoudestMomentsOfAMatchMixWithoutClipping) {
   EXPECT_GT(quietest, 8000);  // heard
   EXPECT_LT(worst, 32000);    // and never at full scale
 }
+
+TEST(SdlAudio, ThePlayersVolumesAndMuteReachTheMixAndThePauseStillSilencesEverything) {
+  SdlRig rig;
+  auto sink = open_dummy();
+  ASSERT_TRUE(sink);
+  Audio& audio = rig.eng->audio();
+  audio.set_sink(sink.get());
+  SoundSource *crowd = nullptr, *hit = nullptr;
+  rig.load([&](Scene& s) {
+    crowd = &s.create("Crowd").add_component<SoundSource>();
+    crowd->bus = SoundBus::Music;
+    crowd->loop = true;
+    crowd->volume = 0.5f;
+    hit = &s.create("Hit").add_component<SoundSource>();
+  });
+  crowd->set_clip(tone("crowd", 2));
+  hit->set_clip(tone("hit", 2));
+  audio.set_bus_volume(SoundBus::Music, 0.5f);
+  crowd->play();
+  hit->play();
+  auto level = [&](SoundSource& s) {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (sink->channel_chunk(ch) == sink->chunk_of(s.clip()->id)) return sink->channel_volume(ch);
+    return -1;
+  };
+  EXPECT_EQ(level(*crowd), SdlAudioSink::channel_level(0.25f));
+  EXPECT_EQ(level(*hit), SdlAudioSink::channel_level(1));
+  // Turned down while sounding: the loop follows at once, the other bus does not move.
+  audio.set_bus_volume(SoundBus::Music, 0.2f);
+  EXPECT_EQ(level(*crowd), SdlAudioSink::channel_level(0.1f));
+  audio.set_bus_volume(SoundBus::Effects, 0);
+  EXPECT_EQ(level(*hit), 0);
+  EXPECT_EQ(level(*crowd), SdlAudioSink::channel_level(0.1f));
+
+  // Muting and the pause both silence the master; each keeps it silent until both are lifted.
+  struct Step {
+    const char* what;
+    bool muted;
+    float master;
+    int heard;
+  } steps[] = {{"muted", true, 1, 0},      {"and paused", true, 0, 0},
+               {"unmuted, still paused", false, 0, 0}, {"resumed", false, 1, 128},
+               {"paused", false, 0, 0},    {"muted in the pause", true, 0, 0},
+               {"resumed while muted", true, 1, 0}, {"unmuted", false, 1, 128}};
+  for (const Step& s : steps) {
+    audio.set_player_muted(s.muted);
+    audio.set_master_volume(s.master);
+    EXPECT_EQ(sink->master_volume(), s.heard) << s.what;
+    EXPECT_FLOAT_EQ(audio.master_volume(), s.master) << "the pause's volume is its own";
+  }
+  audio.set_sink(nullptr);
+}
