@@ -50,6 +50,17 @@ const std::vector<PicEntry>& entries() {
       {Pic::OptionRow, "option_row", 900, 150, paint_option_row},
       {Pic::StartPanel, "start_panel", 1000, 700, paint_start_panel},
       {Pic::ConfigPanel, "config_panel", 1000, 860, paint_config_panel},
+      {Pic::ButtonSoundOn, "button_sound_on", 200, 200,
+       [](Canvas& c) { paint_button_sound(c, true); }},
+      {Pic::ButtonSoundOff, "button_sound_off", 200, 200,
+       [](Canvas& c) { paint_button_sound(c, false); }},
+      {Pic::ButtonRecords, "button_records", 200, 200, paint_button_records},
+      {Pic::RecordsPanel, "records_panel", 1000, 860,
+       [](Canvas& c) { paint_titled_panel(c, "RECORDS"); }},
+      {Pic::IconMusic, "icon_music", 128, 128, paint_icon_music},
+      {Pic::IconEffects, "icon_effects", 128, 128, paint_icon_effects},
+      {Pic::QuitPanel, "quit_panel", 800, 520, paint_quit_panel},
+      {Pic::ButtonQuit, "button_quit", 512, 200, paint_button_quit},
       {Pic::HudBar, "hud_bar", 1024, 128, paint_hud_bar},
       {Pic::ScoreBgPlayer, "score_bg_player", 200, 160, [](Canvas& c) { paint_score_bg(c, true); }},
       {Pic::ScoreBgEnemy, "score_bg_enemy", 200, 160, [](Canvas& c) { paint_score_bg(c, false); }},
@@ -213,7 +224,7 @@ std::vector<engine::ClipPtr> all_clips() {
   std::vector<engine::ClipPtr> v = {s.start_whistle, s.end_whistle, s.out_of_time,
                                     s.win_jingle,    s.lose_jingle};
   v.insert(v.end(), s.head_hits.begin(), s.head_hits.end());
-  v.insert(v.end(), {s.goal, s.combo, s.stun, s.tap, s.click, s.crowd});
+  v.insert(v.end(), {s.goal, s.combo, s.stun, s.tap, s.click, s.crowd, s.menu_tune});
   return v;
 }
 

@@ -46,6 +46,14 @@ enum class Pic {
   OptionRow,        // background of one option row
   StartPanel,       // backdrop of the start panel
   ConfigPanel,      // backdrop of the configuration panel
+  ButtonSoundOn,    // the mute toggle while sound plays
+  ButtonSoundOff,   // and while muted
+  ButtonRecords,    // opens the records
+  RecordsPanel,     // backdrop of the records
+  IconMusic,        // the music volume's row
+  IconEffects,      // the effects volume's row
+  QuitPanel,        // "quit?" with room for two controls
+  ButtonQuit,
   // HUD and controls of the Game scene.
   HudBar,           // frame across the top: clock, scores, names, portraits
   ScoreBgPlayer,
@@ -121,6 +129,7 @@ struct Sounds {
   engine::ClipPtr tap;                     // menu buttons
   engine::ClipPtr click;                   // pause controls
   engine::ClipPtr crowd;                   // a loop of the crowd, for the stadium's ambience
+  engine::ClipPtr menu_tune;               // the menu's music, a loop
 };
 const Sounds& sounds();
 // All clips with their names, for listings.

@@ -342,6 +342,73 @@ Signal crowd_loop() {
   return make_loop(s, len, fade);
 }
 
+
+// The menu's tune: eight bars of a bouncy C - Am - F - G at 120 beats a minute, bass, off-beat
+// chords, a lead and light drums, looping without a seam.
+Signal menu_tune() {
+  constexpr float kBeat = 0.5f;
+  constexpr int kBars = 8;
+  const float len = kBars * 4 * kBeat, tail = 0.6f;
+  Signal s = silence(len + tail);
+  // Chord tones (semitones from A4) and the bass root of each bar.
+  struct Chord {
+    float tones[3];
+    float root;
+  };
+  const Chord C{{-9, -5, -2}, -21}, Am{{-12, -9, -5}, -24}, F{{-16, -12, -9}, -28},
+      G{{-14, -10, -7}, -26};
+  const Chord bars[kBars] = {C, Am, F, G, C, Am, F, G};
+  for (int b = 0; b < kBars; ++b) {
+    float at = float(b) * 4 * kBeat;
+    const Chord& ch = bars[b];
+    // Bass: root, fifth, octave, fifth.
+    const float steps[4] = {0, 7, 12, 7};
+    for (int k = 0; k < 4; ++k)
+      bass_note(s, at + float(k) * kBeat, note(ch.root + steps[k]), 0.38f, 0.5f);
+    // Chords on the off-beats.
+    for (int k = 0; k < 4; ++k)
+      for (float t : ch.tones) lead_note(s, at + (float(k) + 0.5f) * kBeat, note(t), 0.16f, 0.1f, false);
+  }
+  // The lead: (beat, semitones from A4, beats long), bar by bar.
+  struct Note {
+    float beat, tone, beats;
+  };
+  const Note lead[] = {
+      {0, 7, 1},     {1, 10, 1},     {2, 12, 0.5f},  {2.5f, 10, 0.5f}, {3, 7, 1},
+      {4, 3, 1},     {5, 5, 0.5f},   {5.5f, 7, 1.5f}, {7, 5, 0.5f},    {7.5f, 3, 0.5f},
+      {8, 0, 0.5f},  {8.5f, 3, 0.5f}, {9, 8, 1},     {10, 7, 0.5f},    {10.5f, 5, 0.5f},
+      {11, 3, 1},    {12, 5, 1.5f},  {13.5f, 2, 0.5f}, {14, -2, 1},
+      {16, 7, 1},    {17, 10, 1},    {18, 12, 0.5f}, {18.5f, 10, 0.5f}, {19, 7, 1},
+      {20, 7, 0.5f}, {20.5f, 10, 0.5f}, {21, 12, 1}, {22, 15, 1},      {23, 12, 1},
+      {24, 12, 0.5f}, {24.5f, 10, 0.5f}, {25, 8, 1}, {26, 7, 0.5f},    {26.5f, 5, 0.5f},
+      {27, 3, 1},    {28, 5, 1},     {29, 7, 0.5f},  {29.5f, 5, 0.5f}, {30, 2, 1},
+      {31, -2, 1},
+  };
+  for (const Note& n : lead)
+    lead_note(s, n.beat * kBeat, note(n.tone), n.beats * kBeat * 0.85f, 0.32f, true);
+  // Drums: a soft kick on one and three, a clap on two and four, a tick on every off-beat.
+  Noise noise(61);
+  Biquad clap_band(Biquad::Type::Bandpass, 1500, 1.0f), tick_high(Biquad::Type::Highpass, 7000, 0.7f);
+  Osc kick;
+  for (size_t i = 0; i < samples(len); ++i) {
+    float t = float(i) * kDt;
+    float in_beat = std::fmod(t, kBeat);
+    int beat = int(t / kBeat) % 4;
+    float w = noise.white();
+    float k = (beat % 2 == 0) ? kick.next(45 + 90 * decay(in_beat, 0.03f)) * decay(in_beat, 0.12f)
+                              : 0;
+    float c = (beat % 2 == 1) ? clap_band.process(w) * decay(in_beat, 0.05f) : clap_band.process(0);
+    float off = std::fmod(t + kBeat / 2, kBeat);
+    float h = tick_high.process(w) * decay(off, 0.015f);
+    s[i] += 0.45f * k + 0.25f * c + 0.12f * h;
+  }
+  // What rings on past the end sounds over the start, as it would in the next round.
+  size_t n = samples(len);
+  for (size_t i = n; i < s.size(); ++i) s[i - n] += s[i];
+  s.resize(n);
+  return s;
+}
+
 }  // namespace
 
 Sounds make_sounds() {
@@ -360,6 +427,7 @@ Sounds make_sounds() {
   s.tap = finish("tap", tap_sound(), kUi);
   s.click = finish("click", click_sound(), kUi);
   s.crowd = finish("crowd", crowd_loop(), kBed, -1.2f, true);
+  s.menu_tune = finish("menu_tune", menu_tune(), kBed, -1.2f, true);
   return s;
 }
 

@@ -205,6 +205,64 @@ void icon_chevron(Canvas& c, bool right) {
   icon_fill(c, tri, white_paint());
 }
 
+// A loudspeaker with its sound waves, or crossed out.
+void icon_speaker(Canvas& c, bool on) {
+  Path body = Path::polygon({{-0.78f, -0.24f}, {-0.4f, -0.24f}, {0.02f, -0.64f}, {0.02f, 0.64f},
+                             {-0.4f, 0.24f}, {-0.78f, 0.24f}});
+  icon_fill(c, body, white_paint());
+  if (on) {
+    for (float r : {0.34f, 0.62f}) {
+      Path wave = Path::arc_line({0.06f, 0}, r, r, -48, 48);
+      c.stroke(wave, 0.26f, kInk);
+      c.stroke(wave, 0.12f, Color{1, 1, 1, 1});
+    }
+  } else {
+    for (float s : {-1.0f, 1.0f}) {
+      Path bar = Path::polyline({{0.3f, -0.32f * s}, {0.86f, 0.32f * s}});
+      c.stroke(bar, 0.3f, kInk);
+      c.stroke(bar, 0.15f, rgb(0xff6a5a));
+    }
+  }
+}
+
+// Two quavers under one beam.
+void icon_music(Canvas& c) {
+  Path notes;
+  notes.add(Path::ellipse({-0.42f, 0.52f}, 0.27f, 0.2f, -22));
+  notes.add(Path::ellipse({0.42f, 0.38f}, 0.27f, 0.2f, -22));
+  notes.add(Path::rect(-0.22f, -0.52f, 0.13f, 1.04f));
+  notes.add(Path::rect(0.62f, -0.68f, 0.13f, 1.06f));
+  notes.add(Path::polygon({{-0.22f, -0.52f}, {0.75f, -0.7f}, {0.75f, -0.44f}, {-0.22f, -0.26f}}));
+  icon_fill(c, notes, white_paint());
+}
+
+// A cup with two handles on a foot.
+void icon_trophy(Canvas& c) {
+  Paint gold = Paint::vertical(-0.8f, 0.8f, rgb(0xfff07a), rgb(0xffa41b));
+  for (float s : {-1.0f, 1.0f}) {
+    Path handle = Path::arc_line({0.5f * s, -0.32f}, 0.26f, 0.24f, s < 0 ? 90 : -90,
+                                 s < 0 ? 270 : 90);
+    c.stroke(handle, 0.28f, kInk);
+    c.stroke(handle, 0.13f, rgb(0xffc928));
+  }
+  Path cup;
+  cup.move_to({-0.6f, -0.72f}).line_to({0.6f, -0.72f}).cubic_to({0.6f, 0.0f}, {0.3f, 0.16f},
+                                                                   {0.12f, 0.2f});
+  cup.line_to({0.12f, 0.42f}).line_to({-0.12f, 0.42f}).line_to({-0.12f, 0.2f});
+  cup.cubic_to({-0.3f, 0.16f}, {-0.6f, 0.0f}, {-0.6f, -0.72f}).close();
+  icon_fill(c, cup, gold);
+  icon_fill(c, Path::rounded_rect(-0.42f, 0.42f, 0.84f, 0.3f, 0.08f), gold);
+  c.fill_outlined(Path::star({0, -0.34f}, 0.22f, 0.1f, 5), rgb(0xffffff), 0.05f, kInk);
+}
+
+// A round blue button of the menu's kind with an icon.
+void menu_disc(Canvas& c, Color base, const std::function<void(Canvas&)>& icon, float half = 50) {
+  design(c, 200, 200);
+  glossy_disc(c, {100, 100}, 86, base, 6);
+  IconScope s(c, {100, 102}, half);
+  icon(c);
+}
+
 // A round action button with an icon.
 void action_disc(Canvas& c, Color base, const std::function<void(Canvas&)>& icon) {
   glossy_disc(c, {128, 128}, 112, base, 7);
@@ -394,11 +452,53 @@ void paint_start_panel(Canvas& c) {
                   5, kInk);
 }
 
-void paint_config_panel(Canvas& c) {
+void paint_config_panel(Canvas& c) { paint_titled_panel(c, "SETTINGS"); }
+
+void paint_titled_panel(Canvas& c, std::string_view title) {
   design(c, 1000, 860);
   panel(c, 16, 50, 968, 794, 56, kPanel, 8);
   banner(c, {500, 62}, 520, 92, rgb(0xff8a1e), 6);
-  label(c, "SETTINGS", {500, 58}, 58, rgb(0xffffff), 0.12f, 440);
+  label(c, title, {500, 58}, 58, rgb(0xffffff), 0.12f, 440);
+}
+
+void paint_button_sound(Canvas& c, bool on) {
+  menu_disc(c, rgb(0x2f8cf0), [on](Canvas& k) { icon_speaker(k, on); });
+}
+
+void paint_button_records(Canvas& c) {
+  menu_disc(c, rgb(0x8a4fe0), icon_trophy, 54);
+}
+
+void paint_icon_music(Canvas& c) {
+  design(c, 128, 128);
+  IconScope s(c, {64, 64}, 52);
+  icon_music(c);
+}
+
+void paint_icon_effects(Canvas& c) {
+  design(c, 128, 128);
+  IconScope s(c, {64, 64}, 52);
+  icon_speaker(c, true);
+}
+
+void paint_quit_panel(Canvas& c) {
+  design(c, 800, 520);
+  panel(c, 16, 56, 768, 448, 56, kPanel, 8);
+  banner(c, {400, 66}, 440, 96, rgb(0xf0403a), 6);
+  label(c, "QUIT?", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
+}
+
+void paint_button_quit(Canvas& c) {
+  design(c, 512, 200);
+  glossy_box(c, 14, 14, 484, 168, 84, rgb(0xf0403a), 7);
+  Lettering st;
+  st.size = 96;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xffe0dc);
+  st.outline = 0.1f;
+  st.shadow = 0.05f;
+  st.gloss = false;
+  lettering(c, "QUIT", {256, 96}, st);
 }
 
 // ----- HUD and controls -----------------------------------------------------------------------

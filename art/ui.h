@@ -2,6 +2,8 @@
 // Each painter fills the canvas it is given; the catalogue decides the sizes.
 #pragma once
 
+#include <string_view>
+
 #include "art/painter.h"
 
 namespace art {
@@ -18,6 +20,14 @@ void paint_arrow(Canvas& c, bool next);
 void paint_option_row(Canvas& c);
 void paint_start_panel(Canvas& c);
 void paint_config_panel(Canvas& c);
+// A panel with a title ribbon, like the configuration panel's.
+void paint_titled_panel(Canvas& c, std::string_view title);
+void paint_button_sound(Canvas& c, bool on);
+void paint_button_records(Canvas& c);
+void paint_icon_music(Canvas& c);
+void paint_icon_effects(Canvas& c);
+void paint_quit_panel(Canvas& c);
+void paint_button_quit(Canvas& c);
 
 // HUD and controls.
 void paint_hud_bar(Canvas& c);

@@ -18,7 +18,7 @@ class Object;
 
 enum class Key : uint8_t {
   Unknown,
-  A, D, I, J, K, L, P, S, W,
+  A, D, I, J, K, L, M, P, R, S, W,
   Left, Right, Up, Down,
   Space, Escape, Return, F11, Tab,
   Count

@@ -8,6 +8,7 @@
 #include "match/goal_animation.h"
 #include "match/gui_start_load.h"
 #include "match/match_options.h"
+#include "match/match_records.h"
 #include "match/pause_manager.h"
 #include "bot/enemy_controller.h"
 #include "player/player_controller.h"
@@ -220,6 +221,7 @@ engine::Routine GameController::delayEndOFMatch(float time, int mode) {
   playSfx(endWistle);
   gameIsFinished = true;
   engine::trace().emit("finish", {{"winner", mode}});
+  if (records) records->matchDecided(mode, playerScore, EnemyScore);
   co_await engine::wait_seconds(time);
   player->sleep();
   enemy->sleep();
@@ -230,7 +232,15 @@ engine::Routine GameController::delayEndOFMatch(float time, int mode) {
 void GameController::startEndOfGamePanel(int mode) {
   EndOfMatchPanel->set_active(true);
   gameIsFinished = true;
-  engine::trace().emit("panel", {{"winner", mode}, {"player", playerScore}, {"bot", EnemyScore}});
+  const bool newBest = records && records->newBest();
+  if (newBest) UiFpNewBestScore->set_active(true);
+  if (newBest)
+    engine::trace().emit("panel", {{"winner", mode},
+                                   {"player", playerScore},
+                                   {"bot", EnemyScore},
+                                   {"best", "NEW BEST SCORE!"}});
+  else
+    engine::trace().emit("panel", {{"winner", mode}, {"player", playerScore}, {"bot", EnemyScore}});
   if (mode == 2) {
     playSfx(LoseSound);
     losePanel->set_active(true);

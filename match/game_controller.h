@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 
 class GoalAnimation;
+class MatchRecords;
 class PauseManager;
 class guiStartLoad;
 
@@ -56,6 +57,9 @@ class GameController : public engine::ComponentOf<GameController> {
   engine::Ref<GoalAnimation> goalAnim;
   engine::Ref<PauseManager> pauseManager;
   engine::Ref<guiStartLoad> GUIAnim;
+  // Optional: the player's records, told of each decided match; a record that falls shows
+  // UiFpNewBestScore on the end panel.
+  engine::Ref<MatchRecords> records;
 
   // Options (match_options.h).
   void updateName(int mode, int index);

@@ -10,13 +10,51 @@ void MenuController::awake() { init(); }
 
 void MenuController::start() { start_routine(enableTapping()); }
 
-// Desktop keys go through the same operations as the buttons.
+// Desktop keys go through the same operations as the buttons. Each key does one thing: what
+// the panel in front asks of it.
 void MenuController::update() {
+  const engine::Input& in = engine::input();
+  const bool esc = in.key_pressed(engine::Key::Escape);
+  const bool enter = in.key_pressed(engine::Key::Return);
+  if (QuitPrompt && QuitPrompt->active_self()) {
+    if (esc) quitGame();
+    else if (enter) cancelQuit();
+    return;
+  }
+  if (RecordsPanel && RecordsPanel->active_self()) {
+    if (esc || enter) showRecords(false);
+    return;
+  }
   const bool on_config = ConfigPanel->active_self();
   const bool on_start = StartPanel->active_self();
-  if (on_config && engine::input().key_pressed(engine::Key::Escape)) PlaySplashScreeBtn(2);
-  if (on_start && engine::input().key_pressed(engine::Key::Return) && startButton)
-    start(*startButton);
+  if (on_config && esc) PlaySplashScreeBtn(2);
+  if (on_start && esc) askQuit();
+  if (on_start && enter && startButton) start(*startButton);
+}
+
+void MenuController::showRecords(bool on) {
+  if (!RecordsPanel) return;
+  playSfx(tapSfx);
+  RecordsPanel->set_active(on);
+  StartPanel->set_active(!on);
+  ConfigPanel->set_active(false);
+}
+
+void MenuController::askQuit() {
+  if (!QuitPrompt || gameStarted) return;
+  playSfx(tapSfx);
+  QuitPrompt->set_active(true);
+}
+
+void MenuController::cancelQuit() {
+  if (!QuitPrompt) return;
+  playSfx(tapSfx);
+  QuitPrompt->set_active(false);
+}
+
+void MenuController::quitGame() {
+  engine::trace().emit("quit");
+  engine::engine().request_quit();
 }
 
 void MenuController::init() {
@@ -43,6 +81,8 @@ void MenuController::init() {
   AvatarText->text = avatarNamesArray[0];
   StartPanel->set_active(true);
   ConfigPanel->set_active(false);
+  if (RecordsPanel) RecordsPanel->set_active(false);
+  if (QuitPrompt) QuitPrompt->set_active(false);
 }
 
 engine::Routine MenuController::enableTapping() {

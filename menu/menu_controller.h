@@ -26,11 +26,19 @@ class MenuController : public engine::ComponentOf<MenuController> {
   engine::Ref<engine::Object> StartPanel, ConfigPanel;
   // The start panel's start button: Enter presses it on a desktop.
   engine::Ref<engine::Object> startButton;
+  // Optional panels of our own: the records, and the question asked before quitting (Esc on
+  // the start panel asks it; Esc again, or its quit control, quits).
+  engine::Ref<engine::Object> RecordsPanel, QuitPrompt;
 
   void next(int mode);
   void prev(int mode);
   void start(engine::Object& btn);
   void PlaySplashScreeBtn(int mode);
+  // The records panel over the start panel, and back.
+  void showRecords(bool on);
+  void askQuit();
+  void cancelQuit();
+  void quitGame();
 
   bool canTapNow() const { return canTap; }
 

@@ -69,6 +69,7 @@ struct GameRefs {
   engine::UIButton* pause_resume = nullptr;
   engine::UIButton* pause_restart = nullptr;
   engine::UIButton* pause_menu = nullptr;
+  engine::UIButton* pause_sound = nullptr;      // the mute toggle on the pause panel
   engine::UIButton* end_restart = nullptr;
   engine::UIButton* end_menu = nullptr;
 

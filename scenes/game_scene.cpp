@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "match/pitch_bounds.h"
+#include "menu/sound_options.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
@@ -33,6 +34,7 @@ void add_pitch_bounds(GameRefs& r) {
 // created after the pause manager (which would otherwise undo the tutorial's pause) and before
 // the ball and the characters (which read GameController::instace when they are created).
 void build_game(engine::Scene& s) {
+  sound_options::apply();
   GameRefs r;
   build_game_world(s, r);
   build_game_ui(s, r);

@@ -129,6 +129,12 @@ inline constexpr float kScoreFont = 68;
 // The clock sits in the tab's window.
 inline constexpr engine::Vec2 kTimerSize{232, 34};
 inline constexpr float kTimerY = kBarHeight / 2 - kBarHeight * 96 / 128;
+// The clock in figures, from the bar's right end: clear of the tab's slanted edge, under the
+// bot's half of the bar.
+inline constexpr engine::Vec2 kClockTextSize{130, 44};
+inline constexpr float kClockTextX = 78;
+inline constexpr float kClockTextY = -12;
+inline constexpr float kClockTextFont = 36;
 inline constexpr float kPauseButtonSize = 124;  // 48 dp on a 400 ppi phone is 120
 inline constexpr float kPauseButtonMargin = 24;
 
@@ -143,6 +149,9 @@ inline constexpr engine::Vec2 kPausePanelSize{800, 700};
 inline constexpr float kPanelButtonSize = 210;
 inline constexpr float kPauseButtonsSpacing = 250;
 inline constexpr float kPauseButtonsY = -50;
+// The mute toggle, smaller, under the three.
+inline constexpr float kPauseSoundSize = 120;
+inline constexpr float kPauseSoundY = -232;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};

@@ -4,9 +4,12 @@
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/end_score_card.h"
+#include "match/clock_label.h"
 #include "match/end_screen_avatar_updater.h"
 #include "match/game_controller.h"
+#include "match/match_records.h"
 #include "match/pause_manager.h"
+#include "menu/sound_options.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
 #include "scenes/roster.h"
@@ -105,6 +108,13 @@ void build_hud(engine::Scene& s, GameRefs& r) {
   clock.set_max_value(1);
   clock.set_value(1);  // full until the clock starts at the kick-off
   r.hud_timer = &timer;
+  // The clock in figures, just right of the tab; a child of the bar, so it slides in with it.
+  engine::Object& figures = rect(s, "ClockText", &timer, th::kClockTextSize,
+                                 {th::kClockTextX, th::kClockTextY}, {1, 0.5f}, {0, 0.5f});
+  label(figures, "", th::kClockTextFont, engine::TextAlign::Left);
+  auto& clock_label = figures.add_component<ClockLabel>();
+  clock_label.bar = &clock;
+  clock_label.label = figures.get_component<engine::UIText>();
 
   const auto portraits = scenes::avatar_portraits();
   for (int side : {-1, 1}) {
@@ -203,7 +213,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
   }
 
   engine::Object& best = rect(s, "UiFpNewBestScore", &end, {900, 90}, {0, th::kEndPanelSize.y / 2});
-  label(best, "NEW BEST SCORE!", 60);
+  label(best, "NEW BEST SCORE!", 60).color = engine::Color::rgb(0xffe27a);
   r.new_best_score = &best;
 
   auto& updater = end.add_component<EndScreenAvatarUpdater>();
@@ -228,6 +238,9 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
+  // The mute toggle, under the three.
+  r.pause_sound = &button(s, "SoundToggle", &panel, art::Pic::ButtonSoundOn,
+                          {th::kPauseSoundSize, th::kPauseSoundSize}, {0, th::kPauseSoundY});
 }
 
 void build_tutorial(engine::Scene& s, GameRefs& r) {
@@ -285,6 +298,19 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
   r.pause_resume->on_click = [ref] { ref->UnPauseGame(); };
   r.pause_restart->on_click = [ref] { ref->restart(); };
   r.pause_menu->on_click = [ref] { ref->menu(); };
+
+  // The mute toggle of the pause panel, and the M key at any time.
+  engine::Object& sound = s.create("SoundControl");
+  sound.add_component<engine::SoundSource>();
+  auto& toggle = sound.add_component<SoundToggle>();
+  toggle.icon = r.pause_sound->object().get_component<engine::UIImage>();
+  toggle.soundOn = art::picture(art::Pic::ButtonSoundOn);
+  toggle.soundOff = art::picture(art::Pic::ButtonSoundOff);
+  toggle.tapSfx = art::sounds().click;
+  engine::Ref<SoundToggle> toggle_ref(toggle);
+  r.pause_sound->on_click = [toggle_ref] {
+    if (toggle_ref) toggle_ref->toggle();
+  };
   r.end_restart->on_click = [ref] { ref->restart(); };
   r.end_menu->on_click = [ref] { ref->menu(); };
 }
@@ -320,6 +346,7 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.pauseManager = r.pause;
   for (engine::Object* p : {r.win_panel, r.lose_panel})
     if (auto* card = p->get_component<EndScoreCard>()) card->gc = &gc;
+  gc.records = &o.add_component<MatchRecords>();
   r.pause->gc = &gc;
   r.gc = &gc;
 }

@@ -123,6 +123,7 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   crowd.loop = true;
   crowd.volume = tw::kCrowdVolume;
   crowd.play_on_awake = true;
+  crowd.bus = engine::SoundBus::Music;
   r.camera = &cam;
 
   // Stands and sky, and the strip that drifts across the sky. The backdrop is painted for the

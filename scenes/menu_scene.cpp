@@ -12,6 +12,9 @@
 #include "match/match_options.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_preview.h"
+#include "menu/records_view.h"
+#include "menu/sound_options.h"
+#include "menu/stored_choice.h"
 #include "scenery/bg_anim.h"
 #include "scenery/heart_beat_animation_effect.h"
 #include "scenery/texture_scroller.h"
@@ -59,6 +62,10 @@ constexpr float kSummaryFont = 44;
 constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
+constexpr float kMusicVolume = 0.55f;  // the menu's tune, under the taps
+// The sound rows share the band of the back button, under the option rows.
+constexpr float kSoundRowY = -395;
+constexpr float kSoundRowX[] = {-130, 300};
 
 // The option rows, top to bottom, with the mode their buttons pass.
 struct RowSpec {
@@ -124,6 +131,96 @@ engine::Object& button(engine::Scene& s, const char* name, engine::Object* paren
   return o;
 }
 
+// The sound rows of the settings panel: a picture for what they set, and the stored key.
+struct VolumeSpec {
+  const char* name;
+  art::Pic icon;
+  const char* key;
+};
+constexpr VolumeSpec kVolumes[] = {{"Music", art::Pic::IconMusic, keys::MusicVolume},
+                                   {"Effects", art::Pic::IconEffects, keys::EffectsVolume}};
+
+// A short row: the picture, previous, the value, next.
+StoredChoice& volume_row(engine::Scene& s, const VolumeSpec& spec, engine::Object* parent,
+                         engine::Vec2 pos) {
+  engine::Object& row = ui::place(s, std::string("Row") + spec.name, parent, {0.5f, 0.5f}, pos,
+                                  {380, 104});
+  ui::image(row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
+  row.add_component<engine::SoundSource>();
+  auto& choice = row.add_component<StoredChoice>();
+  engine::Ref<StoredChoice> ref(choice);
+  engine::Object& icon = ui::place(s, "Icon", &row, {0.5f, 0.5f}, {-146, 0}, {64, 64});
+  ui::image(icon, art::picture(spec.icon)).raycast_target = false;
+  button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-78, 0}, {86, 86},
+         [ref] { if (ref) ref->prev(); });
+  engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {32, 0}, {124, 84});
+  engine::UIText& text = ui::text(value, "", 40, engine::Color::rgb(0xffe27a));
+  button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {142, 0}, {86, 86},
+         [ref] { if (ref) ref->next(); });
+  choice.key = spec.key;
+  choice.defaultValue = 100;
+  for (int v = 0; v <= 100; v += sound_options::kVolumeStep) {
+    choice.values.push_back(v);
+    choice.labels.push_back(std::to_string(v) + "%");
+  }
+  choice.label = &text;
+  choice.tapSfx = art::sounds().tap;
+  const char* key = spec.key;
+  choice.changed = [key](int v) { sound_options::set_volume(key, v); };
+  return choice;
+}
+
+// The records: a caption a row and a column for each level of the bot.
+void build_records(engine::Scene& s, engine::Object& canvas, engine::Ref<MenuController> menu,
+                   engine::Object*& panel_out) {
+  engine::Object& panel =
+      ui::place(s, "RecordsPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {1400, 1000});
+  ui::image(panel, art::picture(art::Pic::RecordsPanel), false).raycast_target = false;
+  auto& view = panel.add_component<RecordsView>();
+  constexpr float kFirstColumn = -70, kColumn = 225, kHeadY = 300, kFirstRow = 205, kRow = 94;
+  for (int level = 0; level < records::kLevels; ++level) {
+    engine::Object& head = ui::place(s, std::string("Level") + std::to_string(level), &panel,
+                                     {0.5f, 0.5f}, {kFirstColumn + kColumn * level, kHeadY},
+                                     {215, 60});
+    view.heads[size_t(level)] = &ui::text(head, records::kLevelNames[size_t(level)], 34);
+  }
+  for (size_t row = 0; row < RecordsView::kCaptions.size(); ++row) {
+    const float y = kFirstRow - kRow * float(row);
+    engine::Object& band = ui::place(s, std::string("RecordRow") + std::to_string(row), &panel,
+                                     {0.5f, 0.5f}, {0, y}, {1290, 88});
+    ui::image(band, art::picture(art::Pic::OptionRow), false).raycast_target = false;
+    engine::Object& caption =
+        ui::place(s, "Caption", &band, {0.5f, 0.5f}, {-420, 0}, {390, 70});
+    ui::text(caption, RecordsView::kCaptions[row], 36).align = engine::TextAlign::Left;
+    for (int level = 0; level < records::kLevels; ++level) {
+      engine::Object& cell =
+          ui::place(s, std::string("Cell") + std::to_string(level), &band, {0.5f, 0.5f},
+                    {kFirstColumn + kColumn * level, 0}, {200, 70});
+      view.cells[row][size_t(level)] = &ui::text(cell, "0", 44);
+    }
+  }
+  button(s, "RecordsBack", &panel, art::picture(art::Pic::ButtonBack), {-510, -395}, {260, 120},
+         [menu] { if (menu) menu->showRecords(false); });
+  panel_out = &panel;
+}
+
+// The question before quitting: a dark sheet that takes every touch, a card, and its controls.
+engine::Object& build_quit_prompt(engine::Scene& s, engine::Object& canvas,
+                                  engine::Ref<MenuController> menu) {
+  engine::Object& sheet = ui::stretch(s, "QuitPrompt", &canvas);
+  ui::image(sheet, art::picture(art::Pic::Dim), false);
+  engine::Object& card = ui::place(s, "QuitCard", &sheet, {0.5f, 0.5f}, {0, 0}, {800, 520});
+  ui::image(card, art::picture(art::Pic::QuitPanel)).raycast_target = false;
+  engine::Object& hint = ui::place(s, "QuitHint", &card, {0.5f, 0.5f}, {0, 50}, {660, 70});
+  ui::text(hint, "Press Esc again to quit", 40);
+  // Neither control lies over the Play button below, so a tap meant for it quits nothing.
+  button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {130, 130},
+         [menu] { if (menu) menu->cancelQuit(); });
+  button(s, "QuitButton", &card, art::picture(art::Pic::ButtonQuit), {170, -120}, {280, 110},
+         [menu] { if (menu) menu->quitGame(); });
+  return sheet;
+}
+
 void build_world(engine::Scene& s) {
   engine::Object& cam = s.create("Main Camera");
   cam.set_tag("MainCamera");
@@ -157,7 +254,16 @@ void build_world(engine::Scene& s) {
 }  // namespace
 
 void build_menu(engine::Scene& s) {
+  sound_options::apply();
   build_world(s);
+
+  engine::Object& music = s.create("MenuMusic");
+  auto& tune = music.add_component<engine::SoundSource>();
+  tune.set_clip(art::sounds().menu_tune);
+  tune.loop = true;
+  tune.volume = kMusicVolume;
+  tune.bus = engine::SoundBus::Music;
+  tune.play_on_awake = true;
 
   engine::Object& holder = s.create("MenuController");
   holder.add_component<engine::SoundSource>();
@@ -201,6 +307,24 @@ void build_menu(engine::Scene& s) {
                                    kStartArena);
   button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
          {0, -342}, {400, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
+  engine::Object& records_btn =
+      button(s, "RecordsButton", &start_panel, art::picture(art::Pic::ButtonRecords),
+             {170, -342}, {130, 130}, [menu] { if (menu) menu->showRecords(true); });
+  (void)records_btn;
+  // The mute toggle, and the M key.
+  engine::Object& sound_btn = ui::place(s, "SoundToggle", &start_panel, {0.5f, 0.5f},
+                                        {-170, -342}, {130, 130});
+  auto& sound_img = ui::image(sound_btn, art::picture(art::Pic::ButtonSoundOn));
+  sound_btn.add_component<engine::SoundSource>();
+  auto& toggle = sound_btn.add_component<SoundToggle>();
+  toggle.icon = &sound_img;
+  toggle.soundOn = art::picture(art::Pic::ButtonSoundOn);
+  toggle.soundOff = art::picture(art::Pic::ButtonSoundOff);
+  toggle.tapSfx = art::sounds().tap;
+  engine::Ref<SoundToggle> toggle_ref(toggle);
+  sound_btn.add_component<engine::UIButton>().on_click = [toggle_ref] {
+    if (toggle_ref) toggle_ref->toggle();
+  };
 
   // Configuration panel.
   engine::Object& config = ui::place(s, "ConfigPanel", &canvas, {0.5f, 0.5f}, {0, 0}, kConfigSize);
@@ -232,8 +356,15 @@ void build_menu(engine::Scene& s) {
   portrait_img.preserve_aspect = true;
   auto config_arena = arena_picture(s, "ArenaPicture", &config, {kSideX, kArenaFrameY},
                                     kArenaFrameSize);
+  // The sound rows.
+  for (size_t i = 0; i < std::size(kVolumes); ++i)
+    volume_row(s, kVolumes[i], &config, {kSoundRowX[i], kSoundRowY});
   button(s, "BackButton", &config, art::picture(art::Pic::ButtonBack), kBackAt, kBackSize,
          [menu] { if (menu) menu->PlaySplashScreeBtn(2); });
+
+  engine::Object* records_panel = nullptr;
+  build_records(s, canvas, menu, records_panel);
+  engine::Object& quit_prompt = build_quit_prompt(s, canvas, menu);
 
   ui::fade_in(s);
 
@@ -266,6 +397,8 @@ void build_menu(engine::Scene& s) {
     preview.arenaBackgrounds.push_back(a.background);
     preview.arenaPitches.push_back(a.pitch);
   }
+  mc.RecordsPanel = records_panel;
+  mc.QuitPrompt = &quit_prompt;
 
   add_turn_device_card(s);
 }

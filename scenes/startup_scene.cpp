@@ -3,6 +3,7 @@
 #include "engine/camera.h"
 #include "engine/scene.h"
 #include "menu/init_manager.h"
+#include "menu/sound_options.h"
 #include "scenes/scenes.h"
 #include "scenes/show_ui.h"
 #include "scenes/turn_card.h"
@@ -10,6 +11,7 @@
 namespace scenes {
 
 void build_startup(engine::Scene& s) {
+  sound_options::apply();
   engine::Object& cam = s.create("Main Camera");
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 0, -10});

@@ -19,8 +19,12 @@ Key key_from_scancode(SDL_Scancode code) {
       return Key::K;
     case SDL_SCANCODE_L:
       return Key::L;
+    case SDL_SCANCODE_M:
+      return Key::M;
     case SDL_SCANCODE_P:
       return Key::P;
+    case SDL_SCANCODE_R:
+      return Key::R;
     case SDL_SCANCODE_S:
       return Key::S;
     case SDL_SCANCODE_W:

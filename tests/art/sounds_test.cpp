@@ -62,7 +62,8 @@ TEST(Sounds, EveryClipHasALengthAndStaysUnderTheClippingLevel) {
     EXPECT_FALSE(c->samples.empty()) << c->name;
     EXPECT_GT(p, 1000) << c->name << " is silent";
     EXPECT_LE(p, kPeakLimit) << c->name << " clips";
-    EXPECT_LE(c->length(), 6.0f) << c->name;
+    // Effects are short; the music is the one long loop.
+    EXPECT_LE(c->length(), c == art::sounds().menu_tune ? 30.0f : 6.0f) << c->name;
   }
 }
 

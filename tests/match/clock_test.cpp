@@ -1,6 +1,8 @@
 // The kick-off and the match clock: their timeline in game time, the time-out decision, and the
 // kick-off's refusal to run twice.
 #include "game_fixture.h"
+#include "match/clock_label.h"
+#include "match/match_options.h"
 
 using match_test::Game;
 
@@ -128,4 +130,34 @@ TEST(MatchClock, StandsStillWhilePaused) {
   g.pause().UnPauseGame();
   g.seconds(2);
   EXPECT_FLOAT_EQ(g.gc().ThrophyTimer->value(), shown - 2);
+}
+
+TEST(MatchClock, TheFiguresBesideTheBarFollowIt) {
+  EXPECT_EQ(ClockLabel::format(0), "0:00");
+  EXPECT_EQ(ClockLabel::format(9), "0:09");
+  EXPECT_EQ(ClockLabel::format(59), "0:59");
+  EXPECT_EQ(ClockLabel::format(600), "10:00");
+  EXPECT_EQ(ClockLabel::format(-4), "0:00");
+
+  for (int index : {0, 3}) {
+    Game g;
+    g.eng.settings().set_int(keys::TimeMinutes, index);
+    g.load();
+    g.frames(1);
+    auto text = [&] { return g.object("ClockText").get_component<engine::UIText>()->text; };
+    const int seconds = kMatchTimes[size_t(index)];
+    // The whole match time until the clock starts, then whatever the bar shows.
+    EXPECT_EQ(text(), ClockLabel::format(seconds));
+    ASSERT_TRUE(g.tap("TutorialDismiss"));
+    ASSERT_TRUE(g.run_until("kickoff", 600));
+    g.hold_ball();
+    EXPECT_EQ(text(), ClockLabel::format(seconds - 1));
+    g.seconds(30);
+    EXPECT_EQ(text(), ClockLabel::format(int(g.gc().ThrophyTimer->value())));
+    EXPECT_EQ(text(), ClockLabel::format(seconds - 31));
+    if (seconds == 60) {
+      ASSERT_TRUE(g.run_until("timeup", 60 * 40));
+      EXPECT_EQ(text(), "0:00");
+    }
+  }
 }

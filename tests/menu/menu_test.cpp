@@ -11,7 +11,11 @@
 #include "engine/engine.h"
 #include "engine/ui.h"
 #include "match/match_options.h"
+#include "art/catalog.h"
+#include "match/match_records.h"
 #include "menu/menu_controller.h"
+#include "menu/records_view.h"
+#include "menu/sound_options.h"
 #include "scenes/roster.h"
 #include "scenes/scenes.h"
 
@@ -44,7 +48,11 @@ struct Menu {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  void load() { eng->load_scene(scenes::kMenu); }
+  // Sounds are counted from the load on, the menu's music (which starts with the scene) aside.
+  void load() {
+    eng->load_scene(scenes::kMenu);
+    music_plays_ = eng->audio().plays();
+  }
   void frames(int n) { eng->run_frames(n); }
   MenuController& mc() { return *eng->scene().find_component<MenuController>(); }
   // By name, shown or hidden.
@@ -79,7 +87,8 @@ struct Menu {
     eng->input().push_key(k, false);
     frames(1);
   }
-  uint64_t plays() const { return eng->audio().plays(); }
+  uint64_t plays() const { return eng->audio().plays() - music_plays_; }
+  uint64_t music_plays_ = 0;
   int stored(const char* key) const { return eng->settings().get_int(key, -1); }
 };
 
@@ -353,18 +362,24 @@ TEST(Menu, DesktopKeysGoThroughTheButtonsOperations) {
   Menu m;
   m.load();
   m.frames(61);
-  m.key(engine::Key::Escape);  // on the start panel: nothing
-  EXPECT_EQ(m.plays(), 0u);
+  m.key(engine::Key::Escape);  // on the start panel: asks whether to quit
+  EXPECT_TRUE(m.find("QuitPrompt").active_self());
+  m.frames(10);
+  m.key(engine::Key::Return);  // and Enter says no
+  EXPECT_FALSE(m.eng->quit_requested());
+  EXPECT_FALSE(m.find("QuitPrompt").active_self());
+  EXPECT_EQ(m.plays(), 2u);
+  m.frames(10);
   m.mc().PlaySplashScreeBtn(1);
   m.frames(30);
   m.key(engine::Key::Return);  // on the configuration panel: nothing
   m.key(engine::Key::Escape);
   EXPECT_TRUE(m.mc().StartPanel->active_self());
   EXPECT_FALSE(m.mc().ConfigPanel->active_self());
-  EXPECT_EQ(m.plays(), 2u);
+  EXPECT_EQ(m.plays(), 4u);
   m.frames(30);
   m.key(engine::Key::Return);
-  EXPECT_EQ(m.plays(), 3u);
+  EXPECT_EQ(m.plays(), 5u);
   EXPECT_FALSE(m.mc().canTapNow());
   m.frames(60);
   EXPECT_EQ(m.game_loads, 1);
@@ -421,3 +436,135 @@ TEST(Menu, OneEntryListsStayOnTheirEntry) {
 }
 
 }  // namespace
+
+TEST(Menu, SoundRowsStepByTenStoreAndActAtOnceAndAreKeptAcrossVisits) {
+  Menu m({{keys::MusicVolume, 30}});
+  m.load();
+  m.tap(m.find("SettingsButton"));
+  EXPECT_EQ(m.value("Music"), "30%");
+  EXPECT_EQ(m.value("Effects"), "100%");
+  EXPECT_FLOAT_EQ(m.eng->audio().bus_volume(engine::SoundBus::Music), 0.3f);
+  // Unlike the four match options they work in the menu's first second too, and stop at the
+  // ends instead of wrapping.
+  struct Step {
+    const char* row;
+    const char* button;
+    const char* key;
+    int stored;
+    engine::SoundBus bus;
+  } steps[] = {
+      {"Music", "Prev", keys::MusicVolume, 20, engine::SoundBus::Music},
+      {"Music", "Prev", keys::MusicVolume, 10, engine::SoundBus::Music},
+      {"Music", "Prev", keys::MusicVolume, 0, engine::SoundBus::Music},
+      {"Music", "Prev", keys::MusicVolume, 0, engine::SoundBus::Music},
+      {"Music", "Next", keys::MusicVolume, 10, engine::SoundBus::Music},
+      {"Effects", "Next", keys::EffectsVolume, 100, engine::SoundBus::Effects},
+      {"Effects", "Prev", keys::EffectsVolume, 90, engine::SoundBus::Effects},
+  };
+  for (const Step& s : steps) {
+    m.tap(m.row_part(s.row, s.button));
+    EXPECT_EQ(m.stored(s.key), s.stored) << s.row << " " << s.button;
+    EXPECT_EQ(m.value(s.row), std::to_string(s.stored) + "%");
+    EXPECT_FLOAT_EQ(m.eng->audio().bus_volume(s.bus), float(s.stored) / 100);
+  }
+  // The menu's music is on its bus; the taps are effects.
+  auto* music = m.find("MenuMusic").get_component<engine::SoundSource>();
+  EXPECT_EQ(music->bus, engine::SoundBus::Music);
+  EXPECT_TRUE(music->is_playing());
+  EXPECT_EQ(m.mc().object().get_component<engine::SoundSource>()->bus, engine::SoundBus::Effects);
+
+  // Coming back to the menu resets the four match options, not these.
+  m.load();
+  m.frames(1);
+  for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0);
+  EXPECT_EQ(m.value("Music"), "10%");
+  EXPECT_EQ(m.value("Effects"), "90%");
+}
+
+TEST(Menu, TheStartPanelsMuteToggleAndTheMKey) {
+  Menu m;
+  m.load();
+  auto* icon = m.find("SoundToggle").get_component<engine::UIImage>();
+  EXPECT_EQ(icon->sprite, art::picture(art::Pic::ButtonSoundOn));
+  m.tap(m.find("SoundToggle"));
+  EXPECT_TRUE(m.eng->audio().player_muted());
+  EXPECT_EQ(m.stored(keys::Muted), 1);
+  EXPECT_EQ(icon->sprite, art::picture(art::Pic::ButtonSoundOff));
+  m.key(engine::Key::M);
+  EXPECT_FALSE(m.eng->audio().player_muted());
+  EXPECT_EQ(m.stored(keys::Muted), 0);
+  EXPECT_EQ(icon->sprite, art::picture(art::Pic::ButtonSoundOn));
+}
+
+TEST(Menu, TheRecordsPanelShowsEachLevelsStoredRecord) {
+  Menu m({{records::key("Wins", 0), 7},
+          {records::key("Losses", 0), 2},
+          {records::key("GoalsFor", 2), 31},
+          {records::key("GoalsAgainst", 3), 12},
+          {records::key("BestMargin", 3), 4},
+          {records::key("BestStreak", 1), 5},
+          {records::kBotLevelKey, 3}});
+  m.load();
+  m.frames(61);
+  m.tap(m.find("RecordsButton"));
+  ASSERT_TRUE(m.find("RecordsPanel").active_self());
+  EXPECT_FALSE(m.mc().StartPanel->active_self());
+  auto cell = [&](int row, int level) {
+    return m.find("RecordRow" + std::to_string(row))
+        .find_child("Cell" + std::to_string(level))
+        ->get_component<engine::UIText>();
+  };
+  struct Case {
+    RecordsView::Row row;
+    int level;
+    const char* shown;
+  } cases[] = {{RecordsView::Row::Wins, 0, "7"},          {RecordsView::Row::Losses, 0, "2"},
+               {RecordsView::Row::GoalsFor, 2, "31"},     {RecordsView::Row::GoalsAgainst, 3, "12"},
+               {RecordsView::Row::BestMargin, 3, "4"},    {RecordsView::Row::BestStreak, 1, "5"},
+               {RecordsView::Row::Wins, 1, "0"}};
+  for (const Case& c : cases) EXPECT_EQ(cell(int(c.row), c.level)->text, c.shown);
+  // The level being played stands out.
+  auto& view = *m.find("RecordsPanel").get_component<RecordsView>();
+  EXPECT_EQ(cell(0, 3)->color.r, view.chosenColor.r);
+  EXPECT_EQ(cell(0, 3)->color.b, view.chosenColor.b);
+  EXPECT_EQ(cell(0, 1)->color.b, view.headColor.b);
+  // Esc or its back control returns to the start panel.
+  m.key(engine::Key::Escape);
+  EXPECT_FALSE(m.find("RecordsPanel").active_self());
+  EXPECT_TRUE(m.mc().StartPanel->active_self());
+  EXPECT_FALSE(m.eng->quit_requested());
+  m.tap(m.find("RecordsButton"));
+  m.tap(m.find("RecordsBack"));
+  EXPECT_TRUE(m.mc().StartPanel->active_self());
+}
+
+TEST(Menu, EscOnTheStartPanelAsksBeforeQuitting) {
+  struct Case {
+    const char* how;
+    bool quits;
+  } cases[] = {{"esc", true}, {"tap quit", true}, {"tap back", false}, {"enter", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Menu m;
+    m.load();
+    m.frames(61);
+    m.key(engine::Key::Escape);
+    ASSERT_TRUE(m.find("QuitPrompt").active_self());
+    EXPECT_FALSE(m.eng->quit_requested());
+    // While it asks, a tap on Play underneath does nothing.
+    m.tap(m.find("StartButton"));
+    m.frames(90);
+    EXPECT_EQ(m.game_loads, 0);
+    std::string how = c.how;
+    if (how == "esc") m.key(engine::Key::Escape);
+    if (how == "enter") m.key(engine::Key::Return);
+    if (how == "tap quit") m.tap(m.find("QuitButton"));
+    if (how == "tap back") m.tap(m.find("QuitBack"));
+    EXPECT_EQ(m.eng->quit_requested(), c.quits);
+    if (!c.quits) {
+      EXPECT_FALSE(m.find("QuitPrompt").active_self());
+      EXPECT_TRUE(m.mc().StartPanel->active_self());
+      EXPECT_EQ(m.game_loads, 0);
+    }
+  }
+}
