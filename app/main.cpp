@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
+  if (parsed.status == app::ParseStatus::Version) {
+    std::fputs(app::version_line().c_str(), stdout);
+    return 0;
+  }
   if (parsed.status == app::ParseStatus::Error) {
     std::fprintf(stderr, "noggin: %s\n", engine::one_line(parsed.error).c_str());
     return 2;
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
     so.width = o.width;
     so.height = o.height;
     so.audio = !o.headless;
+    so.fullscreen = o.fullscreen;
     return engine::SdlPlatform::create(so, error);
   };
   hooks.pref_path = [] { return engine::sdl_pref_path(); };

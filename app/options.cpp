@@ -6,7 +6,13 @@
 #include "engine/output_file.h"
 #include "engine/settings.h"
 
+#ifndef NOGGIN_VERSION
+#define NOGGIN_VERSION "0"
+#endif
+
 namespace app {
+
+std::string version_line() { return std::string("noggin ") + NOGGIN_VERSION + "\n"; }
 
 std::string usage() {
   return R"(Usage: noggin [options]
@@ -22,7 +28,9 @@ Options:
   --seed N            seed of the game's random numbers (a match replays exactly)
   --settings FILE     stored settings file (default: the per-user preference folder)
   --set KEY=VALUE     store an integer setting before the first scene (repeatable)
-  --window WxH        window size, and the frame size when headless (default 1280x720)
+  --window WxH        window size, and the frame size when headless (default: the size the
+                      window had when the game last closed, else 1280x720)
+  --fullscreen        open full screen (F11 or Alt+Enter toggles; the choice is remembered)
   --trace FILE        write one JSON event a line to FILE ("-" for standard output)
   --screenshot FILE   write the last drawn frame as PNG when the program quits
   --idle              dismiss the tutorial card once, then leave the human side alone
@@ -35,6 +43,7 @@ Options:
   --replay FILE       play a recording back: its seed, window, scene, settings and input
   --state-every N     frames between "state" trace events (default 30)
   --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
+  --version           the game's version
   --help              this text
 )";
 }
@@ -69,6 +78,11 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     if (a == "--help" || a == "-h") {
       out.help = true;
       return {ParseStatus::Help, {}};
+    } else if (a == "--version") {
+      out.version = true;
+      return {ParseStatus::Version, {}};
+    } else if (a == "--fullscreen") {
+      out.fullscreen = true;
     } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--idle") {

@@ -17,6 +17,8 @@ struct Options {
   std::string settings_file;
   std::vector<std::pair<std::string, int>> sets;
   int width = 1280, height = 720;
+  bool window_given = false;  // --window was given (else a window opens at its remembered size)
+  bool fullscreen = false;
   std::string trace_file;
   std::string screenshot_file;
   std::string art_sheet_file;
@@ -32,9 +34,10 @@ struct Options {
   bool state_every_given = false;
   bool window_given = false, seed_given = false;
   bool help = false;
+  bool version = false;
 };
 
-enum class ParseStatus { Ok, Help, Error };
+enum class ParseStatus { Ok, Help, Version, Error };
 
 struct ParseResult {
   ParseStatus status = ParseStatus::Ok;
@@ -43,5 +46,7 @@ struct ParseResult {
 
 ParseResult parse_options(const std::vector<std::string>& args, Options& out);
 std::string usage();
+// "noggin 0.1", the game's name and version.
+std::string version_line();
 
 }  // namespace app

@@ -17,6 +17,50 @@ static void say(const std::string& line) {
   std::fprintf(stderr, "noggin: %s\n", engine::one_line(line).c_str());
 }
 
+// The window's size and full-screen state when the game last closed.
+namespace window_keys {
+constexpr const char* Width = "WindowWidth";
+constexpr const char* Height = "WindowHeight";
+constexpr const char* Fullscreen = "Fullscreen";
+}  // namespace window_keys
+
+static std::string settings_file(const Options& o, const PlatformHooks& hooks) {
+  if (!o.settings_file.empty()) return o.settings_file;
+  std::string dir = hooks.pref_path ? hooks.pref_path() : std::string();
+  return dir.empty() ? std::string() : dir + "settings.ini";
+}
+
+// A windowed start opens as the window was left, unless the command line says otherwise.
+static Options with_remembered_window(Options o, const std::string& file) {
+  if (o.headless || file.empty()) return o;
+  int w = 0, h = 0, full = 0;
+  for (auto& [key, value] : engine::Settings::peek(file)) {
+    if (key == window_keys::Width) w = value;
+    if (key == window_keys::Height) h = value;
+    if (key == window_keys::Fullscreen) full = value;
+  }
+  if (!o.window_given && w >= 320 && h >= 240 && w <= 16384 && h <= 16384) {
+    o.width = w;
+    o.height = h;
+  }
+  if (full == 1) o.fullscreen = true;
+  return o;
+}
+
+// Stored without a trace line: how a window was left is not part of a match.
+static void remember_window(engine::Engine& eng, const engine::Platform& platform) {
+  std::optional<engine::Platform::WindowState> w = platform.window_state();
+  if (!w) return;
+  engine::Settings& s = eng.settings();
+  s.set_tracing(false);
+  if (w->width > 0 && w->height > 0) {
+    s.set_int(window_keys::Width, w->width);
+    s.set_int(window_keys::Height, w->height);
+  }
+  s.set_int(window_keys::Fullscreen, w->fullscreen ? 1 : 0);
+  s.set_tracing(true);
+}
+
 static uint64_t fresh_seed() {
   std::random_device rd;
   return (uint64_t(rd()) << 32) ^ rd();
@@ -99,8 +143,11 @@ int run(const Options& given, const PlatformHooks& hooks) {
     return 2;
   }
 
+  // A replay opens at its recorded size and leaves the player's settings file alone.
+  const std::string settings_path = replaying ? std::string() : settings_file(o, hooks);
+  const Options opened = replaying ? o : with_remembered_window(o, settings_path);
   std::unique_ptr<engine::Platform> platform =
-      hooks.make_platform ? hooks.make_platform(o, &error) : nullptr;
+      hooks.make_platform ? hooks.make_platform(opened, &error) : nullptr;
   if (!platform) {
     say(error.empty() ? "cannot start" : error);
     return 1;
@@ -109,17 +156,13 @@ int run(const Options& given, const PlatformHooks& hooks) {
   engine::EngineConfig config;
   if (replaying) {
     // A replay keeps the recorded run's settings in memory and leaves the player's file alone.
-  } else if (!o.settings_file.empty()) {
-    config.settings_path = o.settings_file;
   } else {
-    std::string dir = hooks.pref_path ? hooks.pref_path() : std::string();
-    std::string file = dir + "settings.ini";
-    if (dir.empty()) {
+    if (settings_path.empty()) {
       say("no preference folder on this machine; settings are kept for this run only");
-    } else if (!engine::SettingsFile::check(file, &error)) {
+    } else if (o.settings_file.empty() && !engine::SettingsFile::check(settings_path, &error)) {
       say(error + "; settings are kept for this run only");
     } else {
-      config.settings_path = file;
+      config.settings_path = settings_path;
     }
   }
   config.seed = o.seed ? *o.seed : fresh_seed();
@@ -130,8 +173,9 @@ int run(const Options& given, const PlatformHooks& hooks) {
   // The seed as given to --seed, so that any run can be replayed from its trace.
   eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
                              {"headless", o.headless},
-                             {"width", o.width},
-                             {"height", o.height}});
+                             {"width", opened.width},
+                             {"height", opened.height},
+                             {"fullscreen", opened.fullscreen && !opened.headless}});
   if (platform->sound_failed()) eng.log().warn("no sound device: playing silently");
   if (replaying)
     for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
@@ -190,6 +234,7 @@ int run(const Options& given, const PlatformHooks& hooks) {
   eng.run();
   if (driver) driver->finish(eng);
   if (replay_summary) replay_tally.emit_summary(eng);
+  remember_window(eng, *platform);
 
   int status = 0;
   if (recording && !recorder.close(eng.time().frame(), &error)) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -43,6 +44,15 @@ class Platform {
     png->clear();
     return false;
   }
+
+  // A window's size in the desktop's units (what a next start opens at) and whether it fills
+  // the screen; the size is the one it has when not full screen.
+  struct WindowState {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+  };
+  // Where there is a window the player can size; none headless or where the platform sizes it.
+  virtual std::optional<WindowState> window_state() const { return std::nullopt; }
 };
 
 class NullPlatform final : public Platform {

@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <charconv>
+#include <fstream>
 
 #include "engine/log.h"
 #include "engine/output_file.h"
@@ -244,8 +245,33 @@ void Settings::set_int(std::string_view key, int value) {
   else
     entries_[it->second].second = value;
   pending_.insert(std::move(k));
-  if (trace_) trace_->emit("setting", {{"key", key}, {"value", value}});
+  if (trace_ && tracing_) trace_->emit("setting", {{"key", key}, {"value", value}});
   save();
+}
+
+std::vector<std::pair<std::string, int>> Settings::peek(const fs::path& file) {
+  std::vector<std::pair<std::string, int>> out;
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec) || fs::file_size(file, ec) > (1u << 20) || ec)
+    return out;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    std::string_view l = trim(line);
+    size_t eq = l.find('=');
+    if (l.empty() || l.front() == '#' || eq == std::string_view::npos) continue;
+    std::string_view key = trim(l.substr(0, eq));
+    std::optional<int> value = parse_int(trim(l.substr(eq + 1)));
+    if (!valid_key(key) || !value) continue;
+    bool replaced = false;
+    for (auto& e : out)
+      if (e.first == key) {
+        e.second = *value;
+        replaced = true;
+      }
+    if (!replaced) out.emplace_back(std::string(key), *value);
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -57,6 +57,13 @@ class Settings {
   // Where the damaged text was put, when loading found one.
   const std::optional<std::filesystem::path>& damaged_copy() const { return damaged_copy_; }
 
+  // Whether writes are traced as "setting" events (on unless switched off).
+  void set_tracing(bool on) { tracing_ = on; }
+
+  // The well-formed key=integer lines of a file, read without changing anything: nothing is
+  // set aside or warned about, and only a regular file of at most 1 MB is read.
+  static std::vector<std::pair<std::string, int>> peek(const std::filesystem::path& file);
+
   // A key is 1 to 64 letters, digits, '_', '-' or '.'.
   static bool valid_key(std::string_view key);
   // Parses a whole decimal int32 ("-12"); no spaces, no other characters.
@@ -93,6 +100,7 @@ class Settings {
   bool frozen_ = false;
   bool rewrite_ = false;  // a damaged text was set aside: the store needs writing
   bool warned_ = false;
+  bool tracing_ = true;
 };
 
 }  // namespace engine

@@ -74,14 +74,18 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
     *error = "no display to open a window on (use --headless)";
     return false;
   }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             o.width, o.height, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   if (o.min_width > 0 && o.min_height > 0)
     SDL_SetWindowMinimumSize(window_, o.min_width, o.min_height);
+  windowed_w_ = o.width;
+  windowed_h_ = o.height;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -120,6 +124,11 @@ void SdlPlatform::poll(Input& input) {
 }
 
 void SdlPlatform::handle_event(const SDL_Event& e, Input& input) {
+  if (window_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+      !fullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+    windowed_w_ = e.window.data1;
+    windowed_h_ = e.window.data2;
+  }
   Vec2 frame = frame_size();
   Vec2 window = frame;
   if (window_) {
@@ -153,6 +162,15 @@ void SdlPlatform::resize_window(int width, int height) {
     if (w == width && h == height) break;
     SDL_Delay(2);
   }
+}
+
+std::optional<Platform::WindowState> SdlPlatform::window_state() const {
+  if (!window_) return std::nullopt;
+  WindowState w;
+  w.width = windowed_w_;
+  w.height = windowed_h_;
+  w.fullscreen = fullscreen();
+  return w;
 }
 
 std::string SdlPlatform::renderer_name() const {

@@ -29,6 +29,7 @@ struct SdlOptions {
   // The window can be made no smaller than this (the game's layout stays legible down to it;
   // it holds as a width and a height alike, so a tall window is still allowed).
   int min_width = 640, min_height = 360;
+  bool fullscreen = false;  // open the window full screen
   std::string title = "Noggin";
 };
 
@@ -50,6 +51,7 @@ class SdlPlatform : public Platform {
   bool draws() const override { return true; }
   bool save_screenshot(const std::string& path) override;
   bool screenshot_png(std::string* png) override;
+  std::optional<WindowState> window_state() const override;
 
   // The last drawn frame (empty before the first).
   Image last_frame() const;
@@ -100,6 +102,8 @@ class SdlPlatform : public Platform {
   std::string audio_error_;
   int64_t next_frame_ns_ = 0;
   int64_t last_present_ns_ = 0;
+  // The window's size when last seen not full screen.
+  int windowed_w_ = 0, windowed_h_ = 0;
 };
 
 // SDL's per-user preference folder for the game (SDL_GetPrefPath with org "Noggin", app

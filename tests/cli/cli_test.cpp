@@ -62,8 +62,22 @@ TEST(CommandLine, HelpListsTheFlags) {
   RunResult r = run_noggin({"--help"}, dir);
   EXPECT_EQ(r.status, 0);
   for (const char* flag : {"--headless", "--frames", "--seconds", "--scene", "--seed", "--settings",
-                           "--set", "--window", "--trace", "--screenshot"})
+                           "--set", "--window", "--trace", "--screenshot", "--fullscreen",
+                           "--version"})
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, VersionPrintsOneLineAndWritesNothing) {
+  std::string dir = temp_dir("version");
+  RunResult r = run_noggin({"--version", "--settings", "s.ini"}, dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("noggin ", 0), 0u) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(entries(dir), 0u);
+  // --fullscreen is for a window; a headless run takes it and draws its frames as asked.
+  r = run_noggin({"--headless", "--fullscreen", "--frames", "3", "--settings", "s.ini"}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
   fs::remove_all(dir);
 }
 
