@@ -6,10 +6,7 @@
 
 namespace records {
 
-int bot_level() {
-  int level = engine::settings().get_int(kBotLevelKey, 1);
-  return level >= 0 && level < kLevels ? level : 1;
-}
+int bot_level() { return ::bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel)); }
 
 std::string key(const char* field, int level) {
   return std::string("Record") + field + std::to_string(level);

@@ -9,14 +9,12 @@
 #include <string>
 
 #include "engine/component.h"
+#include "match/match_options.h"
 
 namespace records {
 
-inline constexpr int kLevels = 4;
-inline constexpr std::array<const char*, kLevels> kLevelNames{"EASY", "NORMAL", "HARD",
-                                                              "CHAMPION"};
-// "BotLevel": 0 Easy, 1 Normal, 2 Hard, 3 Champion; absent or out of range reads as Normal.
-inline constexpr const char* kBotLevelKey = "BotLevel";
+inline constexpr int kLevels = int(kBotLevelNames.size());
+// The stored "BotLevel", read as the bot reads it (absent or out of range: Normal).
 int bot_level();
 
 struct Record {

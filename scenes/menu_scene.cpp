@@ -182,7 +182,7 @@ void build_records(engine::Scene& s, engine::Object& canvas, engine::Ref<MenuCon
     engine::Object& head = ui::place(s, std::string("Level") + std::to_string(level), &panel,
                                      {0.5f, 0.5f}, {kFirstColumn + kColumn * level, kHeadY},
                                      {215, 60});
-    view.heads[size_t(level)] = &ui::text(head, records::kLevelNames[size_t(level)], 34);
+    view.heads[size_t(level)] = &ui::text(head, kBotLevelNames[size_t(level)], 34);
   }
   for (size_t row = 0; row < RecordsView::kCaptions.size(); ++row) {
     const float y = kFirstRow - kRow * float(row);

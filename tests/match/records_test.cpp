@@ -95,7 +95,7 @@ TEST(Records, TheStoredBotLevelChoosesTheRecord) {
   for (const Case& c : cases) {
     TempDir dir;
     Game g({1280, 720}, dir.file("settings"));
-    if (c.stored) g.eng.settings().set_int(records::kBotLevelKey, *c.stored);
+    if (c.stored) g.eng.settings().set_int(keys::BotLevel, *c.stored);
     Played p = play(g, {5, 0});
     EXPECT_TRUE(p.best_shown);
     for (int level = 0; level < records::kLevels; ++level)

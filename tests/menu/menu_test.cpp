@@ -503,7 +503,7 @@ TEST(Menu, TheRecordsPanelShowsEachLevelsStoredRecord) {
           {records::key("GoalsAgainst", 3), 12},
           {records::key("BestMargin", 3), 4},
           {records::key("BestStreak", 1), 5},
-          {records::kBotLevelKey, 3}});
+          {keys::BotLevel, 3}});
   m.load();
   m.frames(61);
   m.tap(m.find("RecordsButton"));
