@@ -17,7 +17,6 @@ struct Options {
   std::string settings_file;
   std::vector<std::pair<std::string, int>> sets;
   int width = 1280, height = 720;
-  bool window_given = false;  // --window was given (else a window opens at its remembered size)
   bool fullscreen = false;
   std::string trace_file;
   std::string screenshot_file;

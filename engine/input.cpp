@@ -11,7 +11,8 @@ struct KeyNaming {
 };
 constexpr KeyNaming kKeyNames[] = {
     {Key::A, "A"},         {Key::D, "D"},         {Key::I, "I"},           {Key::J, "J"},
-    {Key::K, "K"},         {Key::L, "L"},         {Key::P, "P"},           {Key::S, "S"},
+    {Key::K, "K"},         {Key::L, "L"},         {Key::M, "M"},           {Key::P, "P"},
+    {Key::R, "R"},         {Key::S, "S"},
     {Key::W, "W"},         {Key::Left, "Left"},   {Key::Right, "Right"},   {Key::Up, "Up"},
     {Key::Down, "Down"},   {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::Return, "Return"},
     {Key::F11, "F11"},     {Key::Tab, "Tab"},
