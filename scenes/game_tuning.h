@@ -149,9 +149,9 @@ inline constexpr engine::Vec2 kPausePanelSize{800, 700};
 inline constexpr float kPanelButtonSize = 210;
 inline constexpr float kPauseButtonsSpacing = 250;
 inline constexpr float kPauseButtonsY = -50;
-// The mute toggle, smaller, under the three.
-inline constexpr float kPauseSoundSize = 120;
-inline constexpr float kPauseSoundY = -232;
+// The mute toggle, under the panel.
+inline constexpr float kPauseSoundSize = 124;
+inline constexpr float kPauseSoundY = -445;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};

@@ -238,8 +238,8 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
-  // The mute toggle, under the three.
-  r.pause_sound = &button(s, "SoundToggle", &panel, art::Pic::ButtonSoundOn,
+  // The mute toggle, under the panel.
+  r.pause_sound = &button(s, "SoundToggle", &plane, art::Pic::ButtonSoundOn,
                           {th::kPauseSoundSize, th::kPauseSoundSize}, {0, th::kPauseSoundY});
 }
 

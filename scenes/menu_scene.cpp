@@ -65,7 +65,8 @@ constexpr engine::Vec2 kStartArena{236, 148};
 constexpr float kMusicVolume = 0.55f;  // the menu's tune, under the taps
 // The sound rows share the band of the back button, under the option rows.
 constexpr float kSoundRowY = -395;
-constexpr float kSoundRowX[] = {-130, 300};
+constexpr float kSoundRowX[] = {-115, 385};
+constexpr engine::Vec2 kSoundRowSize{470, 130};
 
 // The option rows, top to bottom, with the mode their buttons pass.
 struct RowSpec {
@@ -144,18 +145,18 @@ constexpr VolumeSpec kVolumes[] = {{"Music", art::Pic::IconMusic, keys::MusicVol
 StoredChoice& volume_row(engine::Scene& s, const VolumeSpec& spec, engine::Object* parent,
                          engine::Vec2 pos) {
   engine::Object& row = ui::place(s, std::string("Row") + spec.name, parent, {0.5f, 0.5f}, pos,
-                                  {380, 104});
+                                  kSoundRowSize);
   ui::image(row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
   row.add_component<engine::SoundSource>();
   auto& choice = row.add_component<StoredChoice>();
   engine::Ref<StoredChoice> ref(choice);
-  engine::Object& icon = ui::place(s, "Icon", &row, {0.5f, 0.5f}, {-146, 0}, {64, 64});
+  engine::Object& icon = ui::place(s, "Icon", &row, {0.5f, 0.5f}, {-185, 0}, {70, 70});
   ui::image(icon, art::picture(spec.icon)).raycast_target = false;
-  button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-78, 0}, {86, 86},
+  button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-95, 0}, {kArrowSize, kArrowSize},
          [ref] { if (ref) ref->prev(); });
-  engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {32, 0}, {124, 84});
+  engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {40, 0}, {130, 90});
   engine::UIText& text = ui::text(value, "", 40, engine::Color::rgb(0xffe27a));
-  button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {142, 0}, {86, 86},
+  button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {168, 0}, {kArrowSize, kArrowSize},
          [ref] { if (ref) ref->next(); });
   choice.key = spec.key;
   choice.defaultValue = 100;
@@ -216,7 +217,7 @@ engine::Object& build_quit_prompt(engine::Scene& s, engine::Object& canvas,
   // Neither control lies over the Play button below, so a tap meant for it quits nothing.
   button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {130, 130},
          [menu] { if (menu) menu->cancelQuit(); });
-  button(s, "QuitButton", &card, art::picture(art::Pic::ButtonQuit), {170, -120}, {280, 110},
+  button(s, "QuitButton", &card, art::picture(art::Pic::ButtonQuit), {170, -120}, {320, 130},
          [menu] { if (menu) menu->quitGame(); });
   return sheet;
 }
