@@ -318,8 +318,8 @@ struct Level {
 // a walking direction held a quarter of a second before it turns round (a ball on its head
 // flipped the rules' answer every frame, and the bot shuffled under it, holding it up there for
 // seconds). Over 100 one-minute matches each the
-// autopilot wins 78% against Easy at 20 frames of reaction, 47% (16) and 61% (10) against
-// Normal, 45% against Hard (10) and 59% against Champion (6); see noggin_feel --level.
+// autopilot wins 76% against Easy at 20 frames of reaction, 58% (16) and 67% (10) against
+// Normal, 45% against Hard (10) and 40% against Champion (6); see noggin_feel --level.
 inline constexpr Level kNormal{
     .moveSpeed = kMoveSpeed,
     .shootPower = kShootPower,
@@ -348,8 +348,10 @@ inline constexpr Level kEasy = [] {
   return l;
 }();
 inline constexpr Level kHard = [] {
+  // Quicker to the ball than the player on the keys (7.2 units a second): at 0.095 the autopilot
+  // won 61% at 10 frames, more than against Normal at 16.
   Level l = kNormal;
-  l.moveSpeed = 0.095f;
+  l.moveSpeed = 0.12f;
   l.lobShootChance = 0.35f;
   l.shootChance = 0.4f;
   l.superComboChance = 0.35f;
@@ -357,12 +359,16 @@ inline constexpr Level kHard = [] {
   return l;
 }();
 inline constexpr Level kChampion = [] {
+  // Quicker still (8.4 units a second, nearly the player on the joystick), with the super combo
+  // no more often than at Normal: at 6.6 units a second, with the combo armed at three entries in
+  // five and ready every 6 s, the autopilot won 67% at 6 frames. Still to mend: the combo makes
+  // nearly half of this bot's goals, and these matches have fewer goals than the others.
   Level l = kHard;
-  l.moveSpeed = 0.11f;
+  l.moveSpeed = 0.14f;
   l.lobShootChance = 0.15f;
   l.shootChance = 0.25f;
-  l.superComboChance = 0.2f;
-  l.comboReady = 6;
+  l.superComboChance = 0.5f;
+  l.comboReady = 10;
   l.headZoneRadius = 0.9f;
   return l;
 }();
