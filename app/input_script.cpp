@@ -46,6 +46,8 @@ const char* type_name(ScriptEvent::Type t) {
     case ScriptEvent::Type::Move: return "move";
     case ScriptEvent::Type::Up: return "up";
     case ScriptEvent::Type::Key: return "key";
+    case ScriptEvent::Type::Pad: return "pad";
+    case ScriptEvent::Type::Axis: return "axis";
     case ScriptEvent::Type::FocusLost: return "focuslost";
     case ScriptEvent::Type::End: return "end";
   }
@@ -54,7 +56,8 @@ const char* type_name(ScriptEvent::Type t) {
 
 bool type_from(const std::string& name, ScriptEvent::Type& out) {
   for (auto t : {ScriptEvent::Type::Down, ScriptEvent::Type::Move, ScriptEvent::Type::Up,
-                 ScriptEvent::Type::Key, ScriptEvent::Type::FocusLost, ScriptEvent::Type::End})
+                 ScriptEvent::Type::Key, ScriptEvent::Type::Pad, ScriptEvent::Type::Axis,
+                 ScriptEvent::Type::FocusLost, ScriptEvent::Type::End})
     if (name == type_name(t)) {
       out = t;
       return true;
@@ -81,7 +84,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
     return false;
   }
   if (!j.contains("type") || !j["type"].is_string()) {
-    why = "\"type\" must be one of down, move, up, key, focuslost, end";
+    why = "\"type\" must be one of down, move, up, key, pad, axis, focuslost, end";
     return false;
   }
   std::string type = j["type"].get<std::string>();
@@ -122,6 +125,39 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
         return false;
       }
       e.down = j["down"].get<bool>();
+      return true;
+    }
+    case ScriptEvent::Type::Pad: {
+      if (!only({"frame", "type", "button", "down"})) return false;
+      std::string name = j.contains("button") && j["button"].is_string()
+                             ? j["button"].get<std::string>() : std::string();
+      e.button = engine::pad_button_from_name(name);
+      if (e.button == engine::PadButton::Count) {
+        why = "\"button\" must name a game controller's button, not " + engine::quote(name);
+        return false;
+      }
+      if (!j.contains("down") || !j["down"].is_boolean()) {
+        why = "\"down\" must be true or false";
+        return false;
+      }
+      e.down = j["down"].get<bool>();
+      return true;
+    }
+    case ScriptEvent::Type::Axis: {
+      if (!only({"frame", "type", "axis", "value"})) return false;
+      std::string name = j.contains("axis") && j["axis"].is_string()
+                             ? j["axis"].get<std::string>() : std::string();
+      e.axis = engine::pad_axis_from_name(name);
+      if (e.axis == engine::PadAxis::Count) {
+        why = "\"axis\" must be leftx or lefty, not " + engine::quote(name);
+        return false;
+      }
+      if (!j.contains("value") || !j["value"].is_number() ||
+          !std::isfinite(j["value"].get<double>()) || std::fabs(j["value"].get<double>()) > 1) {
+        why = "\"value\" must be a number from -1 to 1";
+        return false;
+      }
+      e.value = j["value"].get<double>();
       return true;
     }
     case ScriptEvent::Type::FocusLost:
@@ -321,6 +357,14 @@ std::string event_line(const ScriptEvent& e) {
       j["key"] = engine::key_name(e.key);
       j["down"] = e.down;
       break;
+    case ScriptEvent::Type::Pad:
+      j["button"] = engine::pad_button_name(e.button);
+      j["down"] = e.down;
+      break;
+    case ScriptEvent::Type::Axis:
+      j["axis"] = engine::pad_axis_name(e.axis);
+      j["value"] = e.value;
+      break;
     default:
       break;
   }
@@ -350,6 +394,8 @@ void ScriptFeeder::frame(engine::Engine& eng) {
       case ScriptEvent::Type::Move: in.push_pointer(engine::PointerPhase::Move, e.id, at); break;
       case ScriptEvent::Type::Up: in.push_pointer(engine::PointerPhase::Up, e.id, at); break;
       case ScriptEvent::Type::Key: in.push_key(e.key, e.down); break;
+      case ScriptEvent::Type::Pad: in.push_pad_button(e.button, e.down); break;
+      case ScriptEvent::Type::Axis: in.push_pad_axis(e.axis, float(e.value)); break;
       case ScriptEvent::Type::FocusLost: in.push_focus_lost(); break;
       case ScriptEvent::Type::End: break;
     }
@@ -393,6 +439,21 @@ void Recorder::frame(engine::Engine& eng) {
     e.type = ScriptEvent::Type::Key;
     e.key = k.key;
     e.down = k.down;
+    write(event_line(e));
+  }
+  for (const engine::PadEvent& p : in.pad_events()) {
+    ScriptEvent e;
+    e.frame = frame;
+    if (p.is_axis) {
+      e.type = ScriptEvent::Type::Axis;
+      e.axis = p.axis;
+      // The float as a double: read back as the same float.
+      e.value = double(p.value);
+    } else {
+      e.type = ScriptEvent::Type::Pad;
+      e.button = p.button;
+      e.down = p.down;
+    }
     write(event_line(e));
   }
   if (in.focus_lost()) {

@@ -4,6 +4,11 @@
 //   {"frame":N,"type":"down"|"move"|"up","id":K,"x":X,"y":Y}   a finger (or the mouse, id -1),
 //                                     in pixels of the frame from its top-left corner
 //   {"frame":N,"type":"key","key":"D","down":true|false}      a key, by SDL's scancode name
+//   {"frame":N,"type":"pad","button":"a","down":true|false}   a game controller's button, by
+//                                     SDL's name (a b x y leftshoulder rightshoulder back start
+//                                     dpup dpdown dpleft dpright)
+//   {"frame":N,"type":"axis","axis":"leftx","value":V}         its left stick ("leftx", "lefty",
+//                                     -1 to 1, y downward)
 //   {"frame":N,"type":"focuslost"}                             the window lost the focus
 //   {"frame":N,"type":"end"}                                   the run ends after this frame
 //
@@ -28,12 +33,15 @@ class Engine;
 namespace app {
 
 struct ScriptEvent {
-  enum class Type { Down, Move, Up, Key, FocusLost, End };
+  enum class Type { Down, Move, Up, Key, Pad, Axis, FocusLost, End };
   int64_t frame = 0;
   Type type = Type::Down;
   int64_t id = 0;
   double x = 0, y = 0;  // frame pixels from the top-left corner
   engine::Key key = engine::Key::Unknown;
+  engine::PadButton button = engine::PadButton::Count;
+  engine::PadAxis axis = engine::PadAxis::Count;
+  double value = 0;  // the stick, -1..1
   bool down = false;
 };
 

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     so.height = o.height;
     so.audio = !o.headless;
     so.fullscreen = o.fullscreen;
+    // A window takes game controllers; a headless run only what its scripts say.
+    so.gamepads = !o.headless;
     return engine::SdlPlatform::create(so, error);
   };
   hooks.pref_path = [] { return engine::sdl_pref_path(); };

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace engine {
 
@@ -17,6 +18,13 @@ constexpr KeyNaming kKeyNames[] = {
     {Key::Down, "Down"},   {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::Return, "Return"},
     {Key::F11, "F11"},     {Key::Tab, "Tab"},
 };
+
+constexpr const char* kPadButtonNames[] = {"a",        "b",      "x",        "y",
+                                           "leftshoulder", "rightshoulder", "back", "start",
+                                           "dpup",     "dpdown", "dpleft",   "dpright"};
+static_assert(std::size(kPadButtonNames) == size_t(PadButton::Count));
+constexpr const char* kPadAxisNames[] = {"leftx", "lefty"};
+static_assert(std::size(kPadAxisNames) == size_t(PadAxis::Count));
 
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -38,9 +46,53 @@ Key key_from_name(std::string_view name) {
   return Key::Unknown;
 }
 
+const char* pad_button_name(PadButton b) {
+  return b < PadButton::Count ? kPadButtonNames[size_t(b)] : "unknown";
+}
+
+PadButton pad_button_from_name(std::string_view name) {
+  for (size_t i = 0; i < size_t(PadButton::Count); ++i)
+    if (same_name(kPadButtonNames[i], name)) return PadButton(i);
+  return PadButton::Count;
+}
+
+const char* pad_axis_name(PadAxis a) {
+  return a < PadAxis::Count ? kPadAxisNames[size_t(a)] : "unknown";
+}
+
+PadAxis pad_axis_from_name(std::string_view name) {
+  for (size_t i = 0; i < size_t(PadAxis::Count); ++i)
+    if (same_name(kPadAxisNames[i], name)) return PadAxis(i);
+  return PadAxis::Count;
+}
+
+void Input::push_pad_button(PadButton button, bool down) {
+  if (button >= PadButton::Count) return;
+  PadEvent e;
+  e.button = button;
+  e.down = down;
+  queued_pads_.push_back(e);
+}
+
+void Input::push_pad_axis(PadAxis axis, float value) {
+  if (axis >= PadAxis::Count || !(value == value)) return;
+  PadEvent e;
+  e.is_axis = true;
+  e.axis = axis;
+  e.value = value < -1 ? -1 : (value > 1 ? 1 : value);
+  queued_pads_.push_back(e);
+}
+
+bool Input::pad_pressed(PadButton b) const {
+  for (auto& e : frame_pads_)
+    if (!e.is_axis && e.button == b && e.down) return true;
+  return false;
+}
+
 void Input::discard_queued() {
   queued_pointers_.clear();
   queued_keys_.clear();
+  queued_pads_.clear();
   queued_focus_lost_ = false;
 }
 
@@ -68,6 +120,9 @@ bool Input::key_released(Key k) const {
 void Input::drop_presses() {
   std::erase_if(queued_pointers_, [](const PointerInput& e) { return e.phase != PointerPhase::Up; });
   std::erase_if(queued_keys_, [](const KeyEvent& e) { return e.down; });
+  // A stick let go comes back to the middle: kept, like a release.
+  std::erase_if(queued_pads_,
+                [](const PadEvent& e) { return e.is_axis ? e.value != 0 : e.down; });
 }
 
 void Input::begin_frame() {
@@ -76,6 +131,14 @@ void Input::begin_frame() {
   frame_keys_.swap(queued_keys_);
   queued_keys_.clear();
   for (auto& e : frame_keys_) held_[size_t(e.key)] = e.down;
+  frame_pads_.swap(queued_pads_);
+  queued_pads_.clear();
+  for (auto& e : frame_pads_) {
+    if (e.is_axis)
+      pad_axis_[size_t(e.axis)] = e.value;
+    else
+      pad_held_[size_t(e.button)] = e.down;
+  }
   focus_lost_ = queued_focus_lost_;
   queued_focus_lost_ = false;
 }

@@ -30,6 +30,29 @@ enum class Key : uint8_t {
 const char* key_name(Key key);
 Key key_from_name(std::string_view name);
 
+// Game controllers, seen as one pad of the usual layout whatever is plugged in: the four face
+// buttons by place (A the lowest, B the right, X the left, Y the top), the shoulders, Back and
+// Start, the d-pad, and the left stick (x to the right, y downward, each -1 to 1). Names as
+// SDL names them ("a", "leftshoulder", "dpup", "leftx"): what input scripts write.
+enum class PadButton : uint8_t {
+  A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight,
+  Count
+};
+enum class PadAxis : uint8_t { LeftX, LeftY, Count };
+const char* pad_button_name(PadButton b);
+// PadButton::Count for a name the game has no button for (case ignored).
+PadButton pad_button_from_name(std::string_view name);
+const char* pad_axis_name(PadAxis a);
+PadAxis pad_axis_from_name(std::string_view name);
+
+struct PadEvent {
+  bool is_axis = false;
+  PadButton button = PadButton::Count;
+  bool down = false;
+  PadAxis axis = PadAxis::Count;
+  float value = 0;
+};
+
 struct KeyEvent {
   Key key = Key::Unknown;
   bool down = false;
@@ -64,6 +87,9 @@ class Input {
   void push_pointer(PointerPhase phase, int64_t id, Vec2 position);
   void push_key(Key key, bool down, bool repeat = false, bool alt = false);
   void push_focus_lost() { queued_focus_lost_ = true; }
+  // A pad's button went down or up; its stick moved (value held to -1..1).
+  void push_pad_button(PadButton button, bool down);
+  void push_pad_axis(PadAxis axis, float value);
   // Drops what is queued for the next frame (pointers, keys, a lost focus), keeping a quit: a
   // replay puts its recorded events in place of the machine's.
   void discard_queued();
@@ -79,6 +105,13 @@ class Input {
   bool quit_requested() const { return quit_; }
   // Pointer events of this frame, in order.
   const std::vector<PointerInput>& pointer_events() const { return frame_pointers_; }
+  // The pad: held, went down this frame, and where the stick is.
+  bool pad_held(PadButton b) const { return b < PadButton::Count && pad_held_[size_t(b)]; }
+  bool pad_pressed(PadButton b) const;
+  float pad_axis(PadAxis a) const { return a < PadAxis::Count ? pad_axis_[size_t(a)] : 0; }
+  const std::vector<PadEvent>& pad_events() const { return frame_pads_; }
+  // Whether anything of the pad was used this frame.
+  bool pad_used() const { return !frame_pads_.empty(); }
 
   // Engine side: moves the queue into this frame's view.
   void begin_frame();
@@ -90,7 +123,10 @@ class Input {
  private:
   std::vector<PointerInput> queued_pointers_, frame_pointers_;
   std::vector<KeyEvent> queued_keys_, frame_keys_;
+  std::vector<PadEvent> queued_pads_, frame_pads_;
   bool held_[size_t(Key::Count)]{};
+  bool pad_held_[size_t(PadButton::Count)]{};
+  float pad_axis_[size_t(PadAxis::Count)]{};
   bool queued_focus_lost_ = false;
   bool focus_lost_ = false;
   bool quit_ = false;

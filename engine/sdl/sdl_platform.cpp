@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_draw.h"
 #include "engine/sdl/sdl_events.h"
+#include "engine/sdl/sdl_gamepad.h"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std:
   // Headless, the drawer may draw into the off-screen frame itself.
   p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_, p->surface_);
   if (!options.headless && options.audio) p->audio_ = SdlAudioSink::open(&p->audio_error_);
+  if (options.gamepads) {
+    // Without controllers the game plays on with touch and keys.
+    auto pads = std::make_unique<SdlGamepads>();
+    if (pads->start(nullptr)) p->pads_ = std::move(pads);
+  }
   return p;
 }
 
@@ -99,6 +105,7 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  pads_.reset();
   drawer_.reset();
   audio_.reset();
   if (target_) SDL_DestroyTexture(target_);
@@ -118,12 +125,13 @@ Vec2 SdlPlatform::frame_size() const {
 AudioSink* SdlPlatform::audio_sink() { return audio_.get(); }
 
 void SdlPlatform::poll(Input& input) {
-  if (headless_) return;
+  if (headless_ && !pads_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e, input);
 }
 
 void SdlPlatform::handle_event(const SDL_Event& e, Input& input) {
+  if (pads_ && pads_->handle(e, input)) return;
   if (window_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
       !fullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
     windowed_w_ = e.window.data1;

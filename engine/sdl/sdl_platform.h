@@ -21,6 +21,7 @@ namespace engine {
 class SdlDrawer;
 class SdlAudioSink;
 class SdlEventTranslator;
+class SdlGamepads;
 
 struct SdlOptions {
   bool headless = false;  // no window, no display, no audio device
@@ -30,6 +31,7 @@ struct SdlOptions {
   // it holds as a width and a height alike, so a tall window is still allowed).
   int min_width = 640, min_height = 360;
   bool fullscreen = false;  // open the window full screen
+  bool gamepads = false;    // take game controllers (headless too: tests plug in virtual ones)
   std::string title = "Noggin";
 };
 
@@ -77,6 +79,8 @@ class SdlPlatform : public Platform {
   const std::string& audio_error() const { return audio_error_; }
   SdlDrawer& drawer() { return *drawer_; }
   SdlAudioSink* sdl_audio() { return audio_.get(); }
+  // The game controllers, when asked for (null otherwise).
+  SdlGamepads* gamepads() { return pads_.get(); }
 
  private:
   SdlPlatform() = default;
@@ -99,6 +103,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlDrawer> drawer_;
   std::unique_ptr<SdlAudioSink> audio_;
   std::unique_ptr<SdlEventTranslator> events_;
+  std::unique_ptr<SdlGamepads> pads_;
   std::string audio_error_;
   int64_t next_frame_ns_ = 0;
   int64_t last_present_ns_ = 0;
