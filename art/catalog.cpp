@@ -61,6 +61,7 @@ const std::vector<PicEntry>& entries() {
       {Pic::IconEffects, "icon_effects", 128, 128, paint_icon_effects},
       {Pic::QuitPanel, "quit_panel", 800, 520, paint_quit_panel},
       {Pic::ButtonQuit, "button_quit", 512, 200, paint_button_quit},
+      {Pic::FocusRing, "focus_ring", 256, 256, paint_focus_ring},
       {Pic::HudBar, "hud_bar", 1024, 128, paint_hud_bar},
       {Pic::ScoreBgPlayer, "score_bg_player", 200, 160, [](Canvas& c) { paint_score_bg(c, true); }},
       {Pic::ScoreBgEnemy, "score_bg_enemy", 200, 160, [](Canvas& c) { paint_score_bg(c, false); }},

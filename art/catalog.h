@@ -54,6 +54,7 @@ enum class Pic {
   IconEffects,      // the effects volume's row
   QuitPanel,        // "quit?" with room for two controls
   ButtonQuit,
+  FocusRing,        // the highlight a game controller moves from control to control
   // HUD and controls of the Game scene.
   HudBar,           // frame across the top: clock, scores, names, portraits
   ScoreBgPlayer,

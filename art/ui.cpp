@@ -488,6 +488,15 @@ void paint_quit_panel(Canvas& c) {
   label(c, "QUIT?", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
 }
 
+void paint_focus_ring(Canvas& c) {
+  design(c, 256, 256);
+  // A glow and a bright gold band, with room inside for any control.
+  Path band = Path::rounded_rect(14, 14, 228, 228, 84);
+  c.stroke(band, 22, Color{1, 0.85f, 0.3f, 0.35f});
+  c.stroke(band, 12, kInk);
+  c.stroke(band, 7, rgb(0xffe27a));
+}
+
 void paint_button_quit(Canvas& c) {
   design(c, 512, 200);
   glossy_box(c, 14, 14, 484, 168, 84, rgb(0xf0403a), 7);

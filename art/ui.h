@@ -28,6 +28,8 @@ void paint_icon_music(Canvas& c);
 void paint_icon_effects(Canvas& c);
 void paint_quit_panel(Canvas& c);
 void paint_button_quit(Canvas& c);
+// The highlight a game controller moves over the controls.
+void paint_focus_ring(Canvas& c);
 
 // HUD and controls.
 void paint_hud_bar(Canvas& c);

@@ -20,20 +20,36 @@ void KeyboardControls::update() {
   // Walking is not scaled by time: a direction left held would walk the character through the
   // pause. The keys let go instead, and a key held through the pause counts again only once
   // pressed anew (the Space that dismissed the tutorial card does not also jump).
+  using engine::PadAxis;
+  using engine::PadButton;
+  const float stick = in.pad_axis(PadAxis::LeftX);
+  const bool stick_pushed = stick <= -kStickWalk || stick >= kStickWalk;
   if ((pause && pause->paused()) || engine::time().time_scale() == 0) {
     let_go();
     for (size_t k = 0; k < size_t(Key::Count); ++k) stale_[k] = stale_[k] || in.key_held(Key(k));
+    for (size_t b = 0; b < size_t(PadButton::Count); ++b)
+      pad_stale_[b] = pad_stale_[b] || in.pad_held(PadButton(b));
+    stick_stale_ = stick_stale_ || stick_pushed;
     return;
   }
   for (size_t k = 0; k < size_t(Key::Count); ++k)
     if (!in.key_held(Key(k)) || in.key_pressed(Key(k))) stale_[k] = false;
+  for (size_t b = 0; b < size_t(PadButton::Count); ++b)
+    if (!in.pad_held(PadButton(b)) || in.pad_pressed(PadButton(b))) pad_stale_[b] = false;
+  if (!stick_pushed) stick_stale_ = false;
 
   // Held, or tapped within this frame (down and up before the frame began). Key state comes
   // from down and up events only, so key repeat never counts as a new press.
   auto down = [&](Key k) { return in.key_pressed(k) || (in.key_held(k) && !stale_[size_t(k)]); };
+  auto pad = [&](PadButton b) {
+    return in.pad_pressed(b) || (in.pad_held(b) && !pad_stale_[size_t(b)]);
+  };
+  const bool stick_counts = stick_pushed && !stick_stale_;
 
-  bool left = down(Key::A) || down(Key::Left);
-  bool right = down(Key::D) || down(Key::Right);
+  bool left = down(Key::A) || down(Key::Left) || pad(PadButton::DpadLeft) ||
+              (stick_counts && stick < 0);
+  bool right = down(Key::D) || down(Key::Right) || pad(PadButton::DpadRight) ||
+               (stick_counts && stick > 0);
   Walk walk = left == right ? Walk::None : (left ? Walk::Left : Walk::Right);
   // A held key is applied every frame, so that walking resumes by itself once a stun or a
   // combo (which refuse a direction) is over. Letting go stops the character once, and only
@@ -43,7 +59,7 @@ void KeyboardControls::update() {
   else if (walk_ != Walk::None) player->UnsetDirection();
   walk_ = walk;
 
-  bool jump = down(Key::W) || down(Key::Up) || down(Key::Space);
+  bool jump = down(Key::W) || down(Key::Up) || down(Key::Space) || pad(PadButton::A);
   if (jump) player->JumpPressed();
   else if (jump_held_) player->JumpRealised();
   jump_held_ = jump;
@@ -52,23 +68,29 @@ void KeyboardControls::update() {
   // The strikes, each shown on its button; a fresh press that does nothing shakes it.
   struct Strike {
     Key key;
+    PadButton pad, pad2;
     ButtonsPressed button;
     void (PlayerController::*act)();
   };
   static constexpr Strike strikes[] = {
-      {Key::J, ButtonsPressed::ShootBtn, &PlayerController::shoot},
-      {Key::K, ButtonsPressed::HeadKickBtn, &PlayerController::HeadKick},
-      {Key::L, ButtonsPressed::AirKickBtn, &PlayerController::kickInAir},
-      {Key::I, ButtonsPressed::ComboBtn, &PlayerController::DoCombo},
+      {Key::J, PadButton::B, PadButton::B, ButtonsPressed::ShootBtn, &PlayerController::shoot},
+      {Key::K, PadButton::X, PadButton::X, ButtonsPressed::HeadKickBtn,
+       &PlayerController::HeadKick},
+      {Key::L, PadButton::Y, PadButton::Y, ButtonsPressed::AirKickBtn,
+       &PlayerController::kickInAir},
+      {Key::I, PadButton::LeftShoulder, PadButton::RightShoulder, ButtonsPressed::ComboBtn,
+       &PlayerController::DoCombo},
   };
   for (const Strike& s : strikes) {
-    if (!down(s.key)) continue;
+    if (!down(s.key) && !pad(s.pad) && !pad(s.pad2)) continue;
     StrikeReadiness before = StrikeReadiness::of(*player);
     ((*player).*s.act)();
     PressedLook* look = looks[int(s.button)].get();
     if (!look) continue;
     look->hold();
-    if (in.key_pressed(s.key) && !StrikeReadiness::made(s.button, before, *player))
+    const bool fresh =
+        in.key_pressed(s.key) || in.pad_pressed(s.pad) || in.pad_pressed(s.pad2);
+    if (fresh && !StrikeReadiness::made(s.button, before, *player))
       look->refuse();
   }
 }

@@ -4,9 +4,12 @@
 // (tried every frame while held; the character's cooldowns decide what fires), and the button
 // on the screen shows it, pressed, or shaking when the move was refused.
 //
+// A game controller works the same way: the left stick or the d-pad walks, A jumps, B shoots, X
+// heads, Y kicks up and either shoulder fires the super combo.
+//
 // While the game is paused (the pause plane or the tutorial card is up) the keys do nothing, and
-// a pause lets go of them as of the on-screen controls: a key still held from before counts
-// again only once it has come up and gone down again.
+// a pause lets go of them as of the on-screen controls: a key or pad button still held from
+// before (or the stick still pushed) counts again only once it has come up and gone down again.
 #pragma once
 
 #include "engine/component.h"
@@ -34,4 +37,10 @@ class KeyboardControls : public engine::ComponentOf<KeyboardControls> {
   Walk walk_ = Walk::None;
   bool jump_held_ = false;
   bool stale_[size_t(engine::Key::Count)] = {};  // held across a pause
+  bool pad_stale_[size_t(engine::PadButton::Count)] = {};
+  bool stick_stale_ = false;
+
+ public:
+  // How far the stick is pushed before the character walks.
+  static constexpr float kStickWalk = 0.35f;
 };

@@ -12,23 +12,30 @@ void PauseManager::awake() {
 
 void PauseManager::update() {
   // Per-frame steps run while paused, so the keys can also resume. Behind the tutorial card
-  // Enter or Space dismisses it, as its control does; Esc and P do nothing there.
+  // Enter or Space (a controller's Start) dismisses it, as its control does; Esc and P do
+  // nothing there.
   engine::Input& in = engine::input();
   if (in.focus_lost()) {
     PauseGame();
     return;
   }
   bool tutorial_shown = tutorialPanel && tutorialPanel->object().active_self();
+  using engine::PadButton;
   if (tutorial_shown) {
-    if (in.key_pressed(engine::Key::Return) || in.key_pressed(engine::Key::Space))
+    if (in.key_pressed(engine::Key::Return) || in.key_pressed(engine::Key::Space) ||
+        in.pad_pressed(PadButton::Start))
       tutorialFinished();
     return;
   }
-  if (in.key_pressed(engine::Key::Escape) || in.key_pressed(engine::Key::P)) {
+  // A game controller's Start pauses and resumes, and B resumes (as "back").
+  if (in.key_pressed(engine::Key::Escape) || in.key_pressed(engine::Key::P) ||
+      in.pad_pressed(PadButton::Start)) {
     if (paused_)
       UnPauseGame();
     else
       PauseGame();
+  } else if (paused_ && in.pad_pressed(PadButton::B) && pausePlane && pausePlane->active_self()) {
+    UnPauseGame();
   }
 }
 

@@ -14,8 +14,10 @@ void MenuController::start() { start_routine(enableTapping()); }
 // the panel in front asks of it.
 void MenuController::update() {
   const engine::Input& in = engine::input();
-  const bool esc = in.key_pressed(engine::Key::Escape);
-  const bool enter = in.key_pressed(engine::Key::Return);
+  // A game controller's B is Esc (back), its Start is Enter.
+  const bool esc = in.key_pressed(engine::Key::Escape) || in.pad_pressed(engine::PadButton::B);
+  const bool enter =
+      in.key_pressed(engine::Key::Return) || in.pad_pressed(engine::PadButton::Start);
   if (QuitPrompt && QuitPrompt->active_self()) {
     if (esc) quitGame();
     else if (enter) cancelQuit();

@@ -9,6 +9,7 @@
 #include "match/game_controller.h"
 #include "match/match_records.h"
 #include "match/pause_manager.h"
+#include "menu/pad_focus.h"
 #include "menu/sound_options.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
@@ -311,6 +312,16 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
   r.pause_sound->on_click = [toggle_ref] {
     if (toggle_ref) toggle_ref->toggle();
   };
+
+  // A game controller drives the tutorial card, the pause and the end panels (A presses).
+  engine::Object& ring = rect(s, "FocusRing", r.panels_canvas, {10, 10}, {0, 0});
+  image(ring, art::Pic::FocusRing);
+  ring.set_active(false);
+  auto& focus = sound.add_component<PadFocus>();
+  focus.ring = &ring;
+  focus.scopes = {{r.tutorial_panel, r.tutorial_dismiss},
+                  {r.pause_plane, &r.pause_resume->object()},
+                  {r.end_panel, &r.end_restart->object()}};
   r.end_restart->on_click = [ref] { ref->restart(); };
   r.end_menu->on_click = [ref] { ref->menu(); };
 }

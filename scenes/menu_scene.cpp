@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "match/match_options.h"
 #include "menu/menu_controller.h"
+#include "menu/pad_focus.h"
 #include "menu/menu_preview.h"
 #include "menu/records_view.h"
 #include "menu/sound_options.h"
@@ -366,6 +367,17 @@ void build_menu(engine::Scene& s) {
   engine::Object* records_panel = nullptr;
   build_records(s, canvas, menu, records_panel);
   engine::Object& quit_prompt = build_quit_prompt(s, canvas, menu);
+
+  // A game controller drives the panels: the one in front is navigated.
+  engine::Object& focus_ring = ui::place(s, "FocusRing", &canvas, {0.5f, 0.5f}, {0, 0}, {10, 10});
+  ui::image(focus_ring, art::picture(art::Pic::FocusRing), false).raycast_target = false;
+  focus_ring.set_active(false);
+  auto& pad_focus = holder.add_component<PadFocus>();
+  pad_focus.ring = &focus_ring;
+  pad_focus.scopes = {{&quit_prompt, quit_prompt.find_descendant("QuitBack")},
+                      {records_panel, records_panel->find_descendant("RecordsBack")},
+                      {&config, config.find_descendant("RowTime")->find_child("Next")},
+                      {&start_panel, &start_btn}};
 
   ui::fade_in(s);
 

@@ -72,6 +72,9 @@ TEST(ScriptedInput, ABadLineStopsTheRunNamingItsNumberWithNothingWritten) {
       {"--input", R"({"frame":1,"type":"move","id":0,"x":1})", 1, "\"y\""},
       {"--input", R"({"frame":1,"type":"up","id":0,"x":1,"y":1,"z":2})", 1, "unknown field"},
       {"--input", R"({"frame":1,"type":"end"})" "\n" + down, 2, "end"},
+      {"--input", R"({"frame":1,"type":"pad","button":"z","down":true})", 1, "button"},
+      {"--input", R"({"frame":1,"type":"axis","axis":"leftx","value":1.5})", 1, "\"value\""},
+      {"--input", R"({"frame":1,"type":"axis","axis":"rightx","value":0})", 1, "\"axis\""},
       {"--replay", down, 1, "begins with"},
       {"--replay", R"({"record":1,"seed":1,"window":"9x9","scene":"Game"})", 1, "window"},
       {"--replay", R"({"record":2,"seed":1,"window":"320x200","scene":"Game"})", 1, "record"},
@@ -187,6 +190,46 @@ TEST(ScriptedInput, KeysAndFingersActAtTheFrameTheScriptNames) {
     }
   }
   EXPECT_GT(x_after - x_before, 4) << "90 frames of walking right";
+}
+
+TEST(ScriptedInput, AGameControllerPlaysThroughScriptsAndRecordings) {
+  // Start dismisses the card; after the kick-off the stick walks right and A jumps.
+  Dir dir("pad");
+  write_file(dir / "in.jsonl",
+             R"({"frame":3,"type":"pad","button":"start","down":true})" "\n"
+             R"({"frame":4,"type":"pad","button":"start","down":false})" "\n"
+             R"({"frame":300,"type":"axis","axis":"leftx","value":0.75})" "\n"
+             R"({"frame":360,"type":"axis","axis":"leftx","value":0})" "\n"
+             R"({"frame":370,"type":"pad","button":"A","down":true})" "\n"
+             R"({"frame":372,"type":"pad","button":"a","down":false})" "\n");
+  RunResult a = run_noggin({"--headless", "--scene", "Game", "--settings", "s.ini", "--seed", "2",
+                            "--input", "in.jsonl", "--frames", "400", "--state-every", "10",
+                            "--trace", "a.jsonl", "--record", "rec.jsonl"},
+                           dir.path);
+  ASSERT_EQ(a.status, 0) << a.err;
+  std::string trace = slurp(dir / "a.jsonl");
+  ASSERT_EQ(events(trace, "kickoff").size(), 1u) << "Start dismissed the card";
+  std::vector<json> jumps = events(trace, "jump");
+  ASSERT_FALSE(jumps.empty());
+  EXPECT_GE(int(jumps[0]["frame"]), 370);
+  EXPECT_LE(int(jumps[0]["frame"]), 371);
+  for (const json& st : events(trace, "state"))
+    if (int(st["frame"]) > 300 && int(st["frame"]) < 360) {
+      EXPECT_EQ(st["player_dir"], "right") << st.dump();
+    }
+  // The recording holds the pad's events as they came, and replays to the same trace.
+  std::string rec = slurp(dir / "rec.jsonl");
+  EXPECT_NE(rec.find(R"({"frame":300,"type":"axis","axis":"leftx","value":0.75})"),
+            std::string::npos) << rec.substr(0, 600);
+  EXPECT_NE(rec.find(R"({"frame":370,"type":"pad","button":"a","down":true})"),
+            std::string::npos);
+  fs::create_directories(dir / "elsewhere");
+  RunResult b = run_noggin({"--headless", "--replay", "../rec.jsonl", "--trace", "b.jsonl"},
+                           dir / "elsewhere");
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::vector<std::string> la = lines_of(trace), lb = lines_of(slurp(dir / "elsewhere/b.jsonl"));
+  ASSERT_EQ(la.size(), lb.size());
+  for (size_t i = 1; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "line " << i;
 }
 
 TEST(Recording, AnAutoplayMatchAndAFuzzRunReplayToTheSameTrace) {

@@ -156,4 +156,87 @@ TEST_F(Keys, StrikeKeysActLikeHeldButtons) {
   EXPECT_EQ(g.strikes("combo"), 1);
 }
 
+// A game controller, as its events reach the engine: the same operations as the keys.
+TEST_F(Keys, TheGameControllerPlaysLikeTheKeys) {
+  using engine::PadAxis;
+  using engine::PadButton;
+  engine::Input& in = g.eng.input();
+  // Walking: the d-pad, or the stick pushed past its mark.
+  struct Walk {
+    PadButton button;  // Count: the stick
+    float stick;
+    int dir;
+  } walks[] = {{PadButton::DpadLeft, 0, -1}, {PadButton::DpadRight, 0, 1},
+               {PadButton::Count, -1, -1},   {PadButton::Count, 0.6f, 1},
+               {PadButton::Count, 0.3f, 0}};
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(testing::Message() << engine::pad_button_name(w.button) << " " << w.stick);
+    g.stand_player_at(-4);
+    if (w.button != PadButton::Count) in.push_pad_button(w.button, true);
+    else in.push_pad_axis(PadAxis::LeftX, w.stick);
+    g.frames(2);
+    float x0 = x_of(g);
+    g.frames(10);
+    EXPECT_NEAR(x_of(g), x0 + 10 * w.dir * tp::kMoveSpeed, 1e-3);
+    if (w.button != PadButton::Count) in.push_pad_button(w.button, false);
+    else in.push_pad_axis(PadAxis::LeftX, 0);
+    g.frames(1);
+    float x1 = x_of(g);
+    g.frames(5);
+    EXPECT_NEAR(x_of(g), x1, 1e-3) << "letting go stops the character";
+  }
+
+  // A jumps.
+  in.push_pad_button(PadButton::A, true);
+  g.frames(2);
+  EXPECT_TRUE(g.player().pressedJump);
+  in.push_pad_button(PadButton::A, false);
+  g.frames(1);
+  EXPECT_FALSE(g.player().pressedJump);
+  for (int i = 0; i < 200 && !g.player().canJump; ++i) g.frames(1);
+
+  // The face buttons strike, a shoulder fires the combo.
+  struct Strike {
+    PadButton button;
+    const char* kind;
+  } strikes[] = {{PadButton::B, "shoot"}, {PadButton::X, "header"}, {PadButton::Y, "kickup"}};
+  for (const Strike& st : strikes) {
+    SCOPED_TRACE(st.kind);
+    PlayerController& p = g.player();
+    p.setKickMode(1);
+    p.setKickMode(2);
+    p.shootPower = p.kickPower = 0;
+    const int before = g.strikes(st.kind);
+    in.push_pad_button(st.button, true);
+    in.push_pad_button(st.button, false);
+    g.frames(1);
+    EXPECT_EQ(g.strikes(st.kind), before + 1);
+    g.seconds(2);
+  }
+  Timers& t = g.player().timers;
+  t.ComboBallKickTimer = t.ComboRotationBeforeShootTimer = t.ComboRotationAfterShootTimer = 0;
+  in.push_pad_button(PadButton::RightShoulder, true);
+  g.frames(10);
+  in.push_pad_button(PadButton::RightShoulder, false);
+  EXPECT_EQ(g.strikes("combo"), 1);
+  g.seconds(3);
+
+  // The stick held through a pause walks no more until it is let go and pushed again.
+  g.stand_player_at(-4);
+  in.push_pad_axis(PadAxis::LeftX, 1);
+  g.frames(2);
+  g.find<PauseManager>().PauseGame();
+  g.frames(5);
+  g.find<PauseManager>().UnPauseGame();
+  g.frames(2);
+  EXPECT_EQ(g.player().currentMoveDirection, MoveDirecion::None);
+  in.push_pad_axis(PadAxis::LeftX, 0);
+  g.frames(1);
+  in.push_pad_axis(PadAxis::LeftX, 1);
+  g.frames(2);
+  EXPECT_EQ(g.player().currentMoveDirection, MoveDirecion::Right);
+  in.push_pad_axis(PadAxis::LeftX, 0);
+  g.frames(1);
+}
+
 }  // namespace
