@@ -75,6 +75,8 @@ void Engine::close_scene() {
   // What the outgoing scene holds: soak runs check that nothing piles up from match to match.
   trace_.emit("census", {{"scene", scene_->name()},
                          {"objects", int64_t(scene_->object_count())},
+                         {"copies", int64_t(scene_->copy_count())},
+                         {"built", int64_t(scene_->built_object_count())},
                          {"routines", int64_t(scene_->scheduler().size())}});
   scene_.reset();
 }

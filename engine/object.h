@@ -102,6 +102,7 @@ class Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
   bool template_ = false;
+  bool copy_ = false;  // made by Scene::instantiate
   bool pending_removal_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;

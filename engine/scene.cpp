@@ -67,6 +67,10 @@ Object& Scene::create_template(std::string name, bool ui) {
 void Scene::copy_tree(const Object& src, Object* parent, std::vector<Object*>& made,
                       std::vector<std::pair<const Object*, Object*>>& pairs) {
   Object& dst = create(src.name_, parent);
+  if (!dst.template_) {
+    dst.copy_ = true;
+    ++live_copies_;
+  }
   dst.tag_ = src.tag_;
   dst.layer_ = src.layer_;
   dst.active_self_ = src.active_self_;
@@ -159,6 +163,7 @@ void Scene::finish_build() {
   // Index loop: awake() may add components, which are then awoken at once.
   for (size_t i = 0; i < components_.size(); ++i)
     if (components_[i]) awaken(components_[i]);
+  built_objects_ = live_objects_;
 }
 
 void Scene::notify_active_changed(Object& o) {
@@ -208,6 +213,7 @@ void Scene::destroy_object(Object* o) {
                          [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
   if (it != objects_.end()) {
     if (!o->template_) --live_objects_;
+    if (o->copy_) --live_copies_;
     objects_.erase(it);
   }
 }

@@ -74,6 +74,10 @@ class Scene {
   }
   const std::vector<Object*>& roots() const { return roots_; }
   size_t object_count() const { return live_objects_; }
+  // Of those, the ones made by instantiate() (copies of templates, which remove themselves),
+  // and how many the scene held when its build was finished.
+  size_t copy_count() const { return live_copies_; }
+  size_t built_object_count() const { return built_objects_; }
 
   // The camera tagged "MainCamera" (the first active one), if any.
   Camera* main_camera() const;
@@ -119,6 +123,8 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   Scheduler scheduler_;
   size_t live_objects_ = 0;
+  size_t live_copies_ = 0;
+  size_t built_objects_ = 0;
   uint64_t next_component_index_ = 0;
   bool building_ = true;
   bool components_dirty_ = false;

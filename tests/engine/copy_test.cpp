@@ -79,6 +79,35 @@ TEST(Copy, ARendererCopyGetsAMaterialOfItsOwn) {
             (engine::Vec2{0, 0}));
 }
 
+// What an unload's census tells: the scene's own objects apart from the copies still alive.
+TEST(Copy, TheSceneCountsItsLiveCopiesApartFromWhatItWasBuiltWith) {
+  EngineFixture f;
+  engine::Object* tmpl = nullptr;
+  f.load([&](engine::Scene& s) {
+    s.create("outside");
+    tmpl = &s.create_template("hitGfx");
+    s.create("Burst", tmpl);
+  });
+  engine::Scene& s = f.eng.scene();
+  EXPECT_EQ(s.built_object_count(), 1u);
+  engine::Object& a = s.instantiate(*tmpl, {0, 0, 0}, {});
+  s.instantiate(*tmpl, {1, 0, 0}, {});
+  EXPECT_EQ(s.object_count(), 5u);
+  EXPECT_EQ(s.copy_count(), 4u) << "a copy counts with its children";
+  s.remove(a);
+  f.frames(1);
+  EXPECT_EQ(s.copy_count(), 2u);
+  s.create("made later");
+  EXPECT_EQ(s.object_count() - s.copy_count(), 2u) << "one more than the build: growth";
+  EXPECT_EQ(s.built_object_count(), 1u);
+  f.eng.trace().set_capture(true);
+  f.eng.close_scene();
+  ASSERT_FALSE(f.eng.trace().captured().empty());
+  EXPECT_NE(f.eng.trace().captured().back().find(R"("objects":4,"copies":2,"built":1)"),
+            std::string::npos)
+      << f.eng.trace().captured().back();
+}
+
 TEST(Ref, ReadsNoneOnceItsObjectIsRemovedOrItsSceneUnloaded) {
   EngineFixture f;
   engine::Object *a = nullptr, *b = nullptr;

@@ -293,7 +293,9 @@ TEST(Settings, WhatAnInterruptedWriteLeftIsClearedAtTheNextStart) {
   EXPECT_TRUE(s.has_key("Tutorial"));
   EXPECT_FALSE(fs::exists(dir.path() / dead));
   EXPECT_FALSE(fs::exists(dir.path() / dead_second));
-  if (!running.empty()) EXPECT_TRUE(fs::exists(dir.path() / running));
+  if (!running.empty()) {
+    EXPECT_TRUE(fs::exists(dir.path() / running));
+  }
   EXPECT_TRUE(fs::exists(dir.path() / "settings.ini.tmp.x1")) << "not a name we make";
   EXPECT_TRUE(fs::exists(dir.path() / "other.ini.tmp.12")) << "not our file's";
 }

@@ -8,7 +8,9 @@
 //     (the menu changes them in fuzzed runs): no score above the limit, an end only at the
 //     limit or after the time-up, the time-up when the clock has run, the panel 2 s after the
 //     end; a match still under way when its run or its scene ends is held to its time as well;
-//   - no growth of live objects from match to match (the last scene of a run counted too).
+//   - no growth of live objects: each Game scene holds at its unload no more than it was built
+//     with, beside the copies of its templates that remove themselves (the last scene of a run
+//     counted too).
 #pragma once
 
 #include <algorithm>
@@ -176,7 +178,6 @@ constexpr double kTimeUpToEnd = 1;
 constexpr double kEndToPanel = 2;
 // Waits resume at the first frame at or after their time: each event may come a frame late.
 constexpr double kFrame = 1.0 / 60;
-constexpr int kObjectSlack = 12;  // effects alive at an unload may differ a little
 
 // The match time and score limit of the stored indexes, as the match controller's tables hold
 // them; false for an index the menu never stores.
@@ -300,7 +301,6 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
               std::to_string(m.seconds) + " s from t=" + std::to_string(m.kickoff) + ")");
     }
   };
-  int first_census = -1;
   for (const std::string& line : r.lines()) {
     std::string ev = json_string(line, "event");
     if (line.find("nan") != std::string::npos || line.find(":null") != std::string::npos ||
@@ -401,14 +401,18 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
                 std::to_string(m.finish) + ", " + std::to_string(m.seconds) + " s): " + line);
       }
     } else if (ev == "census" && json_string(line, "scene") == "Game") {
+      // A scene holds at its unload what it was built with, and copies of its templates (hit
+      // effects, the countdown) that remove themselves: anything more is growth.
       int n = int(json_number(line, "objects"));
+      int copies = int(json_number(line, "copies"));
+      int built = int(json_number(line, "built"));
       t.min_objects = std::min(t.min_objects, n);
       t.max_objects = std::max(t.max_objects, n);
-      if (first_census >= 0 && n > first_census + kObjectSlack) {
+      if (copies < 0 || built < 0 || n - copies > built) {
         ++t.growth;
-        problem("objects grew from " + std::to_string(first_census) + " to " + std::to_string(n));
+        problem("a Game scene grew from " + std::to_string(built) + " objects to " +
+                std::to_string(n - copies) + " and " + std::to_string(copies) + " copies: " + line);
       }
-      if (first_census < 0) first_census = n;
     }
   }
   // The last match of the run, finished or not.
@@ -426,8 +430,8 @@ inline std::vector<std::string> run_args(int i, bool* fuzz, double* timeout_s) {
   double seconds;
   if (!*fuzz) {
     int time_index = (i / 2) % 4, limit_index = (i / 8) % 4;
-    double match;
-    int limit;
+    double match = 0;
+    int limit = 0;
     match_rules(time_index, limit_index, &match, &limit);
     seconds = 3 * (match + 20) + 60;
     for (std::string a : {std::string("--scene"), std::string("Game"), std::string("--autoplay"),
