@@ -55,6 +55,9 @@ enum class Pic {
   QuitPanel,        // "quit?" with room for two controls
   ButtonQuit,
   FocusRing,        // the highlight a game controller moves from control to control
+  TutorialCardLeft, // the tutorial card for the left-handed layout
+  ButtonHandRight,  // the layout switch, showing the layout in force
+  ButtonHandLeft,
   // HUD and controls of the Game scene.
   HudBar,           // frame across the top: clock, scores, names, portraits
   ScoreBgPlayer,

@@ -488,6 +488,21 @@ void paint_quit_panel(Canvas& c) {
   label(c, "QUIT?", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
 }
 
+// The layout switch: a screen with the movement strip at one lower corner and the buttons at the
+// other, as the layout now is.
+void paint_button_hand(Canvas& c, bool left_handed) {
+  menu_disc(c, rgb(0x2f8cf0), [left_handed](Canvas& k) {
+    icon_fill(k, Path::rounded_rect(-0.85f, -0.6f, 1.7f, 1.2f, 0.16f), Color{0.1f, 0.16f, 0.36f, 1},
+              0.1f);
+    const float s = left_handed ? -1 : 1;
+    k.fill(Path::rounded_rect(s < 0 ? 0.05f : -0.7f, 0.22f, 0.65f, 0.18f, 0.08f),
+           Color{1, 1, 1, 0.85f});
+    for (Vec2 d : {Vec2{0.45f, 0.28f}, Vec2{0.68f, 0.02f}, Vec2{0.3f, -0.02f}})
+      k.fill_outlined(Path::circle({s * d.x, d.y}, 0.13f), rgb(0xffc928), 0.04f, kInk);
+    k.fill_outlined(Path::circle({s * 0.62f, 0.36f}, 0.16f), rgb(0xf0403a), 0.04f, kInk);
+  }, 56);
+}
+
 void paint_focus_ring(Canvas& c) {
   design(c, 256, 256);
   // A glow and a bright gold band, with room inside for any control.
@@ -716,14 +731,17 @@ void paint_tap_to_start(Canvas& c) {
   lettering(c, "TAP TO START", {370, 80}, st);
 }
 
-void paint_tutorial_card(Canvas& c) {
+void paint_tutorial_card(Canvas& c) { paint_tutorial_card(c, false); }
+
+void paint_tutorial_card(Canvas& c, bool left_handed) {
   design(c, 1400, 860);
   panel(c, 16, 56, 1368, 788, 60, kPanel, 8);
   banner(c, {700, 66}, 640, 96, rgb(0xff8a1e), 6);
   label(c, "HOW TO PLAY", {700, 62}, 60, rgb(0xffffff), 0.12f, 560);
 
-  // Left: the movement area, a little pitch: the character runs to where the finger is on it.
-  float jx = 60, jy = 160;
+  // One side the movement area, a little pitch: the character runs to where the finger is on
+  // it; the other the buttons. Left-handed, they change sides as they do on the screen.
+  float jx = left_handed ? 840 : 60, jy = 160;
   c.fill_outlined(Path::rounded_rect(jx, jy, 500, 300, 40), rgb(0x1a2a5e), 4,
                   Color{1, 1, 1, 0.2f});
   {
@@ -750,7 +768,7 @@ void paint_tutorial_card(Canvas& c) {
   }
   label(c, "TOUCH WHERE TO RUN", {jx + 250, jy + 256}, 46, kGold, 0.12f, 460);
 
-  // Right: the five buttons with a word each.
+  // The five buttons with a word each.
   struct Entry {
     Action a;
     const char* word;
@@ -761,7 +779,7 @@ void paint_tutorial_card(Canvas& c) {
                            {Action::Shoot, "SHOOT"},
                            {Action::Combo, "SUPER"}};
   for (int i = 0; i < 5; ++i) {
-    float x = 620 + float(i % 3) * 240, y = 150 + float(i / 3) * 150;
+    float x = (left_handed ? 60 : 620) + float(i % 3) * 240, y = 150 + float(i / 3) * 150;
     if (i >= 3) x += 120;
     place(c, x + 45, y, 110, 110, 256, 256, [&] { action_body(c, entries[i].a); });
     label(c, entries[i].word, {x + 100, y + 128}, 32, rgb(0xffffff), 0.14f, 220);

@@ -47,6 +47,9 @@ void paint_cooldown_ring(Canvas& c);
 void paint_ready_ring(Canvas& c);
 void paint_ball_icon(Canvas& c);
 void paint_tutorial_card(Canvas& c);
+// As it reads for the left-handed layout: the buttons on the left, the movement area right.
+void paint_tutorial_card(Canvas& c, bool left_handed);
+void paint_button_hand(Canvas& c, bool left_handed);
 void paint_tap_to_start(Canvas& c);
 void paint_dim(Canvas& c);
 // The card that asks for the device to be turned on its side (a portrait frame).

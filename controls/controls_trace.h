@@ -1,6 +1,6 @@
 // ControlsTrace: tells the trace where the Game scene's on-screen controls are, so that a script
-// can aim at them at any window size. Once when the scene starts, and again whenever the frame
-// changes size: {"event":"controls","items":[{"name":..,"x":..,"y":..,"w":..,"h":..},...]},
+// can aim at them at any window size. Once when the scene starts, again whenever the frame
+// changes size and when the controls move to the other hand's sides: {"event":"controls","items":[{"name":..,"x":..,"y":..,"w":..,"h":..},...]},
 // each rectangle in frame pixels from the top-left corner (x, y its top-left corner).
 #pragma once
 
@@ -21,6 +21,8 @@ class ControlsTrace : public engine::ComponentOf<ControlsTrace> {
 
   void start() override;
   void update() override;
+  // Says where the controls are again (they have moved).
+  void refresh() { emit(); }
 
   // The items as a JSON array, for a frame `screen` pixels in size.
   std::string items_json(engine::Vec2 screen) const;

@@ -12,6 +12,7 @@
 #include "controls/buttons_controler.h"
 #include "controls/controls_trace.h"
 #include "controls/gauge_veil.h"
+#include "controls/handed_layout.h"
 #include "controls/joystick_controler.h"
 #include "controls/keyboard_controls.h"
 #include "controls/pressed_look.h"
@@ -221,6 +222,33 @@ void add_controls(engine::Scene& s, GameRefs& r) {
   report.items.push_back({"Joystick", r.joystick_area});
   report.items.push_back({"Pause", r.pause_button});
   report.items.push_back({"TutorialDismiss", r.tutorial_dismiss});
+
+  // Which hand plays the buttons: the stored choice, switched on the tutorial card or the pause
+  // panel.
+  engine::Object& hand = s.create("HandedLayout");
+  hand.add_component<engine::SoundSource>();
+  auto& layout = hand.add_component<HandedLayout>();
+  layout.moveArea = r.joystick_area;
+  layout.actionArea = r.action_area;
+  layout.moveAreaSide = tc::kMoveAreaLeft;
+  layout.actionAreaMargin = tc::kActionAreaMargin;
+  for (const char* name : {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot", "BallDrag"})
+    layout.fromCorner.push_back(r.action_area->find_child(name));
+  layout.tutorialCard = r.tutorial_panel->find_child("TutorialCard")->get_component<engine::UIImage>();
+  layout.cardRight = art::picture(art::Pic::TutorialCard);
+  layout.cardLeft = art::picture(art::Pic::TutorialCardLeft);
+  layout.switchRight = art::picture(art::Pic::ButtonHandRight);
+  layout.switchLeft = art::picture(art::Pic::ButtonHandLeft);
+  layout.tapSfx = art::sounds().click;
+  layout.controlsTrace = &report;
+  engine::Ref<HandedLayout> layout_ref(layout);
+  for (engine::UIButton* b : {r.pause_hand, r.tutorial_hand}) {
+    if (!b) continue;
+    layout.switches.push_back(b->object().get_component<engine::UIImage>());
+    b->on_click = [layout_ref] {
+      if (layout_ref) layout_ref->toggle();
+    };
+  }
 
   engine::Object& keys = s.create("Keyboard");
   auto& keyboard = keys.add_component<KeyboardControls>();

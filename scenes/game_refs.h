@@ -70,6 +70,8 @@ struct GameRefs {
   engine::UIButton* pause_restart = nullptr;
   engine::UIButton* pause_menu = nullptr;
   engine::UIButton* pause_sound = nullptr;      // the mute toggle on the pause panel
+  engine::UIButton* pause_hand = nullptr;       // the layout switch on the pause panel
+  engine::UIButton* tutorial_hand = nullptr;    // and on the tutorial card
   engine::UIButton* end_restart = nullptr;
   engine::UIButton* end_menu = nullptr;
 

@@ -143,15 +143,18 @@ inline constexpr engine::Vec2 kCardSize{1240, 1240.0f * 860 / 1400};
 inline constexpr float kCardY = 40;
 inline constexpr engine::Vec2 kDismissSize{540, 135};
 inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
+// The layout switch on the card, in its lower-left corner beside the dismiss control.
+inline constexpr float kCardHandX = -kCardSize.x / 2 + 130;
 
 // The pause panel: its three controls side by side in the picture's wells.
 inline constexpr engine::Vec2 kPausePanelSize{800, 700};
 inline constexpr float kPanelButtonSize = 210;
 inline constexpr float kPauseButtonsSpacing = 250;
 inline constexpr float kPauseButtonsY = -50;
-// The mute toggle, under the panel.
+// The mute toggle and the layout switch, under the panel.
 inline constexpr float kPauseSoundSize = 124;
 inline constexpr float kPauseSoundY = -445;
+inline constexpr float kPauseUnderX = 85;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};

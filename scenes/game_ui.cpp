@@ -239,9 +239,13 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
-  // The mute toggle, under the panel.
+  // The mute toggle and the layout switch, under the panel.
   r.pause_sound = &button(s, "SoundToggle", &plane, art::Pic::ButtonSoundOn,
-                          {th::kPauseSoundSize, th::kPauseSoundSize}, {0, th::kPauseSoundY});
+                          {th::kPauseSoundSize, th::kPauseSoundSize},
+                          {-th::kPauseUnderX, th::kPauseSoundY});
+  r.pause_hand = &button(s, "HandSwitch", &plane, art::Pic::ButtonHandRight,
+                         {th::kPauseSoundSize, th::kPauseSoundSize},
+                         {th::kPauseUnderX, th::kPauseSoundY});
 }
 
 void build_tutorial(engine::Scene& s, GameRefs& r) {
@@ -255,6 +259,10 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
   image(dismiss, art::Pic::TapToStart, true).preserve_aspect = true;
   dismiss.add_component<engine::UIButton>();
   r.tutorial_dismiss = &dismiss;
+  // Which hand plays the buttons, in the card's lower corner: the card shows the layout chosen.
+  r.tutorial_hand = &button(s, "TutorialHandSwitch", &sheet, art::Pic::ButtonHandRight,
+                            {th::kPauseSoundSize, th::kPauseSoundSize},
+                            {th::kCardHandX, th::kDismissY});
 }
 
 }  // namespace

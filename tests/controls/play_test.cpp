@@ -39,7 +39,10 @@ struct Thumbs {
 };
 
 TEST(Play, WalkToTheBallShootAndScoreWithTheOnScreenControls) {
-  Game g;
+  // Right-handed as made, and left-handed with the controls on the other sides.
+  for (const char* settings : {"", "LeftHanded=1\n"}) {
+  SCOPED_TRACE(settings);
+  Game g(settings);
   g.bench_bot();
   g.frames(2);
   // The tutorial card's control, tapped.
@@ -62,6 +65,7 @@ TEST(Play, WalkToTheBallShootAndScoreWithTheOnScreenControls) {
   EXPECT_GE(g.gc().playerScore, 1);
   EXPECT_GE(g.strikes("shoot"), 1);
   EXPECT_NE(g.body().transform().position().x, start_x) << "the character walked";
+  }
 }
 
 }  // namespace
