@@ -4,7 +4,11 @@
 // pause and falls out of the world, and a ball placed in front of a character by the wall starts
 // inside it. A ball under a character's shoe or head carries that body's whole weight, and the
 // solver, with a body fifty times heavier on top, lets it sink into the turf (seen: half its
-// height): the floor line holds it up, so it squeezes out sideways instead.
+// height): the floor line holds it up, so it squeezes out sideways instead. A character lifted
+// by the other's super combo (standing on its head) is held under the ceiling, so that it is
+// squeezed off sideways rather than through; and a character that turns over in its own super
+// combo (its body kinematic) keeps further from the walls, as its turned shoe reaches further out
+// than its head.
 #pragma once
 
 #include "engine/component.h"
@@ -14,6 +18,8 @@ class PitchBounds : public engine::ComponentOf<PitchBounds> {
   float min_x = -10;
   float max_x = 10;
   float min_y = -1e9f;  // the lowest the object's origin may go; a body held there stops falling
+  float max_y = 1e9f;   // the highest it may go
+  float turning_inset = 0;  // further in from both walls while its body is kinematic
 
   // Before each physics step (placements made by routines at the end of the last frame) and
   // after each frame's walking.

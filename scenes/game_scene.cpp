@@ -24,8 +24,15 @@ void add_pitch_bounds(GameRefs& r) {
   };
   if (PitchBounds* b = bound(r.ball, tw::kBallRadius))
     b->min_y = tw::kFieldTop + tw::kBallRadius - tw::kBallSink;
-  bound(r.player_object, kCharacterHalfWidth);
-  bound(r.enemy_object, kCharacterHalfWidth);
+  // Characters: the head's top stays under the ceiling, and turning over in a super combo
+  // (the shoe swung out to 1.2 from the middle) they keep clear of the walls.
+  constexpr float kCharacterTop = 1.0f;      // the head's top above the body's origin
+  constexpr float kTurningHalfWidth = 1.2f;
+  for (engine::Object* o : {r.player_object, r.enemy_object})
+    if (PitchBounds* b = bound(o, kCharacterHalfWidth)) {
+      b->max_y = tw::kCeilingY - kCharacterTop;
+      b->turning_inset = kTurningHalfWidth - kCharacterHalfWidth;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game_fixture.h"
+#include "support/soak.h"
 
 using match_test::Game;
 
@@ -97,6 +98,62 @@ TEST(PitchBounds, ACharacterFlungAtTheTurfOrAWallStaysOnThePitch) {
         ASSERT_GT(p.y, tw::kFieldTop) << "frame " << i;
         ASSERT_LT(p.y, tw::kCeilingY) << "frame " << i;
         ASSERT_LE(body->velocity().length(), tw::kCharacterMaxSpeed + 1) << "frame " << i;
+      }
+    }
+  }
+}
+
+// A super combo lifts its character and turns it over, its body kinematic: against a wall when
+// it starts, or walked into one meanwhile (seen: a bot sent walking by a stale flag of the
+// player's combo), the turned shoe must not swing into the wall. Every solid part of each body
+// is measured as the soak measures it, to within Bullet's resting overlap.
+TEST(PitchBounds, ACharacterTurningInItsSuperComboKeepsOutOfTheWalls) {
+  namespace tw = tuning::world;
+  const soak::Geometry& pitch = soak::pitch();
+  ASSERT_TRUE(pitch.ok) << pitch.missing;
+  const float give = 0.02f;
+  struct Case {
+    const char* what;
+    bool bot_combos;  // else the player does
+    float at;         // the comboing character's x
+    bool walks;       // the comboing one walks on toward the wall
+  };
+  const Case cases[] = {
+      {"the bot against its own wall", true, tw::kWallX, false},
+      {"the bot walking into its own wall", true, 7, true},
+      {"the player against the bot's wall", false, tw::kWallX, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    g.kick_off();
+    auto* player = g.find<PlayerController>();
+    auto* bot = g.find<EnemyController>();
+    engine::Object& doer = c.bot_combos ? bot->object() : player->object();
+    engine::Object& other = c.bot_combos ? player->object() : bot->object();
+    other.transform().set_position({-c.at, tw::kCharacterY, 0});
+    doer.transform().set_position({c.at, tw::kCharacterY, 0});
+    g.frames(30);
+    if (c.bot_combos) {
+      // Armed as its shot zone arms it; its next decision fires the combo.
+      bot->canShoot = true;
+      bot->CanSuperCombo = true;
+      g.frames(1);
+      ASSERT_TRUE(bot->comboTimer);
+    } else {
+      player->canShoot = true;
+      player->canJump = true;
+      player->DoCombo();
+      ASSERT_TRUE(player->comboTime);
+    }
+    for (int i = 0; i < 150; ++i) {
+      if (c.walks) bot->MovingDir = Direction2Move::right;
+      g.frames(1);
+      for (auto [o, parts] : {std::pair{&player->object(), &pitch.player},
+                              std::pair{&bot->object(), &pitch.bot}}) {
+        soak::Reach r = soak::reach(*parts, o->transform().position(), o->transform().rotation());
+        ASSERT_LE(r.x_max, pitch.right + give) << o->name() << " frame " << i;
+        ASSERT_GE(r.x_min, pitch.left - give) << o->name() << " frame " << i;
       }
     }
   }
