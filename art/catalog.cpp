@@ -117,9 +117,10 @@ const std::vector<PicEntry>& entries() {
       {Pic::TimeUpPicture, "time_up", 1024, 320, paint_time_up},
       {Pic::Ball, "ball", 128, 128, paint_ball},
       {Pic::BallShadow, "ball_shadow", 128, 64, paint_ball_shadow},
-      {Pic::GoalFrame, "goal_frame", 160, 496, paint_goal_frame},
-      {Pic::Border, "border", 64, 512, paint_border},
-      {Pic::Shoe, "shoe", 256, 128, paint_shoe},
+      {Pic::GoalFrame, "goal_frame", 119, 496, paint_goal_frame},
+      {Pic::Border, "border", 128, 864, paint_border},
+      {Pic::ShoePlayer, "shoe_player", 256, 128, paint_player_shoe},
+      {Pic::ShoeBot, "shoe_bot", 256, 128, paint_bot_shoe},
       {Pic::HitSheet, "hit_sheet", 512, 512, paint_hit_sheet},
       {Pic::StunStar, "stun_star", 96, 96, paint_stun_star},
       {Pic::ComboGlow, "combo_glow", 256, 256, paint_combo_glow},
@@ -379,7 +380,9 @@ void lay_out(Sheet& s, Canvas* c) {
     return v;
   };
   s.section("PITCH");
-  s.flow(items({Pic::Ball, Pic::BallShadow, Pic::GoalFrame, Pic::Border, Pic::Shoe}), 220);
+  s.flow(items({Pic::Ball, Pic::BallShadow, Pic::GoalFrame, Pic::Border, Pic::ShoePlayer,
+                Pic::ShoeBot}),
+         220);
   s.section("CONTROLS AND HUD");
   s.flow(items({Pic::ButtonJump, Pic::ButtonCombo, Pic::ButtonHeadKick, Pic::ButtonAirShoot,
                 Pic::ButtonShoot, Pic::CooldownRing, Pic::ReadyRing, Pic::ButtonPause, Pic::BallIcon}),

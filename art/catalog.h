@@ -102,8 +102,9 @@ enum class Pic {
   Ball,
   BallShadow,
   GoalFrame,        // a goal seen from the side, mouth to the right (mirror it for the right)
-  Border,           // upright post at the view's edge
-  Shoe,
+  Border,           // the post at each end of the ground, just inside the view's edge
+  ShoePlayer,       // the human player's boot, in the player's blue of the HUD
+  ShoeBot,          // the bot's boot, in its red
   // Effects.
   HitSheet,         // 4 x 4 tiles of a burst, read row by row from the top
   StunStar,

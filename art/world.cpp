@@ -267,6 +267,18 @@ void hills(Canvas& c, float y, float amp, float period, float phase, Paint paint
   c.fill(Path::polygon(pts), paint);
 }
 
+// The Game scene draws the backdrop over x = -13 to 13 and y = -1.5 to 8 of the pitch (see
+// paint_background): a point of the pitch on a backdrop canvas.
+Vec2 on_backdrop(const Canvas& c, float x, float y) {
+  return {(x + 13) / 26 * float(c.width()), (8 - y) / 9.5f * float(c.height())};
+}
+
+// Where the sun (or the moon) hangs, in the pitch's units: clear of the HUD bar and the pause
+// control at every aspect from 4:3 to the tallest phone (the bar ends at x = 5.8 to 7.9, the
+// pause control starts at x = 7.9 to 10.4 and comes down to y = 3.7 to 5.4), and still in the
+// sky of the tallest phone's view, whose top is at y = 5.2.
+constexpr float kSunX = 7.6f, kSunY = 4.4f;
+
 void sun(Canvas& c, Vec2 o, float r) {
   c.fill_soft(Path::circle(o, r * 1.8f), r * 0.8f, Color{1, 0.95f, 0.6f, 0.45f});
   // Rays that fade as they leave the sun.
@@ -285,7 +297,7 @@ void back_park(Canvas& c) {
   float W = float(c.width()), H = float(c.height());
   Dice d(21);
   c.fill(Path::rect(0, 0, W, H), Paint::vertical(0, H * 0.75f, rgb(0x4fb4f5), rgb(0xc9efff)));
-  sun(c, {W * 0.82f, H * 0.2f}, H * 0.075f);
+  sun(c, on_backdrop(c, kSunX, kSunY), H * 0.075f);
   cloud(c, {W * 0.2f, H * 0.18f}, 150, 60, 0.9f);
   cloud(c, {W * 0.55f, H * 0.12f}, 110, 44, 0.85f);
   hills(c, H * 0.58f, H * 0.12f, W * 0.5f, 0.1f,
@@ -374,10 +386,12 @@ void back_stadium(Canvas& c) {
     float r = d.range(0.6f, 1.8f);
     c.fill(Path::circle(p, r), Color{1, 1, 0.9f, d.range(0.4f, 1)});
   }
-  c.fill_soft(Path::circle({W * 0.3f, H * 0.12f}, 34), 12, Color{1, 1, 0.9f, 0.25f});
-  c.fill(Path::circle({W * 0.3f, H * 0.12f}, 22), Paint::radial({W * 0.3f - 6, H * 0.12f - 6}, 26,
-                                                               {{0, rgb(0xfffbe8)},
-                                                                {1, rgb(0xd8d3b8)}}));
+  // The moon, above the stands, left of the HUD bar (out of the tallest phone's view, which
+  // shows no sky over the stands).
+  Vec2 moon = on_backdrop(c, -8.6f, 5.85f);
+  c.fill_soft(Path::circle(moon, 34), 12, Color{1, 1, 0.9f, 0.25f});
+  c.fill(Path::circle(moon, 22), Paint::radial(moon - Vec2{6, 6}, 26,
+                                               {{0, rgb(0xfffbe8)}, {1, rgb(0xd8d3b8)}}));
   // The stands: a roof line, tiers of crowd, a wall.
   float top = H * 0.3f, bottom = H * 0.82f;
   Path stand = Path::polygon({{0, top + 20}, {W * 0.5f, top}, {W, top + 20}, {W, bottom},
@@ -462,7 +476,7 @@ void back_beach(Canvas& c) {
   float W = float(c.width()), H = float(c.height());
   Dice d(23);
   c.fill(Path::rect(0, 0, W, H), Paint::vertical(0, H * 0.6f, rgb(0x4cc2f7), rgb(0xd4f5ff)));
-  sun(c, {W * 0.18f, H * 0.2f}, H * 0.07f);
+  sun(c, on_backdrop(c, -kSunX, kSunY), H * 0.07f);
   cloud(c, {W * 0.6f, H * 0.16f}, 140, 50, 0.9f);
   cloud(c, {W * 0.88f, H * 0.28f}, 100, 38, 0.8f);
   // The sea with a far island.
@@ -717,14 +731,14 @@ void paint_ball_shadow(Canvas& c) {
 }
 
 // The goal is laid out in the pitch's own units, so that what is drawn is what the ball meets
-// (the Game scene places the picture at this scale): the picture is 2.2 units wide and 6.82
-// tall; the back stands 0.06 in from the left edge (inside the side wall), the front post's
-// centre (the mouth) 1.6 further right, the turf 0.06 above the bottom edge. The crossbar, 0.14
-// thick, runs flat from the front post back 2.87 above the turf; above it a net closes the end
-// of the pitch up to 3.5 above the crossbar, past the ceiling.
+// (the Game scene places the picture at this scale): the picture is 1.64 units wide and 6.82
+// tall; the back stands 0.1 in from the left edge (on the side wall, its stanchion whole), the
+// front post's centre (the mouth) 1.0 further right, the turf 0.06 above the bottom edge. The crossbar, 0.14 thick,
+// runs flat from the front post back 2.87 above the turf; above it a net closes the end of the
+// pitch up to 3.5 above the crossbar, past the ceiling.
 namespace goal {
-constexpr float kWidth = 2.2f, kHeight = 6.82f;
-constexpr float kBack = 0.06f, kMouth = 1.66f, kTurf = 0.06f;
+constexpr float kWidth = 1.64f, kHeight = 6.82f;
+constexpr float kBack = 0.1f, kMouth = 1.1f, kTurf = 0.06f;
 constexpr float kBarUnder = 2.87f, kBarThick = 0.14f;
 constexpr float kNetTop = kBarUnder + kBarThick + 3.6f;
 }  // namespace goal
@@ -765,7 +779,7 @@ void paint_goal_frame(Canvas& c) {
   // The high net over the goal, on a pole that carries on up from the front post: a lighter,
   // finer mesh than the goal's own net.
   Path high = Path::polygon({back_pole_top, pole_top, front_top, back_top});
-  net_panel(c, high, W * 0.09f, W * 0.011f, Color{0.2f, 0.25f, 0.35f, 0.12f},
+  net_panel(c, high, 0.2f * k, 0.024f * k, Color{0.2f, 0.25f, 0.35f, 0.12f},
             Color{0.2f, 0.25f, 0.35f, 0.22f});
   c.stroke(Path::polyline({back_pole_top, pole_top}), bar * 0.6f + 4, kInk);
   c.stroke(Path::polyline({back_pole_top, pole_top}), bar * 0.6f, rgb(0xc9d0de));
@@ -778,7 +792,7 @@ void paint_goal_frame(Canvas& c) {
 
   // The goal's net: a mesh over the side panel, a little darker toward the back.
   Path panel = Path::polygon({back_top, front_top, front_foot, back_foot});
-  net_panel(c, panel, W * 0.1f, W * 0.018f, Color{0.2f, 0.25f, 0.35f, 0.12f},
+  net_panel(c, panel, 0.22f * k, 0.04f * k, Color{0.2f, 0.25f, 0.35f, 0.12f},
             Color{0.2f, 0.25f, 0.35f, 0.35f});
 
   // Frame: the ground bar and the back stanchion, then the crossbar, then the front post on
@@ -815,33 +829,63 @@ void paint_goal_frame(Canvas& c) {
          Color{1, 1, 1, 0.6f});
 }
 
+// A padded post at the end of the ground, laid out in the pitch's units like the goal: the
+// picture is 0.8 x 5.4 with its outer edge on the left (mirrored on the right). The striped post
+// stands at the outer edge from the turf (a foot in the grass) up to a red ball cap, with a
+// pennant flying from its top toward the pitch.
 void paint_border(Canvas& c) {
   float W = float(c.width()), H = float(c.height());
-  // A padded corner post: striped, with a cap and a little flag.
-  float x = W * 0.3f, w = W * 0.4f;
-  Path pole = Path::rounded_rect(x, H * 0.06f, w, H * 0.93f, w * 0.5f);
-  c.fill_outlined(pole, rgb(0xffffff), W * 0.06f, kInk);
+  float k = W / 0.8f;  // pixels a unit
+  float x = 0.05f * k, w = 0.24f * k, top = 0.5f * k, foot = H - 0.06f * k;
+  Vec2 cap{x + w / 2, top};
+  float ink = 0.035f * k;
+  // The pennant, behind the cap: a swallow-tailed flag that flutters into the pitch.
+  Vec2 at{x + w, top + 0.06f * k};
+  Path flag;
+  flag.move_to(at)
+      .cubic_to(at + Vec2{0.18f * k, -0.08f * k}, at + Vec2{0.32f * k, 0.06f * k},
+                at + Vec2{0.5f * k, -0.02f * k})
+      .line_to(at + Vec2{0.4f * k, 0.17f * k})
+      .line_to(at + Vec2{0.52f * k, 0.36f * k})
+      .cubic_to(at + Vec2{0.32f * k, 0.42f * k}, at + Vec2{0.18f * k, 0.3f * k},
+                at + Vec2{0, 0.38f * k})
+      .close();
+  c.fill_outlined(flag, Paint::vertical(at.y - 0.1f * k, at.y + 0.42f * k, rgb(0xff6a3a),
+                                        rgb(0xd8261e)),
+                  ink, kInk);
+  c.stroke(Path::smooth_open({at + Vec2{0.06f * k, 0.12f * k}, at + Vec2{0.24f * k, 0.1f * k},
+                              at + Vec2{0.38f * k, 0.12f * k}}),
+           0.025f * k, Color{1, 1, 1, 0.45f});
+  // Where the post meets the turf.
+  c.fill(Path::ellipse({x + w / 2, foot}, w * 0.9f, 0.05f * k), Color{0, 0, 0, 0.3f});
+  // The post: white padding with yellow bands, shaded round.
+  Path pole = Path::rounded_rect(x, top, w, foot - top, w * 0.3f);
+  c.fill_outlined(pole, rgb(0xffffff), ink, kInk);
   Layer stripes(c, 0, 0, W, H);
   stripes.canvas.fill(pole, rgb(0xffffff));
-  for (float y = H * 0.06f; y < H; y += w * 2.4f)
+  for (float y = top + w * 0.6f; y < foot; y += w * 2.2f)
     stripes.canvas.fill(Path::polygon({{x - 4, y}, {x + w + 4, y - w * 0.6f},
-                                       {x + w + 4, y + w * 0.6f}, {x - 4, y + w * 1.2f}}),
+                                       {x + w + 4, y + w * 0.5f}, {x - 4, y + w * 1.1f}}),
                         rgb(0xffc928), Blend::Atop);
-  stripes.canvas.fill(pole, Paint::linear({x, 0}, {x + w, 0}, {{0, Color{1, 1, 1, 0.4f}},
+  stripes.canvas.fill(pole, Paint::linear({x, 0}, {x + w, 0}, {{0, Color{1, 1, 1, 0.45f}},
                                                                {0.4f, Color{1, 1, 1, 0}},
                                                                {1, Color{0, 0, 0.2f, 0.3f}}}),
                       Blend::Atop);
   stripes.commit(c);
-  c.fill_outlined(Path::circle({W / 2, H * 0.06f}, w * 0.7f), Paint::radial({W / 2 - 3, H * 0.05f}, w,
-                                                                           {{0, rgb(0xff8a7a)},
-                                                                            {1, rgb(0xd62a22)}}),
-                  W * 0.05f, kInk);
+  c.stroke(Path::rounded_rect(x, top, w, foot - top, w * 0.3f), ink, kInk);
+  // The cap.
+  c.fill_outlined(Path::circle(cap, w * 0.62f),
+                  Paint::radial(cap - Vec2{w * 0.2f, w * 0.2f}, w * 0.8f,
+                                {{0, rgb(0xff8a7a)}, {1, rgb(0xd62a22)}}),
+                  ink, kInk);
+  c.fill(Path::ellipse(cap - Vec2{w * 0.2f, w * 0.22f}, w * 0.16f, w * 0.1f, -30),
+         Color{1, 1, 1, 0.6f});
 }
 
-void paint_shoe(Canvas& c) {
+namespace {
+void shoe(Canvas& c, Color upper) {
   float W = float(c.width()), H = float(c.height());
   c.xf = Affine::scaling(W / 256.0f, H / 128.0f);
-  Color upper = rgb(0xff5a2a);
   // The boot from the side, toe to the right: sole with studs, upper, laces, a star decal.
   Path sole = Path::rounded_rect(18, 88, 222, 18, 9);
   Path studs;
@@ -874,5 +918,9 @@ void paint_shoe(Canvas& c) {
   c.fill(Path::ellipse({200, 62}, 22, 6, 8), Color{1, 1, 1, 0.4f});
   c.xf = {};
 }
+}  // namespace
+
+void paint_player_shoe(Canvas& c) { shoe(c, rgb(0x2f86f0)); }
+void paint_bot_shoe(Canvas& c) { shoe(c, rgb(0xf0402e)); }
 
 }  // namespace art

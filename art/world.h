@@ -23,6 +23,9 @@ void paint_ball_shadow(Canvas& c);
 // the high net above it.
 void paint_goal_frame(Canvas& c);
 void paint_border(Canvas& c);
-void paint_shoe(Canvas& c);
+// Boots from the side, toe to the right: the human player's in the HUD's blue of its side, the
+// bot's in the red of its side, so the two never look alike.
+void paint_player_shoe(Canvas& c);
+void paint_bot_shoe(Canvas& c);
 
 }  // namespace art

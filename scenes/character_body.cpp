@@ -71,7 +71,7 @@ CharacterBody build_character_body(engine::Scene& s, const std::string& name,
   shoe_pic.transform().set_local_scale({f, 1, 1});
   b.shoe_renderer = &shoe_pic.add_component<engine::Renderer>();
   b.shoe_renderer->shared_material =
-      engine::make_material(name + " shoe", art::picture(art::Pic::Shoe));
+      engine::make_material(name + " shoe", shape.shoe_picture);
   b.shoe_renderer->size = {shape.shoe_size.x * 1.35f, shape.shoe_size.y * 2.0f};
   b.shoe_renderer->sorting_order = 11;
   // The shoe's collider stays put while the picture tilts, so the body's shape never changes.

@@ -34,6 +34,7 @@ struct CharacterShape {
   float hinge_spring = 400;
   float hinge_damper = 30;
   std::shared_ptr<engine::PhysicMaterial> head_material;  // null: the default surface
+  engine::TexturePtr shoe_picture;                         // each side's own boot
 };
 
 struct CharacterBody {

@@ -75,6 +75,7 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   const int level_index = bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel));
   const tb::Level& level = tb::kLevels[level_index];
   CharacterShape shape = game_character_shape(s, tb::kJumpSpeed, tb::kJumpHeight);
+  shape.shoe_picture = art::picture(art::Pic::ShoeBot);
   CharacterBody body = build_character_body(s, "Bot", "EnemyHead", -1, tw::kLayerCharacters,
                                             shape, {tb::kStartingX, tw::kCharacterY, 0});
 

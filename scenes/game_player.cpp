@@ -84,6 +84,7 @@ void build_player(engine::Scene& s, GameRefs& r) {
   build_ball_fire(s, r);
 
   CharacterShape shape = game_character_shape(s, tp::kJumpSpeed, tp::kJumpHeight);
+  shape.shoe_picture = art::picture(art::Pic::ShoePlayer);
   CharacterBody body = build_character_body(s, "Player", "PlayerHead", +1, tw::kLayerCharacters,
                                             shape, {tp::kStartingX, tw::kCharacterY, 0});
 

@@ -23,11 +23,14 @@ inline constexpr float kHeadFriction = 0.05f;
 // 155 units a second, through the floor or a wall.)
 inline constexpr float kCharacterMaxSpeed = 12;
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
-inline constexpr float kCameraSize = 6.4f;         // kept for aspects from 1.5 to 1.6
+// The camera's size as the scene sets it, which the match keeps for aspects from 1.5 to 1.6
+// (the sizing table sets the others): at 1.5 it shows 10.2 either side of the middle, as much
+// as the table's 4:3 and 16:10 views show, so both goals show whole in every view.
+inline constexpr float kCameraSize = 6.8f;
 // The least the view shows either side of the middle: what the narrowest frame of the sizing
-// table shows (1.5 at size 6.4), both goal mouths with most of each net. Squarer frames than
-// 4:3 (a window dragged narrow) widen to it.
-inline constexpr float kMinViewHalfWidth = 9.6f;
+// table shows (4:3 at size 7.5), both goals whole. Squarer frames than 4:3 (a window dragged
+// narrow) widen to it.
+inline constexpr float kMinViewHalfWidth = 10.0f;
 
 // Physics layers. 0 is the ball in play (and anything that needs no layer of its own); 8 is the
 // ball while it waits for a kick-off or a throw-in: it still rests on the pitch and stays inside
@@ -39,21 +42,22 @@ inline constexpr int kLayerZones = 10;       // the characters' trigger zones: t
 inline constexpr int kLayerPitch = 11;       // floor, walls, ceiling, crossbars and posts
 inline constexpr int kLayerGoals = 12;       // the two goal volumes: they see the ball in play only
 
-// The playing area. The narrowest views (aspect 1.5 at size 6.4, 4:3 at size 7.5) reach about
-// x = +-9.6 to +-10; the walls stand a little beyond, so every view shows both goal mouths and
-// most of each net, and wider views show the stands past the goals.
-inline constexpr float kWallX = 10.2f;       // inner faces of the side walls
+// The playing area. The narrowest views (4:3 at size 7.5, 16:10 at 6.4) reach x = +-10: the
+// walls, and with them the backs of the goals, stand inside that, so every view shows both
+// goals whole, and wider views show the stands past them. (With the walls at 10.2 the backs of
+// the nets were cut off at 4:3 and 16:10.)
+inline constexpr float kWallX = 9.6f;        // inner faces of the side walls
 inline constexpr float kCeilingY = 4.6f;     // underside of the ceiling, below the HUD bar
 inline constexpr float kWallThickness = 2;
 inline constexpr float kFloorThickness = 2;
 
-// Goals: the mouth faces the middle, the crossbar runs flat from the mouth back into the wall,
-// and above it, from the crossbar to the ceiling, a net closes the end of the pitch: nothing
-// gets up over a goal. (With open roofs, even steep ones without grip, the characters climbed
+// Goals: the mouth faces the middle, a ball and a little more deep (the wall is the back of the
+// net); the crossbar runs flat from the mouth back into the wall, and above it, from the
+// crossbar to the ceiling, a net closes the end of the pitch: nothing gets up over a goal. (With open roofs, even steep ones without grip, the characters climbed
 // onto them, since walking places the body and the roof pushes it out and up; balls lay in the
 // corner at the wall, and a bot up there walked right into a ball pinned there for the rest of
 // the match.) The net has no grip, so a character that jumps against it slides down. Heights
-// match the goal's picture (art/world.cpp).
+// and depth match the goal's picture (art/world.cpp).
 inline constexpr float kGoalMouthX = 8.6f;        // |x| of the mouth
 inline constexpr float kCrossbarY = 1.07f;        // underside of the crossbar
 inline constexpr float kCrossbarThickness = 0.14f;
@@ -104,7 +108,11 @@ inline constexpr float kScrollerHeight = 2.6f;    // its tiles keep their pictur
 inline constexpr float kViewBottom = -8;          // below the lowest view (4:3 at size 7.5)
 inline constexpr float kViewTop = 8;
 inline constexpr float kBorderY = 2.14f;          // the border posts (placed by the scenery)
-inline constexpr engine::Vec2 kBorderSize{0.7f, 9.5f};
+// Each post's picture, its outer edge this far in from the view's edge, its foot in the turf:
+// its pennant tops out at y = 3.45, under the pause control of the tallest phone (from 3.7).
+inline constexpr engine::Vec2 kBorderSize{0.8f, 5.4f};
+inline constexpr float kBorderInset = 0.02f;
+inline constexpr float kBorderBase = -1.95f;
 inline constexpr float kCrowdVolume = 0.35f;      // the crowd's loop, under everything else
 }  // namespace world
 

@@ -1,6 +1,7 @@
 // The Game scene's world: the camera, the stands and sky, the pitch with its walls and ceiling,
 // the two goals, the ball with its shadow and trail, and the posts at the view's edges.
 #include <cmath>
+#include <string>
 
 #include "art/catalog.h"
 #include "engine/engine.h"
@@ -90,10 +91,10 @@ engine::Object* build_goal(engine::Scene& s, int side, const std::string& tag,
 
   // The picture of the goal seen from the side, its mouth toward the middle, with the net above
   // it; drawn in front of the ball so that a ball in the goal sits inside the net. The picture
-  // is painted in the pitch's units (art/world.cpp): 2.2 x 6.82, its back 0.06 in from its outer
-  // edge and the turf 0.06 above its bottom, so placed its frame and nets are where the ball
-  // meets them.
-  const float width = 2.2f, height = 6.82f, back_in = 0.06f, turf_up = 0.06f;
+  // is painted in the pitch's units (art/world.cpp): 1.64 x 6.82, its back 0.1 in from its outer
+  // edge and its mouth kWallX - kGoalMouthX further in, the turf 0.06 above its bottom, so
+  // placed its frame and nets are where the ball meets them.
+  const float width = 1.64f, height = 6.82f, back_in = 0.1f, turf_up = 0.06f;
   float outer_edge = tw::kWallX + back_in;
   float bottom = tw::kFieldTop - turf_up;
   engine::Object& frame = s.create(tag + "Frame");
@@ -229,14 +230,22 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   add_picture(shadow, art::picture(art::Pic::BallShadow), tw::kShadowSize, -10, "BallShadow");
   r.ball_shadow = &shadow;
 
-  // Posts at the view's edges; the scenery moves them to the edges of the view the match shows.
+  // Posts at the view's edges, one at each end of the ground; the scenery moves the border
+  // objects to the edges of the view the match shows. Each draws its post as a child just
+  // inside that edge (never cut in half by it), planted on the turf and topped with a pennant
+  // that points into the pitch, below the HUD and the pause control at every aspect.
   float edge = tw::kCameraSize * 16.0f / 9.0f;
   for (int side : {-1, 1}) {
-    engine::Object& border = s.create(side < 0 ? "BorderLeft" : "BorderRight");
+    const char* name = side < 0 ? "BorderLeft" : "BorderRight";
+    engine::Object& border = s.create(name);
     border.transform().set_position({side * edge, tw::kBorderY, -1});
+    // Mirrored on the right, so the child's +x points into the pitch on both sides.
     border.transform().set_local_scale({side < 0 ? 1.0f : -1.0f, 1, 1});
-    add_picture(border, art::picture(art::Pic::Border), tw::kBorderSize, 40,
-                side < 0 ? "BorderLeft" : "BorderRight");
+    engine::Object& post = s.create(std::string(name) + "Post", &border);
+    post.transform().set_local_position({tw::kBorderSize.x / 2 + tw::kBorderInset,
+                                         tw::kBorderBase + tw::kBorderSize.y / 2 - tw::kBorderY,
+                                         0});
+    add_picture(post, art::picture(art::Pic::Border), tw::kBorderSize, 40, name);
     (side < 0 ? r.border_left : r.border_right) = &border;
   }
 }

@@ -89,7 +89,7 @@ constexpr double kOnHeadSeconds = 1;
 constexpr float kOnHeadGap = 0.1f;      // the ball's underside this close to the head's top
 constexpr int kBurstStrikes = 4;
 constexpr double kBurstSeconds = 0.3;
-// The pitch, as the soak checks it: walls at x = +-10.2, turf at y = -1.8, ceiling at 4.6,
+// The pitch, as the soak checks it: the walls, the turf at y = -1.8, the ceiling at 4.6,
 // with room for a radius.
 constexpr float kPitchX = tuning::world::kWallX;
 constexpr float kPitchMinY = tuning::world::kFieldTop - 0.2f;

@@ -125,9 +125,9 @@ TEST(TouchPlay, AFingerRightOfTheCharacterMovesItRightAndLeftOfItLeft) {
       const char* dir;   // which way it must go then
     } cases[] = {
         {"kick-off place, finger to the right", -99, 0, -3, "right"},
-        {"kick-off place, finger to the left", -99, 0, -9.2f, "left"},
-        {"left end, finger to the right", -9.2f, 50, -6, "right"},
-        {"left end, finger further left", -8, 40, -9.4f, "left"},
+        {"kick-off place, finger to the left", -99, 0, -8.6f, "left"},
+        {"left end, finger to the right", -8.6f, 50, -6, "right"},
+        {"left end, finger further left", -7.8f, 40, -8.7f, "left"},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);

@@ -72,11 +72,11 @@ TEST(MovementArea, TheCharacterRunsToTheFingersPlaceAndStandsThere) {
   };
   const Case cases[] = {
       {"kick-off place, finger to the right", tp::kStartingX, 2},
-      {"kick-off place, finger to the left", tp::kStartingX, -8.8f},
-      {"left end, finger to the right", -9, -5},
-      {"right end, finger to the left", 9, 3},
-      {"right end, finger further right", 7, 9.2f},
-      {"middle, to the far goal", 0, 8.9f},
+      {"kick-off place, finger to the left", tp::kStartingX, -8.6f},
+      {"left end, finger to the right", -8.7f, -5},
+      {"right end, finger to the left", 8.7f, 3},
+      {"right end, finger further right", 7, 8.6f},
+      {"middle, to the far goal", 0, 8.5f},
   };
   for (Vec2 frame : {Vec2{1280, 720}, Vec2{2340, 1080}}) {
     for (const Case& c : cases) {
