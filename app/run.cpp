@@ -70,29 +70,58 @@ static const char* driver_name(const Options& o) {
   return o.autoplay ? "autopilot" : o.fuzz ? "fuzz" : o.idle ? "idle" : "";
 }
 
+// What a run keeps beside the engine until it finishes: its outputs, scripts and tallies.
+struct Session::Parts {
+  engine::OutputFile trace_file, shot_file;
+  Recorder recorder;
+  bool recording = false;
+  std::unique_ptr<ScriptFeeder> feeder;
+  MatchTally replay_tally;
+  bool replay_summary = false;
+};
+
+Session::Session() = default;
+Session::~Session() = default;
+
+// Writes --art-sheet; the exit status.
+static int write_art_sheet(const Options& g, const PlatformHooks& hooks) {
+  std::string error;
+  engine::OutputFile sheet_file;
+  if (!sheet_file.open(g.art_sheet_file, &error)) {
+    say(error);
+    return 2;
+  }
+  std::string png;
+  if (!hooks.encode_png || !hooks.encode_png(art::contact_sheet(), &png)) {
+    say("cannot make the art sheet");
+    return 1;
+  }
+  sheet_file.write(png);
+  if (!sheet_file.commit(&error)) {
+    say(error);
+    return 1;
+  }
+  return 0;
+}
+
 // Exit statuses: 2 for a bad script or a path that cannot serve (like a bad flag: nothing has
 // been read, set aside or written), 1 for a failure once the run is under way.
-int run(const Options& given, const PlatformHooks& hooks) {
+std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks, int* status) {
   const Options& g = given;
   std::string error;
+  *status = 0;
   if (!g.art_sheet_file.empty()) {
-    engine::OutputFile sheet_file;
-    if (!sheet_file.open(g.art_sheet_file, &error)) {
-      say(error);
-      return 2;
-    }
-    std::string png;
-    if (!hooks.encode_png || !hooks.encode_png(art::contact_sheet(), &png)) {
-      say("cannot make the art sheet");
-      return 1;
-    }
-    sheet_file.write(png);
-    if (!sheet_file.commit(&error)) {
-      say(error);
-      return 1;
-    }
-    return 0;
+    *status = write_art_sheet(g, hooks);
+    return nullptr;
   }
+  auto session = std::make_unique<Session>();
+  session->parts = std::make_unique<Session::Parts>();
+  Session::Parts& parts = *session->parts;
+  // Every early end below: the status, and no session.
+  auto fail = [&](int code) {
+    *status = code;
+    return std::unique_ptr<Session>();
+  };
 
   // Scripts are read whole before anything starts: a bad line stops the run with nothing
   // written.
@@ -100,13 +129,13 @@ int run(const Options& given, const PlatformHooks& hooks) {
   Script input, replay;
   if (!o.input_file.empty() && !read_script(o.input_file, false, input, error)) {
     say(error);
-    return 2;
+    return fail(2);
   }
   const bool replaying = !o.replay_file.empty();
   if (replaying) {
     if (!read_script(o.replay_file, true, replay, error)) {
       say(error);
-      return 2;
+      return fail(2);
     }
     const RecordHeader& h = *replay.header;
     o.seed = h.seed;
@@ -120,37 +149,39 @@ int run(const Options& given, const PlatformHooks& hooks) {
   // So is every path, before anything is read, set aside or written: the outputs are opened (a
   // new file is made beside its target and put in place only once it is whole), the settings
   // file must be a file.
-  engine::OutputFile trace_file, shot_file;
+  engine::OutputFile& trace_file = parts.trace_file;
+  engine::OutputFile& shot_file = parts.shot_file;
   if (o.trace_file == "-") {
     trace_file.open_stdout();
   } else if (!o.trace_file.empty() && !trace_file.open(o.trace_file, &error)) {
     say(error);
-    return 2;
+    return fail(2);
   }
   if (!o.screenshot_file.empty() && !shot_file.open(o.screenshot_file, &error)) {
     say(error);
-    return 2;
+    return fail(2);
   }
-  Recorder recorder;
-  const bool recording = !o.record_file.empty();
+  Recorder& recorder = parts.recorder;
+  const bool recording = parts.recording = !o.record_file.empty();
   if (recording && !recorder.open(o.record_file, &error)) {
     say(error);
-    return 2;
+    return fail(2);
   }
   if (!replaying && !o.settings_file.empty() &&
       !engine::SettingsFile::check(o.settings_file, &error)) {
     say(error);
-    return 2;
+    return fail(2);
   }
 
   // A replay opens at its recorded size and leaves the player's settings file alone.
   const std::string settings_path = replaying ? std::string() : settings_file(o, hooks);
   const Options opened = replaying ? o : with_remembered_window(o, settings_path);
-  std::unique_ptr<engine::Platform> platform =
-      hooks.make_platform ? hooks.make_platform(opened, &error) : nullptr;
+  session->options = o;
+  session->platform = hooks.make_platform ? hooks.make_platform(opened, &error) : nullptr;
+  engine::Platform* platform = session->platform.get();
   if (!platform) {
     say(error.empty() ? "cannot start" : error);
-    return 1;
+    return fail(1);
   }
 
   engine::EngineConfig config;
@@ -168,7 +199,8 @@ int run(const Options& given, const PlatformHooks& hooks) {
   config.seed = o.seed ? *o.seed : fresh_seed();
   if (trace_file.is_open()) config.trace_output = &trace_file;
 
-  engine::Engine eng(config, platform.get());
+  session->engine = std::make_unique<engine::Engine>(config, platform);
+  engine::Engine& eng = *session->engine;
   eng.trace().set_state_every(o.state_every);
   // The seed as given to --seed, so that any run can be replayed from its trace.
   eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
@@ -196,19 +228,21 @@ int run(const Options& given, const PlatformHooks& hooks) {
 
   scenes::register_all(eng);
   // Scripted events first, each at the start of the frame it names; then the driver's.
-  std::unique_ptr<ScriptFeeder> feeder;
+  std::unique_ptr<ScriptFeeder>& feeder = parts.feeder;
   const int64_t replay_last = replay.events.empty() ? 0 : replay.events.back().frame;
   if (replaying)
     feeder = std::make_unique<ScriptFeeder>(std::move(replay.events), true);
   else if (!o.input_file.empty())
     feeder = std::make_unique<ScriptFeeder>(std::move(input.events), false);
   if (feeder) eng.add_frame_hook([f = feeder.get()](engine::Engine& e) { f->frame(e); });
-  std::unique_ptr<Driver> driver = make_driver(o);
-  if (driver) eng.add_frame_hook([d = driver.get()](engine::Engine& e) { d->frame(e); });
+  session->driver = make_driver(o);
+  Driver* driver = session->driver.get();
+  if (driver) eng.add_frame_hook([driver](engine::Engine& e) { driver->frame(e); });
   // A replay of a driven run counts the matches as its driver did, for the same summary.
   const std::string replayed_driver = replaying ? replay.header->driver : std::string();
-  MatchTally replay_tally;
-  const bool replay_summary = replayed_driver == "autopilot" || replayed_driver == "fuzz";
+  MatchTally& replay_tally = parts.replay_tally;
+  const bool replay_summary = parts.replay_summary =
+      replayed_driver == "autopilot" || replayed_driver == "fuzz";
   if (replay_summary)
     eng.add_frame_hook([&replay_tally](engine::Engine& e) { replay_tally.observe(e); });
   if (recording) eng.add_input_hook([&recorder](engine::Engine& e) { recorder.frame(e); });
@@ -227,17 +261,26 @@ int run(const Options& given, const PlatformHooks& hooks) {
   // the real clock: each drawn frame runs the ticks that real time asks for.
   eng.set_drawing(!o.headless);
   eng.set_real_time(!o.headless);
-  eng.set_stop_condition([stop, d = driver.get()](engine::Engine& e) {
-    return (stop > 0 && e.time().frame() >= stop) || (d && d->done());
+  eng.set_stop_condition([stop, driver](engine::Engine& e) {
+    return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done());
   });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
-  eng.run();
-  if (driver) driver->finish(eng);
-  if (replay_summary) replay_tally.emit_summary(eng);
+  return session;
+}
+
+int finish(Session& session) {
+  const Options& o = session.options;
+  engine::Engine& eng = *session.engine;
+  engine::Platform* platform = session.platform.get();
+  Session::Parts& parts = *session.parts;
+  std::string error;
+  if (session.driver) session.driver->finish(eng);
+  if (parts.replay_summary) parts.replay_tally.emit_summary(eng);
   remember_window(eng, *platform);
 
+  engine::OutputFile& shot_file = parts.shot_file;
   int status = 0;
-  if (recording && !recorder.close(eng.time().frame(), &error)) {
+  if (parts.recording && !parts.recorder.close(eng.time().frame(), &error)) {
     say(error);
     status = 1;
   }
@@ -262,6 +305,14 @@ int run(const Options& given, const PlatformHooks& hooks) {
     status = 1;
   }
   return status;
+}
+
+int run(const Options& o, const PlatformHooks& hooks) {
+  int status = 0;
+  std::unique_ptr<Session> session = start(o, hooks, &status);
+  if (!session) return status;
+  session->engine->run();
+  return finish(*session);
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (Bullet, FreeType, GoogleTest) for WebAssembly
+# Builds the libraries the browser build links (Bullet, FreeType, GoogleTest, and SDL2 with
+# SDL2_ttf for the drawer's software renderer and text) for WebAssembly
 # from Debian's own source packages, into DIR/prefix. Each library is built once: a stamp file
 # beside the prefix records it, so later builds skip straight to the game.
 #   tools/web/deps.sh DIR
@@ -49,6 +50,18 @@ build_cmake freetype "$freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT
 
 googletest=$(fetch googletest 'googletest-*')
 build_cmake googletest "$googletest" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON
+
+# SDL2 only as a drawing library: its software renderer on a surface in memory, and SDL2_ttf's
+# text. No audio, input or window of SDL's runs in the browser (the page is our own platform).
+sdl=$(fetch libsdl2 'libsdl2-2*')
+build_cmake sdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_AUDIO=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+  -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_THREADS=OFF -DSDL_OPENGL=OFF \
+  -DSDL_OPENGLES=OFF
+
+ttf=$(fetch libsdl2-ttf 'libsdl2-ttf-*')
+build_cmake sdl2_ttf "$ttf" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 
 # nlohmann-json is header-only: the one folder of it, without the rest of /usr/include.
 if [ ! -d "$prefix/include/nlohmann" ] && [ -d /usr/include/nlohmann ]; then

@@ -1,0 +1,43 @@
+// A frame in memory that the drawer draws scenes into with SDL's software renderer and its own
+// compositing: the pixels a platform without SDL's window shows its own way (the browser's
+// canvas). SDL itself stays behind this header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Scene;
+class SdlDrawer;
+
+class SdlFrame {
+ public:
+  // Null, with a one-line reason in *error, when the frame or its renderer cannot be made.
+  static std::unique_ptr<SdlFrame> create(int width, int height, std::string* error);
+  SdlFrame(const SdlFrame&) = delete;
+  SdlFrame& operator=(const SdlFrame&) = delete;
+  ~SdlFrame();
+
+  // Draws the scene over the whole frame.
+  void draw(const Scene& scene);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The drawn pixels as 32-bit words 0xAARRGGBB, rows from the top, stride() words a row.
+  const uint32_t* pixels() const;
+  int stride() const;
+  SdlDrawer& drawer() { return *drawer_; }
+
+ private:
+  SdlFrame() = default;
+  int width_ = 0, height_ = 0;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlDrawer> drawer_;
+};
+
+}  // namespace engine

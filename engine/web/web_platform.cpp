@@ -1,0 +1,273 @@
+#include "engine/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/audio.h"
+#include "engine/scene.h"
+#include "engine/sdl/sdl_frame.h"
+
+namespace engine {
+
+// ---- the page's side
+
+// Puts straight RGBA pixels on the canvas: a view on the module's memory, copied by the browser.
+// `draw_ms`: what drawing the frame into memory took, for the page's figures.
+EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, double draw_ms), {
+  var start = performance.now();
+  var canvas = Module['canvas'];
+  if (!Module.nogginContext) Module.nogginContext = canvas.getContext('2d', {alpha: false});
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
+  Module.nogginContext.putImageData(new ImageData(pixels, w, h), 0, 0);
+  if (Module['onFrame']) Module['onFrame'](w, h, draw_ms, performance.now() - start);
+});
+
+EM_JS(void, noggin_keep_awake, (int on), {
+  if (Module['keepAwake']) Module['keepAwake'](!!on);
+});
+
+// Sound: one AudioContext (made by the page, resumed on the first touch's end), one buffer per
+// clip, one source per playing voice.
+EM_JS(void, noggin_audio_clip, (double id, const int16_t* samples, int count, int rate), {
+  var audio = Module['audio'];
+  if (!audio) return;
+  var buffer = audio.context.createBuffer(1, Math.max(count, 1), rate);
+  var data = buffer.getChannelData(0);
+  for (var i = 0; i < count; ++i) data[i] = HEAP16[(samples >> 1) + i] / 32768;
+  audio.clips.set(id, buffer);
+});
+
+EM_JS(void, noggin_audio_play, (double voice, double clip, float volume, int loop), {
+  var audio = Module['audio'];
+  if (!audio) return;
+  var old = audio.voices.get(voice);
+  if (old) { try { old.source.stop(); } catch (e) {} }
+  var source = audio.context.createBufferSource();
+  source.buffer = audio.clips.get(clip);
+  source.loop = !!loop;
+  var gain = audio.context.createGain();
+  gain.gain.value = volume;
+  source.connect(gain).connect(audio.master);
+  var entry = {source: source, gain: gain};
+  source.onended = function() { if (audio.voices.get(voice) === entry) audio.voices.delete(voice); };
+  audio.voices.set(voice, entry);
+  source.start();
+  audio.plays++;
+});
+
+EM_JS(void, noggin_audio_stop, (double voice), {
+  var audio = Module['audio'];
+  if (!audio) return;
+  var v = audio.voices.get(voice);
+  if (v) { try { v.source.stop(); } catch (e) {} audio.voices.delete(voice); }
+});
+
+EM_JS(void, noggin_audio_voice_volume, (double voice, float volume), {
+  var audio = Module['audio'];
+  var v = audio && audio.voices.get(voice);
+  if (v) v.gain.gain.value = volume;
+});
+
+EM_JS(void, noggin_audio_volume, (float volume), {
+  if (Module['audio']) Module['audio'].master.gain.value = volume;
+});
+
+class WebAudioSink final : public AudioSink {
+ public:
+  void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override {
+    if (!clip) return;
+    if (uploaded_.insert(clip->id).second)
+      noggin_audio_clip(double(clip->id), clip->samples.data(), int(clip->samples.size()),
+                        clip->sample_rate);
+    noggin_audio_play(double(voice), double(clip->id), volume, loop ? 1 : 0);
+  }
+  void stop(uint64_t voice) override { noggin_audio_stop(double(voice)); }
+  void set_voice_volume(uint64_t voice, float volume) override {
+    noggin_audio_voice_volume(double(voice), volume);
+  }
+  void set_master_volume(float volume) override { noggin_audio_volume(volume); }
+
+ private:
+  std::unordered_set<uint64_t> uploaded_;
+};
+
+// ---- events
+
+namespace {
+
+Key key_of(const char* code) {
+  struct Name {
+    const char* code;
+    Key key;
+  };
+  static const Name names[] = {
+      {"KeyA", Key::A},         {"KeyD", Key::D},         {"KeyI", Key::I},
+      {"KeyJ", Key::J},         {"KeyK", Key::K},         {"KeyL", Key::L},
+      {"KeyP", Key::P},         {"KeyS", Key::S},         {"KeyW", Key::W},
+      {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down}, {"Space", Key::Space},    {"Escape", Key::Escape},
+      {"Enter", Key::Return},   {"F11", Key::F11},        {"Tab", Key::Tab},
+  };
+  for (const Name& n : names)
+    if (std::strcmp(n.code, code) == 0) return n.key;
+  return Key::Unknown;
+}
+
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* e, void* user) {
+  auto* p = static_cast<WebPlatform*>(user);
+  PointerPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerPhase::Down
+                       : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerPhase::Move
+                                                            : PointerPhase::Up;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    p->pending().pointers.push_back(
+        {phase, int64_t(t.identifier), p->to_frame(double(t.targetX), double(t.targetY))});
+  }
+  // No mouse events made up from the touches, no scrolling or zooming of the page.
+  return EM_TRUE;
+}
+
+EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  auto* p = static_cast<WebPlatform*>(user);
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && !(e->buttons & 1)) return EM_FALSE;
+  PointerPhase phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerPhase::Down
+                       : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+  p->pending().pointers.push_back(
+      {phase, -1, p->to_frame(double(e->targetX), double(e->targetY))});
+  return EM_TRUE;
+}
+
+EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  auto* p = static_cast<WebPlatform*>(user);
+  Key k = key_of(e->code);
+  if (k == Key::Unknown) return EM_FALSE;
+  p->pending().keys.push_back({k, type == EMSCRIPTEN_EVENT_KEYDOWN, bool(e->repeat), bool(e->altKey)});
+  return EM_TRUE;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  // A hidden page is as a window that lost the focus: the match pauses.
+  if (e->hidden) static_cast<WebPlatform*>(user)->pending().focus_lost = true;
+  return EM_FALSE;
+}
+
+
+}  // namespace
+
+// ---- the platform
+
+std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std::string* error) {
+  std::unique_ptr<WebPlatform> p(new WebPlatform());
+  p->canvas_ = canvas;
+  p->fit_canvas();
+  if (p->width_ <= 0 || p->height_ <= 0) {
+    if (error) *error = "no canvas " + canvas + " with a size to draw on";
+    return nullptr;
+  }
+  p->frame_ = SdlFrame::create(p->width_, p->height_, error);
+  if (!p->frame_) return nullptr;
+  p->audio_ = std::make_unique<WebAudioSink>();
+  const char* c = p->canvas_.c_str();
+  void* u = p.get();
+  emscripten_set_touchstart_callback(c, u, EM_FALSE, on_touch);
+  emscripten_set_touchmove_callback(c, u, EM_FALSE, on_touch);
+  emscripten_set_touchend_callback(c, u, EM_FALSE, on_touch);
+  emscripten_set_touchcancel_callback(c, u, EM_FALSE, on_touch);
+  emscripten_set_mousedown_callback(c, u, EM_FALSE, on_mouse);
+  emscripten_set_mousemove_callback(c, u, EM_FALSE, on_mouse);
+  emscripten_set_mouseup_callback(c, u, EM_FALSE, on_mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_FALSE, on_key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_FALSE, on_key);
+  emscripten_set_visibilitychange_callback(u, EM_FALSE, on_visibility);
+  return p;
+}
+
+WebPlatform::~WebPlatform() {
+  const char* c = canvas_.c_str();
+  emscripten_set_touchstart_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(c, nullptr, EM_FALSE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+}
+
+bool WebPlatform::fit_canvas() {
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(canvas_.c_str(), &css_w, &css_h);
+  ratio_ = emscripten_get_device_pixel_ratio();
+  if (!(ratio_ > 0)) ratio_ = 1;
+  int w = int(std::lround(css_w * ratio_)), h = int(std::lround(css_h * ratio_));
+  if (w == width_ && h == height_) return false;
+  width_ = w;
+  height_ = h;
+  if (w > 0 && h > 0) emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
+  return true;
+}
+
+Vec2 WebPlatform::to_frame(double css_x, double css_y) const {
+  return {float(css_x * ratio_), float(double(height_) - css_y * ratio_)};
+}
+
+void WebPlatform::poll(Input& input) {
+  for (const PointerInput& p : pending_.pointers) input.push_pointer(p.phase, p.id, p.position);
+  for (const KeyEvent& k : pending_.keys) input.push_key(k.key, k.down, k.repeat, k.alt);
+  if (pending_.focus_lost) input.push_focus_lost();
+  pending_ = {};
+  // A turned phone or a resized window: the next frame is drawn at the new size.
+  if (fit_canvas() && width_ > 0 && height_ > 0) {
+    std::string error;
+    std::unique_ptr<SdlFrame> f = SdlFrame::create(width_, height_, &error);
+    if (f) frame_ = std::move(f);
+  }
+}
+
+Vec2 WebPlatform::frame_size() const {
+  if (!frame_) return {float(width_), float(height_)};
+  return {float(frame_->width()), float(frame_->height())};
+}
+
+int64_t WebPlatform::now_ns() const { return int64_t(emscripten_get_now() * 1e6); }
+
+void WebPlatform::present(Scene& scene) {
+  if (!frame_) return;
+  double start = emscripten_get_now();
+  frame_->draw(scene);
+  int w = frame_->width(), h = frame_->height(), stride = frame_->stride();
+  rgba_.resize(size_t(w) * size_t(h));
+  const uint32_t* src = frame_->pixels();
+  // 0xAARRGGBB words to the bytes R, G, B, A (memory is little-endian), always opaque.
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = src + size_t(y) * size_t(stride);
+    uint32_t* d = rgba_.data() + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = s[x];
+      d[x] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+    }
+  }
+  noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h,
+                   emscripten_get_now() - start);
+}
+
+AudioSink* WebPlatform::audio_sink() { return audio_.get(); }
+
+bool WebPlatform::save_screenshot(const std::string&) { return false; }
+
+void WebPlatform::set_keep_awake(bool on) {
+  if (on == keep_awake_) return;
+  keep_awake_ = on;
+  noggin_keep_awake(on ? 1 : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The platform in a browser page (emscripten's html5 API): the canvas sized to the device's
+// pixels, touches (several fingers at once), the mouse and keys, the page's visibility, the Web
+// Audio API for sound, and frames drawn by the drawer into memory and put on the canvas. The
+// page's own script (web/shell) unlocks sound and asks for fullscreen on the first touch.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/platform.h"
+
+namespace engine {
+
+class SdlFrame;
+class WebAudioSink;
+
+class WebPlatform final : public Platform {
+ public:
+  // `canvas`: the canvas element's selector ("#canvas"). Null with a reason on failure.
+  static std::unique_ptr<WebPlatform> create(const std::string& canvas, std::string* error);
+  ~WebPlatform() override;
+
+  void poll(Input& input) override;
+  Vec2 frame_size() const override;
+  int64_t now_ns() const override;
+  void present(Scene& scene) override;
+  AudioSink* audio_sink() override;
+  bool draws() const override { return true; }
+  bool save_screenshot(const std::string& path) override;
+
+  // Holds the screen awake (the Screen Wake Lock API) while on.
+  void set_keep_awake(bool on);
+  // The canvas's size in device pixels, as last measured.
+  int pixel_width() const { return width_; }
+  int pixel_height() const { return height_; }
+  double pixel_ratio() const { return ratio_; }
+
+  // Events as the page's handlers turn them into the game's (public for the handlers).
+  struct Pending {
+    std::vector<PointerInput> pointers;
+    std::vector<KeyEvent> keys;
+    bool focus_lost = false;
+  };
+  Pending& pending() { return pending_; }
+  // CSS pixels of the canvas to the frame's pixels (origin bottom-left, y upward).
+  Vec2 to_frame(double css_x, double css_y) const;
+
+ private:
+  WebPlatform() = default;
+  // Measures the canvas and matches its pixels to it; true when the size changed.
+  bool fit_canvas();
+
+  std::string canvas_;
+  int width_ = 0, height_ = 0;
+  double ratio_ = 1;
+  std::unique_ptr<SdlFrame> frame_;
+  std::vector<uint32_t> rgba_;
+  std::unique_ptr<WebAudioSink> audio_;
+  Pending pending_;
+  bool keep_awake_ = false;
+};
+
+}  // namespace engine

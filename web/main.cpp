@@ -1,0 +1,112 @@
+// build-web/site/noggin.js: the game in a browser page (the page passes its query as the command
+// line: ?seed=5&trace=1), or under node with the usual command line, headless.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/options.h"
+#include "app/run.h"
+#include "engine/engine.h"
+#include "engine/web/web_platform.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// The folder the page keeps in the browser's storage (IndexedDB), mounted before main runs.
+constexpr const char* kPrefs = "/prefs/";
+
+// Writes what is in the stored folder back to the browser's storage.
+EM_JS(void, noggin_store_prefs, (), {
+  if (Module['storePrefs']) Module['storePrefs']();
+});
+
+struct Page {
+  std::unique_ptr<app::Session> session;
+  engine::WebPlatform* platform = nullptr;
+  std::filesystem::file_time_type settings_written{};
+  bool done = false;
+};
+
+// Stores the settings when their file has been written since the last look.
+void store_settings_when_written(Page& page) {
+  const auto& path = page.session->engine->settings().path();
+  if (path.empty()) return;
+  std::error_code ec;
+  auto t = std::filesystem::last_write_time(path, ec);
+  if (ec || t == page.settings_written) return;
+  page.settings_written = t;
+  noggin_store_prefs();
+}
+
+EM_BOOL frame(double time_ms, void* user) {
+  Page& page = *static_cast<Page*>(user);
+  engine::Engine& eng = *page.session->engine;
+  eng.run_drawn_frame(int64_t(time_ms * 1e6));
+  // Kept awake while a match is on the screen.
+  page.platform->set_keep_awake(eng.has_active_scene() &&
+                                eng.scene().name() == scenes::kGame);
+  store_settings_when_written(page);
+  if (!eng.quit_requested() && eng.has_active_scene()) return EM_TRUE;
+  page.platform->set_keep_awake(false);
+  app::finish(*page.session);
+  page.done = true;
+  EM_ASM({ if (Module['onQuit']) Module['onQuit'](); });
+  return EM_FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::Options options;
+  app::ParseResult parsed = app::parse_options(args, options);
+  if (parsed.status == app::ParseStatus::Help) {
+    std::fputs(app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.status == app::ParseStatus::Error) {
+    std::fprintf(stderr, "noggin: %s\n", parsed.error.c_str());
+    return 2;
+  }
+
+  engine::WebPlatform* web = nullptr;
+  app::PlatformHooks hooks;
+  hooks.make_platform = [&web](const app::Options& o, std::string* error)
+      -> std::unique_ptr<engine::Platform> {
+    if (o.headless)
+      return std::make_unique<engine::NullPlatform>(engine::Vec2{float(o.width), float(o.height)});
+    std::unique_ptr<engine::WebPlatform> p = engine::WebPlatform::create("#canvas", error);
+    web = p.get();
+    return p;
+  };
+  hooks.pref_path = [] {
+    std::error_code ec;
+    return std::filesystem::is_directory(kPrefs, ec) ? std::string(kPrefs) : std::string();
+  };
+
+  int status = 0;
+  std::unique_ptr<app::Session> session = app::start(options, hooks, &status);
+  if (!session) return status;
+  if (options.headless) {
+    // Headless (node, or a page asked for it): every tick at once, then the exit status.
+    session->engine->run();
+    return app::finish(*session);
+  }
+  // In the page: one drawn frame per display refresh, driven by the browser.
+  auto* page = new Page();
+  page->session = std::move(session);
+  page->platform = web;
+  std::error_code ec;
+  const auto& settings = page->session->engine->settings().path();
+  if (!settings.empty()) page->settings_written = std::filesystem::last_write_time(settings, ec);
+  emscripten_request_animation_frame_loop(frame, page);
+  // main ends here, the game does not: the frames keep it going.
+  emscripten_exit_with_live_runtime();
+  return 0;
+}

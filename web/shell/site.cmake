@@ -1,0 +1,11 @@
+# Finishes the served site after a build: the service worker's cache version is a digest of
+# the site's files, so that every build that changes any of them is a new version.
+#   cmake -DSITE=DIR -DSHELL=DIR -P site.cmake
+set(version "")
+foreach(f index.html page.js noggin.js noggin.wasm noggin.data manifest.webmanifest icon-192.png icon-512.png)
+  file(SHA256 "${SITE}/${f}" h)
+  string(APPEND version "${h}")
+endforeach()
+string(SHA256 version "${version}")
+string(SUBSTRING "${version}" 0 16 NOGGIN_SITE_VERSION)
+configure_file("${SHELL}/sw.js.in" "${SITE}/sw.js" @ONLY)
