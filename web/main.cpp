@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/ui.h"
 #include "app/run.h"
 #include "engine/engine.h"
 #include "engine/web/web_platform.h"
@@ -32,6 +33,8 @@ struct Page {
   std::filesystem::file_time_type settings_written{};
   bool done = false;
 };
+
+Page* the_page = nullptr;
 
 // Stores the settings when their file has been written since the last look.
 void store_settings_when_written(Page& page) {
@@ -61,6 +64,60 @@ EM_BOOL frame(double time_ms, void* user) {
 }
 
 }  // namespace
+
+// The running scene's object at `path`: a name, or a child of one as "Parent/Child" (the settings
+// rows share their buttons' names). Null when there is none.
+static engine::Object* object_at(const std::string& path) {
+  if (!the_page || !the_page->session->engine->has_active_scene()) return nullptr;
+  engine::Scene& scene = the_page->session->engine->scene();
+  engine::Object* o = nullptr;
+  for (size_t at = 0;;) {
+    size_t slash = path.find('/', at);
+    std::string name = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    o = o ? o->find_child(name) : scene.find(name);
+    if (!o || slash == std::string::npos) return o;
+    at = slash + 1;
+  }
+}
+
+// For the page's tests (Module.ccall): where an active UI object is, in CSS pixels from the
+// canvas's top-left corner, as {"x":..,"y":..,"w":..,"h":..}, or "null".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_rect(const char* path) {
+  static std::string out;
+  out = "null";
+  engine::Object* o = object_at(path);
+  if (!o || !o->active_in_hierarchy() || !o->transform().is_rect()) return out.c_str();
+  engine::Rect r = engine::screen_rect(*o);
+  double k = the_page->platform->pixel_ratio();
+  double frame_h = the_page->session->engine->screen_size().y;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}",
+                r.x_min() / k, (frame_h - r.y_max()) / k, r.width / k, r.height / k);
+  out = buf;
+  return out.c_str();
+}
+
+// An object's position in the world, as [x,y], or "null".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_position(const char* path) {
+  static std::string out;
+  out = "null";
+  if (engine::Object* o = object_at(path)) {
+    engine::Vec3 p = o->transform().position();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.4f,%.4f]", double(p.x), double(p.y));
+    out = buf;
+  }
+  return out.c_str();
+}
+
+// The text an object's label shows; empty when it has none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_text(const char* path) {
+  static std::string out;
+  out.clear();
+  engine::Object* o = object_at(path);
+  if (auto* t = o ? o->get_component<engine::UIText>() : nullptr) out = t->text;
+  return out.c_str();
+}
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -102,6 +159,7 @@ int main(int argc, char** argv) {
   auto* page = new Page();
   page->session = std::move(session);
   page->platform = web;
+  the_page = page;
   std::error_code ec;
   const auto& settings = page->session->engine->settings().path();
   if (!settings.empty()) page->settings_written = std::filesystem::last_write_time(settings, ec);
