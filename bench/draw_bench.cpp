@@ -268,6 +268,7 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)
     ->Args({1280, 720})
+    ->Args({2340, 1080})  // a phone's landscape screen, as the browser version is measured
     ->Args({3840, 2160})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

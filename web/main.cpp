@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
   if (options.headless) {
     // Headless (node, or a page asked for it): every tick at once, then the exit status.
     session->engine->run();
-    return app::finish(*session);
+    int end = app::finish(*session);
+    EM_ASM({ if (Module['onQuit']) Module['onQuit'](); });
+    return end;
   }
   // In the page: one drawn frame per display refresh, driven by the browser.
   auto* page = new Page();

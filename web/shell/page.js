@@ -21,7 +21,7 @@
   window.nogginTrace = [];
   // What the page did, for a look from outside (the browser tests read it).
   var state = window.noggin = { frames: 0, width: 0, height: 0, wakeLock: false, unlocked: false,
-                                quit: false, prefsStored: 0, drawMs: 0, putMs: 0 };
+                                quit: false, prefsStored: 0, prefsPending: false, drawMs: 0, putMs: 0 };
 
   // Sound: the context starts suspended and is resumed on the first touch's end (a touchstart
   // does not count as the user's permission; its end, a click or a key does).
@@ -73,18 +73,21 @@
     if (!document.hidden) holdAwake();
     else storePrefs();
   });
+  window.addEventListener('pagehide', function () { storePrefs(); });
 
   // Settings live in /prefs, kept in IndexedDB: read before the game starts, written after
   // every change (the game says when).
   var storing = false, storeAgain = false;
   function storePrefs() {
     if (typeof FS === 'undefined' || !FS.syncfs) return;
+    state.prefsPending = true;
     if (storing) { storeAgain = true; return; }
     storing = true;
     FS.syncfs(false, function () {
       storing = false;
       state.prefsStored++;
       if (storeAgain) { storeAgain = false; storePrefs(); }
+      else state.prefsPending = false;
     });
   }
 
@@ -117,6 +120,8 @@
     // Each drawn frame: its size, and the milliseconds spent drawing it into memory and
     // putting it on the canvas.
     onFrame: function (w, h, drawMs, putMs) {
+      // Milliseconds from the navigation's start to the first frame on the canvas.
+      if (!state.frames) state.firstFrameMs = performance.now();
       state.frames++;
       state.width = w;
       state.height = h;

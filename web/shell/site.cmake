@@ -2,7 +2,7 @@
 # the site's files, so that every build that changes any of them is a new version.
 #   cmake -DSITE=DIR -DSHELL=DIR -P site.cmake
 set(version "")
-foreach(f index.html page.js noggin.js noggin.wasm noggin.data manifest.webmanifest icon-192.png icon-512.png)
+foreach(f index.html page.js noggin.js noggin.wasm manifest.webmanifest icon-192.png icon-512.png)
   file(SHA256 "${SITE}/${f}" h)
   string(APPEND version "${h}")
 endforeach()

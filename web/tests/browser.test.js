@@ -77,9 +77,11 @@ test('every settings row steps on a tap; the stored level comes back after a rel
   const rows = [['RowTime', 'TimeMinutes'], ['RowScore', 'ScoreLimit'], ['RowArena', 'FieldIndex'],
                 ['RowAvatar', 'selectedAvatar'], ['RowLevel', 'BotLevel']];
   const values = {};
+  let stored = 0;
   for (const [row, key] of rows) {
     const before = await p.text(`${row}/Value`);
     const from = (await p.trace()).length;
+    stored = await p.value('noggin.prefsStored');
     await p.tapObject(`${row}/Next`);
     const e = await p.untilEvent((x) => x.event === 'setting' && x.key === key, `${key} stored`,
                                  { from, timeout: 5000 });
@@ -88,9 +90,8 @@ test('every settings row steps on a tap; the stored level comes back after a rel
                   `${row} showing its next value`, 5000);
   }
   const level = await p.text('RowLevel/Value');
-  // The settings reach the browser's storage, and survive a reload.
-  await p.until('noggin.prefsStored > 0', 'the settings stored', 5000);
-  await sleep(300);
+  // Each change reaches the browser's storage by itself, and survives a reload.
+  await p.until(`noggin.prefsStored > ${stored} && !noggin.prefsPending`, 'the settings stored', 5000);
   await p.page.reload();
   await menu(p);
   const file = await p.value('FS.readFile("/prefs/settings.ini", {encoding: "utf8"})');
@@ -173,44 +174,75 @@ test('the manifest makes the game installable; once cached it starts with the se
   await p.page.close();
 });
 
-// The same seed and input give the same match in every build: run here in the page, headless in
-// the page, under node, and natively when the desktop build is at hand ($NOGGIN_NATIVE).
+// The same seed and input give the same match in every build: a script of touches (aimed with the
+// trace's controls event) played headless in the page (?input=URL), under node and natively
+// when the desktop build is at hand ($NOGGIN_NATIVE); and drawn in the page on the real clock.
 test('a seeded scripted minute traces the same on every run, in Chromium, node and natively', async () => {
-  const run = ['--seed', '20', '--scene', 'Game', '--autoplay', '--seconds', '60'];
   const lines = (out) => out.split('\n').filter((l) => l.startsWith('{'));
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'noggin-same-'));
+  // Every run starts from no settings (a match stores its records there).
+  let runs = 0;
   const nodeRun = (args) => lines(execFileSync(process.execPath,
-    ['--no-experimental-fetch', 'noggin.js', '--headless', '--settings', '/tmp/d.ini', ...args, '--trace', '-'],
-    { cwd: SITE, maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] }).toString());
+    ['--no-experimental-fetch', path.join(SITE, 'noggin.js'), '--headless',
+     '--settings', `node-${++runs}.ini`, ...args, '--trace', '-'],
+    { cwd: tmp, maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] }).toString());
   const pageRun = async (query) => {
     const p = await open(query);
     await p.until('window.noggin && noggin.quit || window.nogginTrace.some((l) => l.includes(\'"summary"\'))',
                   'the end of the run', 120000);
+    await sleep(200);
     const trace = await p.value('window.nogginTrace');
+    assert.deepEqual(p.errors, []);
     await p.page.close();
     return trace;
   };
-  const query = '?headless&settings=/tmp/d.ini&trace=1&' +
-                'seed=20&scene=Game&autoplay&seconds=60';
-  const first = await pageRun(query);
-  assert.ok(first.some((l) => l.includes('"goal"')), 'a match with goals in it');
-  assert.deepEqual(await pageRun(query), first, 'the same in Chromium on a second run');
-  assert.deepEqual(nodeRun(run), first, 'the same under node');
-  if (process.env.NOGGIN_NATIVE) {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'noggin-native-'));
-    try {
-      const out = execFileSync(process.env.NOGGIN_NATIVE,
-        ['--headless', '--settings', path.join(dir, 'd.ini'), ...run, '--trace', '-'],
-        { maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
-      assert.deepEqual(lines(out), first, 'the same natively, line for line');
-    } finally {
-      fs.rmSync(dir, { recursive: true, force: true });
+  try {
+    // Walks both ways, jumps, headers and shots, at the controls' places in a 1280x720 frame.
+    const controls = nodeRun(['--scene', 'Game', '--frames', '2']).map((l) => JSON.parse(l))
+      .find((e) => e.event === 'controls').items;
+    const at = (name) => {
+      const r = controls.find((i) => i.name === name);
+      return { x: Math.round(r.x + r.w / 2), y: Math.round(r.y + r.h / 2) };
+    };
+    const script = [];
+    const touch = (frame, type, id, p) => script.push(JSON.stringify({ frame, type, id, ...p }));
+    const tap = (frame, id, p) => { touch(frame, 'down', id, p); touch(frame + 4, 'up', id, p); };
+    tap(10, 1, at('TutorialDismiss'));
+    const joy = at('Joystick');
+    for (let f = 300, k = 0; f < 3500; f += 120, ++k) {
+      const side = k % 3 === 2 ? -1 : 1;
+      touch(f, 'down', 1, joy);
+      touch(f + 2, 'move', 1, { x: side > 0 ? 1200 : 20, y: joy.y });
+      tap(f + 20 + (k % 4) * 10, 2, at(['Jump', 'HeadKick', 'Shoot', 'AirShoot'][k % 4]));
+      touch(f + 90, 'up', 1, { x: side > 0 ? 1200 : 20, y: joy.y });
     }
+    script.push(JSON.stringify({ frame: 3600, type: 'end' }));
+    const text = script.join('\n') + '\n';
+    fs.writeFileSync(path.join(tmp, 'script.jsonl'), text);
+    server.extra['/script.jsonl'] = text;
+    const query = '?headless&settings=/tmp/d.ini&trace=1&seed=20&scene=Game&input=script.jsonl';
+    // (Each page run has a file system of its own: /tmp/d.ini is new every time.)
+    const first = await pageRun(query);
+    const second = await pageRun(query);
+    assert.ok(first.some((l) => l.includes('"goal"')), 'a minute with goals in it');
+    assert.ok(first.some((l) => l.includes('"jump"') && l.includes('"player"')), 'the player jumps');
+    assert.deepEqual(second, first, 'the same in Chromium on a second run');
+    const run = ['--seed', '20', '--scene', 'Game', '--input', 'script.jsonl'];
+    assert.deepEqual(nodeRun(run), first, 'the same under node');
+    if (process.env.NOGGIN_NATIVE) {
+      const out = execFileSync(process.env.NOGGIN_NATIVE,
+        ['--headless', '--settings', 'native.ini', ...run, '--trace', '-'],
+        { cwd: tmp, maxBuffer: 1 << 26, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+      assert.deepEqual(lines(out), first, 'the same natively, line for line');
+    }
+    // Drawn in the page on the real clock, the ticks come as the frames allow: the match is still
+    // the one a headless run of the same frame size plays.
+    const drawn = await pageRun('?settings=/tmp/d.ini&trace=1&seed=20&scene=Game&autoplay&seconds=8');
+    const headless = nodeRun(['--seed', '20', '--scene', 'Game', '--autoplay', '--seconds', '8',
+                              '--window', '2340x1080']);
+    const body = (t) => t.filter((l) => !l.includes('"event":"start"'));
+    assert.deepEqual(body(drawn), body(headless));
+  } finally {
+    fs.rmSync(tmp, { recursive: true, force: true });
   }
-  // Drawn in the page on the real clock, the ticks come as frames allow: the match is still the
-  // one a headless run of the same frame size plays.
-  const drawn = await pageRun('?settings=/tmp/d.ini&trace=1&seed=20&scene=Game&autoplay&seconds=8');
-  const headless = nodeRun(['--seed', '20', '--scene', 'Game', '--autoplay', '--seconds', '8',
-                            '--window', '2340x1080']);
-  const body = (t) => t.filter((l) => !l.includes('"event":"start"'));
-  assert.deepEqual(body(drawn), body(headless));
 });

@@ -17,7 +17,8 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `dir` on 127.0.0.1 at a free port (or the given one); extra files by URL path.
+// Serves `dir` on 127.0.0.1 at a free port (or the given one); `extra` holds more files by URL
+// path (the returned server's `extra`, which tests may add to).
 function serve(dir = SITE, { port = 0, extra = {} } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
@@ -45,6 +46,7 @@ function serve(dir = SITE, { port = 0, extra = {} } = {}) {
     resolve({
       port: p,
       url: `http://127.0.0.1:${p}/`,
+      extra,
       close: () => new Promise((done) => { for (const s of sockets) s.destroy(); server.close(done); }),
     });
   }));
