@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -30,20 +32,26 @@ EM_JS(void, noggin_store_prefs, (), {
 struct Page {
   std::unique_ptr<app::Session> session;
   engine::WebPlatform* platform = nullptr;
-  std::filesystem::file_time_type settings_written{};
+  std::string settings_stored;  // the settings file as last handed to the browser's storage
   bool done = false;
 };
 
 Page* the_page = nullptr;
 
-// Stores the settings when their file has been written since the last look.
+// The whole of a small file; empty when it cannot be read.
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Stores the settings when their file has changed since the last look. (Its time stamp tells
+// whole seconds only here, so its contents are compared: a few dozen bytes.)
 void store_settings_when_written(Page& page) {
   const auto& path = page.session->engine->settings().path();
   if (path.empty()) return;
-  std::error_code ec;
-  auto t = std::filesystem::last_write_time(path, ec);
-  if (ec || t == page.settings_written) return;
-  page.settings_written = t;
+  std::string now = contents(path);
+  if (now == page.settings_stored) return;
+  page.settings_stored = std::move(now);
   noggin_store_prefs();
 }
 
@@ -162,9 +170,8 @@ int main(int argc, char** argv) {
   page->session = std::move(session);
   page->platform = web;
   the_page = page;
-  std::error_code ec;
   const auto& settings = page->session->engine->settings().path();
-  if (!settings.empty()) page->settings_written = std::filesystem::last_write_time(settings, ec);
+  if (!settings.empty()) page->settings_stored = contents(settings);
   emscripten_request_animation_frame_loop(frame, page);
   // main ends here, the game does not: the frames keep it going.
   emscripten_exit_with_live_runtime();
