@@ -59,6 +59,8 @@ EM_BOOL frame(double time_ms, void* user) {
   Page& page = *static_cast<Page*>(user);
   engine::Engine& eng = *page.session->engine;
   eng.run_drawn_frame(int64_t(time_ms * 1e6));
+  // The page's trace lines as they happen (?trace=1 collects them), not a buffer's worth later.
+  eng.trace().flush();
   // Kept awake while a match is on the screen.
   page.platform->set_keep_awake(eng.has_active_scene() &&
                                 eng.scene().name() == scenes::kGame);
