@@ -8,7 +8,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { SITE, serve, launch, phonePage, sleep } = require('./harness');
+const { SITE, PHONE, serve, launch, phonePage, sleep } = require('./harness');
 
 let server, browser;
 before(async () => {
@@ -245,4 +245,24 @@ test('a seeded scripted minute traces the same on every run, in Chromium, node a
   } finally {
     fs.rmSync(tmp, { recursive: true, force: true });
   }
+});
+
+test('held upright, the phone shows the turn card over a held match; turned back, play goes on', async () => {
+  const p = await menu();
+  await kickOff(p);
+  await sleep(500);
+  await p.page.setViewport({ ...PHONE, width: 360, height: 780, isLandscape: false });
+  await p.untilRect('TurnDeviceCard', 5000);
+  await p.until('noggin.width === 1080 && noggin.height === 2340', 'an upright frame of every device pixel', 5000);
+  const held = await p.position('Ball');
+  await sleep(700);
+  assert.deepEqual(await p.position('Ball'), held, 'nothing moves under the card');
+  if (process.env.NOGGIN_SHOT_DIR) await p.page.screenshot({ path: `${process.env.NOGGIN_SHOT_DIR}/upright.png` });
+  await p.page.setViewport(PHONE);
+  await p.until('noggin.width === 2340 && noggin.height === 1080', 'a landscape frame again', 5000);
+  assert.equal(await p.rect('TurnDeviceCard'), null);
+  await sleep(500);
+  assert.notDeepEqual(await p.position('Ball'), held, 'the match goes on');
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
 });
