@@ -90,15 +90,22 @@ void SoundSource::play() {
   playing_clip_ = clip_;
   playing_ = true;
   end_ticks_ = engine::time().unscaled_ticks() + Time::to_ticks(clip_->length());
-  a.count_play();
   a.voice_started(voice_, bus, volume);
+  if (a.silent()) return;
+  a.count_play();
   if (a.sink()) a.sink()->play(voice_, clip_, a.voice_level(bus, volume), loop);
+}
+
+void SoundSource::resound() {
+  if (!loop || !is_playing() || !clip_ || voice_ == 0) return;
+  Audio& a = engine::audio();
+  if (!a.silent() && a.sink()) a.sink()->play(voice_, clip_, a.voice_level(bus, volume), loop);
 }
 
 void SoundSource::stop() {
   if (playing_ && voice_ != 0) {
     Audio& a = engine::audio();
-    if (a.sink()) a.sink()->stop(voice_);
+    if (a.sink() && !a.silent()) a.sink()->stop(voice_);
   }
   playing_ = false;
 }

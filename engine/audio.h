@@ -65,6 +65,10 @@ class Audio {
   float voice_level(SoundBus bus, float volume) const { return volume * bus_volume(bus); }
 
   void set_sink(AudioSink* sink);
+  // While silent, sources keep their state (playing, for how long) but nothing is heard or
+  // counted: a scene run again for a replay makes no sound.
+  void set_silent(bool on) { silent_ = on; }
+  bool silent() const { return silent_; }
   AudioSink* sink() const { return sink_; }
   uint64_t next_voice() { return ++voices_; }
   // Sounds started so far (a count tests can read).
@@ -85,6 +89,7 @@ class Audio {
   float master_volume_ = 1;
   bool muted_ = false;
   bool player_muted_ = false;
+  bool silent_ = false;
   float bus_volume_[size_t(SoundBus::Count)] = {1, 1};
   std::vector<Voice> sounding_;
   uint64_t voices_ = 0;
@@ -108,6 +113,8 @@ class SoundSource : public ComponentOf<SoundSource> {
   void play();
   void stop();
   bool is_playing() const;
+  // A loop that is playing is started on the sink again (after the sink heard nothing of it).
+  void resound();
   // What the source last started (tests).
   const ClipPtr& playing_clip() const { return playing_clip_; }
 

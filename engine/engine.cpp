@@ -10,6 +10,17 @@ namespace engine {
 
 Engine* Engine::current_ = nullptr;
 
+// A replay being shown: its request, where it is, and what it must bring back.
+struct Engine::ReplayState {
+  ReplayRequest request;
+  size_t pass = 0;
+  int64_t tick = 0;      // the next tick shown
+  int64_t live_tick = 0; // the tick the replay was asked at
+  uint64_t live_loads = 0;
+  int64_t backlog = 0;   // real time owed to the pass, as the frame loop counts it
+  InputFrame later;      // what the machine queued meanwhile that play must still get
+};
+
 Engine::Engine(EngineConfig config, Platform* platform) : random_(config.seed) {
   if (current_) {
     std::fprintf(stderr, "fatal: only one engine may run at a time\n");
@@ -59,6 +70,11 @@ void Engine::do_load(const std::string& name) {
   // The old scene goes first: every reference into it reads as none from here on.
   close_scene();
   time_.mark_scene_load();
+  // A load drops a replay asked for in the same tick (the scene it was of is gone).
+  pending_replay_.reset();
+  if (!rerunning_)
+    scene_log_.begin({name, time_, random_.state(), settings_->entries(), input_.held(),
+                      platform_->frame_size()});
   trace_.emit("scene", {{"name", name}});
   // A new scene starts unheld; its own card decides again.
   set_held(false);
@@ -85,6 +101,7 @@ void Engine::follow_frame_size() {
   Vec2 size = platform_->frame_size();
   if (size == frame_size_seen_ || !scene_) return;
   frame_size_seen_ = size;
+  if (!rerunning_) scene_log_.mark_resized();
   trace_.emit("resize", {{"width", int64_t(size.x)}, {"height", int64_t(size.y)}});
   refresh_canvases();
   scene_->run_frame_resized();
@@ -106,12 +123,24 @@ static constexpr int64_t kLongestGapNs = 10 * 1000000000LL;
 
 void Engine::run_frame() {
   if (!scene_) return;
+  if (replay_) {
+    run_replay_frame(0, false);
+    return;
+  }
   platform_->poll(input_);
   run_tick(true);
 }
 
 int Engine::run_drawn_frame(int64_t now_ns) {
   if (!scene_) return 0;
+  if (replay_) {
+    int64_t gap = clock_started_ ? now_ns - last_now_ns_ : 0;
+    gap = gap < 0 ? 0 : (gap > kLongestGapNs ? kLongestGapNs : gap);
+    clock_started_ = true;
+    last_now_ns_ = now_ns;
+    run_replay_frame(gap, true);
+    return 0;
+  }
   platform_->poll(input_);
   // A resize is taken up at once, held or not (turning the device back ends a hold).
   follow_frame_size();
@@ -166,13 +195,18 @@ void Engine::draw() {
 }
 
 void Engine::run_tick(bool draw_it) {
-  for (auto& hook : hooks_) hook(*this);
-  int64_t ticks = next_frame_ticks_ > 0 ? next_frame_ticks_ : Time::kFrameTicks;
-  next_frame_ticks_ = 0;
+  // A scene run again gets only its log's input: no driver, no recorder, no limit of the run.
+  if (!rerunning_)
+    for (auto& hook : hooks_) hook(*this);
+  int64_t ticks = next_frame_ticks_ > 0 && !rerunning_ ? next_frame_ticks_ : Time::kFrameTicks;
+  if (!rerunning_) next_frame_ticks_ = 0;
   time_.begin_frame(ticks);
   input_.begin_frame();
-  for (auto& hook : input_hooks_) hook(*this);
-  if (input_.quit_requested()) quit_ = true;
+  if (!rerunning_) {
+    scene_log_.add(scene_ticks(), input_.taken());
+    for (auto& hook : input_hooks_) hook(*this);
+    if (input_.quit_requested()) quit_ = true;
+  }
 
   Scene& s = *scene_;
   refresh_canvases();
@@ -199,7 +233,141 @@ void Engine::run_tick(bool draw_it) {
     pending_load_.clear();
     do_load(name);
   }
+  if (rerunning_) return;
   if (stop_ && stop_(*this)) quit_ = true;
+  if (pending_replay_ && scene_ && !quit_) begin_replay();
+}
+
+// ------------------------------------------------------------------------------- replays
+
+bool Engine::request_replay(ReplayRequest request) {
+  if (rerunning_ || replay_ || !scene_ || held_ || !pending_load_.empty() ||
+      scene_log_.resized() || request.passes.empty())
+    return false;
+  const int64_t now = scene_ticks();
+  for (const ReplayRequest::Pass& p : request.passes)
+    if (p.from < 1 || p.to < p.from || p.to > now || !(p.speed > 0)) return false;
+  pending_replay_ = std::make_unique<ReplayRequest>(std::move(request));
+  return true;
+}
+
+void Engine::begin_replay() {
+  replay_ = std::make_unique<ReplayState>();
+  replay_->request = std::move(*pending_replay_);
+  pending_replay_.reset();
+  replay_->live_tick = scene_ticks();
+  replay_->live_loads = scene_loads_;
+  replay_->later = input_.take_queued();
+  trace_.set_muted(true);
+  log_.set_muted(true);
+  rerunning_ = true;
+  // The match's sounds stop as at any change of scene; then nothing more is heard.
+  close_scene();
+  audio_.set_silent(true);
+  start_pass(0);
+}
+
+void Engine::rebuild_to(int64_t tick) {
+  const SceneStart& start = scene_log_.start();
+  settings_->begin_scratch(start.settings);
+  time_ = start.time;
+  random_.set_state(start.random);
+  input_.take_queued();
+  input_.set_held(start.held);
+  do_load(start.name);
+  for (int64_t t = 1; t <= tick && scene_; ++t) {
+    if (const InputFrame* f = scene_log_.at(t)) input_.queue(*f);
+    run_tick(false);
+  }
+}
+
+void Engine::start_pass(size_t pass) {
+  ReplayState& r = *replay_;
+  r.pass = pass;
+  const ReplayRequest::Pass& p = r.request.passes[pass];
+  rebuild_to(p.from - 1);
+  r.tick = p.from;
+  r.backlog = 0;
+  if (r.request.decorate && scene_) r.request.decorate(*scene_, int(pass));
+}
+
+void Engine::show_tick(bool draw_it) {
+  ReplayState& r = *replay_;
+  if (const InputFrame* f = scene_log_.at(r.tick)) input_.queue(*f);
+  run_tick(draw_it);
+  ++r.tick;
+  if (r.tick > r.request.passes[r.pass].to) {
+    if (r.pass + 1 < r.request.passes.size())
+      start_pass(r.pass + 1);
+    else
+      finish_replay();
+  }
+}
+
+void Engine::skip_replay() {
+  if (replay_) finish_replay();
+}
+
+void Engine::finish_replay() {
+  ReplayState& r = *replay_;
+  const ReplayRequest request = r.request;
+  // The scene once more, up to the tick the replay was asked at: play goes on from there.
+  rebuild_to(r.live_tick);
+  settings_->end_scratch();
+  audio_.set_silent(false);
+  if (scene_) scene_->for_each_component<SoundSource>([](SoundSource& s) { s.resound(); });
+  trace_.set_muted(false);
+  log_.set_muted(false);
+  rerunning_ = false;
+  scene_loads_ = r.live_loads;
+  input_.restore_queued(std::move(r.later));
+  // The real-time loop counts from the next drawn frame: the replay's time is not owed.
+  clock_started_ = false;
+  backlog_ = 0;
+  replay_.reset();
+  const int64_t base = scene_log_.start().time.frame();
+  trace_.emit("replay", {{"start", base + request.first}, {"end", base + request.last}});
+  if (replay_observer_) replay_observer_(*this, request);
+}
+
+void Engine::run_replay_frame(int64_t gap_ns, bool real_time) {
+  // The machine's input meanwhile: a press, a tap or a quit ends the replay; what was let go
+  // (and where the stick now is, a lost focus) is kept for the play that follows.
+  platform_->poll(input_);
+  InputFrame real = input_.take_queued();
+  bool skip = input_.quit_requested();
+  InputFrame& later = replay_->later;
+  for (const PointerInput& p : real.pointers) {
+    if (p.phase == PointerPhase::Down) skip = true;
+    if (p.phase == PointerPhase::Up) later.pointers.push_back(p);
+  }
+  for (const KeyEvent& k : real.keys) {
+    if (k.down && !k.repeat) skip = true;
+    if (!k.down) later.keys.push_back(k);
+  }
+  for (const PadEvent& e : real.pads) {
+    if (!e.is_axis && e.down) skip = true;
+    if (e.is_axis || !e.down) later.pads.push_back(e);
+  }
+  later.focus_lost = later.focus_lost || real.focus_lost;
+  if (skip) {
+    finish_replay();
+    return;
+  }
+  if (!real_time) {
+    show_tick(drawing_);
+    return;
+  }
+  ReplayState& r = *replay_;
+  r.backlog += int64_t(double(gap_ns) * 60 * double(r.request.passes[r.pass].speed));
+  r.backlog = std::min(r.backlog, kTickBacklog * kMaxCatchUpTicks);
+  int due = int(r.backlog / kTickBacklog);
+  const int64_t drawn_before = drawn_frames_;
+  for (int i = 0; i < due && replay_; ++i) {
+    r.backlog -= kTickBacklog;
+    show_tick(i + 1 == due);
+  }
+  if (replay_ && drawn_frames_ == drawn_before) draw();
 }
 
 int64_t steady_now_ns() {

@@ -38,6 +38,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/rewind.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/time.h"
@@ -133,6 +134,26 @@ class Engine {
   void set_drawing(bool on) { drawing_ = on; }
   bool drawing() const { return drawing_; }
 
+  // Instant replays (rewind.h). The active scene's log: how it started and what each of its
+  // ticks took up.
+  const SceneLog& scene_log() const { return scene_log_; }
+  // Ticks of the active scene run so far (1 during its first).
+  int64_t scene_ticks() const { return time_.frame() - scene_log_.start().time.frame(); }
+  // Asks for a replay, shown from the end of this tick; false when there can be none (one is
+  // showing, the scene is being run again, it was resized, a scene load is pending, or the
+  // passes lie outside the ticks run so far).
+  bool request_replay(ReplayRequest request);
+  // A replay is being shown (scene() is the scene built again for it).
+  bool replaying() const { return replay_ != nullptr; }
+  // The scene is being run again (fast, unseen) or shown for a replay: nothing it does is kept.
+  bool rerunning() const { return rerunning_; }
+  // Ends the replay now: the scene is brought back to where it was (a tap, a key do it too).
+  void skip_replay();
+  // Told after each replay (it has been shown and play is back where it was), with its request.
+  void set_replay_observer(std::function<void(Engine&, const ReplayRequest&)> f) {
+    replay_observer_ = std::move(f);
+  }
+
   Scene& scene() { return *scene_; }
   // How many scenes have been loaded so far: tells a new scene from the one before it.
   uint64_t scene_loads() const { return scene_loads_; }
@@ -155,6 +176,14 @@ class Engine {
   void follow_frame_size();
   void run_tick(bool draw);
   void draw();
+  // Replays.
+  struct ReplayState;
+  void begin_replay();
+  void rebuild_to(int64_t tick);
+  void start_pass(size_t pass);
+  void show_tick(bool draw_it);
+  void finish_replay();
+  void run_replay_frame(int64_t gap_ns, bool real_time);
 
   static Engine* current_;
   std::unique_ptr<NullPlatform> null_platform_;
@@ -188,6 +217,11 @@ class Engine {
   bool trace_failed_ = false;
   std::string trace_error_;
   uint64_t scene_loads_ = 0;
+  SceneLog scene_log_;
+  bool rerunning_ = false;
+  std::unique_ptr<ReplayRequest> pending_replay_;
+  std::unique_ptr<ReplayState> replay_;
+  std::function<void(Engine&, const ReplayRequest&)> replay_observer_;
 };
 
 // Services of the running engine, for components.

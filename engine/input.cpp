@@ -1,5 +1,6 @@
 #include "engine/input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 
@@ -81,6 +82,55 @@ void Input::push_pad_axis(PadAxis axis, float value) {
   e.axis = axis;
   e.value = value < -1 ? -1 : (value > 1 ? 1 : value);
   queued_pads_.push_back(e);
+}
+
+InputFrame Input::taken() const {
+  InputFrame f;
+  f.pointers = frame_pointers_;
+  f.keys = frame_keys_;
+  f.pads = frame_pads_;
+  f.focus_lost = focus_lost_;
+  return f;
+}
+
+void Input::queue(const InputFrame& f) {
+  queued_pointers_.insert(queued_pointers_.end(), f.pointers.begin(), f.pointers.end());
+  queued_keys_.insert(queued_keys_.end(), f.keys.begin(), f.keys.end());
+  queued_pads_.insert(queued_pads_.end(), f.pads.begin(), f.pads.end());
+  queued_focus_lost_ = queued_focus_lost_ || f.focus_lost;
+}
+
+Input::Held Input::held() const {
+  Held h;
+  std::copy(std::begin(held_), std::end(held_), h.keys);
+  std::copy(std::begin(pad_held_), std::end(pad_held_), h.pad);
+  std::copy(std::begin(pad_axis_), std::end(pad_axis_), h.axis);
+  return h;
+}
+
+void Input::set_held(const Held& h) {
+  std::copy(std::begin(h.keys), std::end(h.keys), held_);
+  std::copy(std::begin(h.pad), std::end(h.pad), pad_held_);
+  std::copy(std::begin(h.axis), std::end(h.axis), pad_axis_);
+}
+
+InputFrame Input::take_queued() {
+  InputFrame f;
+  f.pointers.swap(queued_pointers_);
+  f.keys.swap(queued_keys_);
+  f.pads.swap(queued_pads_);
+  f.focus_lost = queued_focus_lost_;
+  queued_focus_lost_ = false;
+  return f;
+}
+
+void Input::restore_queued(InputFrame f) {
+  InputFrame later = take_queued();
+  queued_pointers_ = std::move(f.pointers);
+  queued_keys_ = std::move(f.keys);
+  queued_pads_ = std::move(f.pads);
+  queued_focus_lost_ = f.focus_lost;
+  queue(later);
 }
 
 bool Input::pad_pressed(PadButton b) const {

@@ -81,6 +81,15 @@ struct PointerEvent : std::enable_shared_from_this<PointerEvent> {
 };
 using PointerEventPtr = std::shared_ptr<PointerEvent>;
 
+// Everything one tick took up, as it took it up (what a scene run again is fed).
+struct InputFrame {
+  std::vector<PointerInput> pointers;
+  std::vector<KeyEvent> keys;
+  std::vector<PadEvent> pads;
+  bool focus_lost = false;
+  bool empty() const { return pointers.empty() && keys.empty() && pads.empty() && !focus_lost; }
+};
+
 class Input {
  public:
   // Queueing, by the platform or by a driver. Safe to call at any time; taken up next frame.
@@ -115,6 +124,21 @@ class Input {
 
   // Engine side: moves the queue into this frame's view.
   void begin_frame();
+  // This frame's events; and queues a frame's events for the next frame, as they were.
+  InputFrame taken() const;
+  void queue(const InputFrame& frame);
+  // What is held (keys, pad buttons, the stick), to put back as it was.
+  struct Held {
+    bool keys[size_t(Key::Count)]{};
+    bool pad[size_t(PadButton::Count)]{};
+    float axis[size_t(PadAxis::Count)]{};
+  };
+  Held held() const;
+  void set_held(const Held& h);
+  // Takes the queue away (and gives it back): a scene run again for a replay gets only its own
+  // events, and the machine's wait for it.
+  InputFrame take_queued();
+  void restore_queued(InputFrame frame);
   // Engine side, while the scene is held: forgets the queued presses, drags and key downs (a
   // touch on the card over a held scene is no touch on the game), keeping releases, so that
   // what was held before is let go.

@@ -120,6 +120,7 @@ void Trace::flush() {
 }
 
 void Log::line(std::string_view text) {
+  if (muted_) return;
   if (echo_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
@@ -129,6 +130,7 @@ void Log::line(std::string_view text) {
 }
 
 void Log::warn(std::string_view text) {
+  if (muted_) return;
   if (echo_) {
     std::string line = one_line(text);
     std::fprintf(stderr, "warning: %s\n", line.c_str());

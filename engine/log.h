@@ -76,7 +76,10 @@ class Trace {
   void adopt(OutputFile&& out) { out_ = std::move(out); }
   // Keeps the lines in memory as well (tests).
   void set_capture(bool on) { capture_ = on; }
-  bool enabled() const { return out_.is_open() || capture_; }
+  bool enabled() const { return !muted_ && (out_.is_open() || capture_); }
+  // While muted nothing is written (a scene run again for a replay leaves no lines).
+  void set_muted(bool on) { muted_ = on; }
+  bool muted() const { return muted_; }
   void set_clock(const Time* time) { time_ = time; }
   // How many frames apart the match's "state" events come (--state-every).
   int state_every() const { return state_every_; }
@@ -89,6 +92,7 @@ class Trace {
   void clear_captured() { captured_.clear(); }
 
  private:
+  bool muted_ = false;
   OutputFile out_;
   bool capture_ = false;
   const Time* time_ = nullptr;
@@ -106,6 +110,8 @@ class Log {
   void warn(std::string_view text);
   void set_echo(bool on) { echo_ = on; }
   void set_capture(bool on) { capture_ = on; }
+  // While muted, lines and warnings go nowhere.
+  void set_muted(bool on) { muted_ = on; }
   const std::vector<std::string>& captured() const { return captured_; }
   const std::vector<std::string>& warnings() const { return warnings_; }
   void clear_captured() { captured_.clear(); warnings_.clear(); }
@@ -114,6 +120,7 @@ class Log {
   Trace* trace_;
   bool echo_ = true;
   bool capture_ = false;
+  bool muted_ = false;
   std::vector<std::string> captured_;
   std::vector<std::string> warnings_;
 };

@@ -11,6 +11,15 @@ class Random {
   explicit Random(uint64_t seed = 1) { reseed(seed); }
   void reseed(uint64_t seed);
   uint64_t seed() const { return seed_; }
+  // The generator's whole state: a copy draws what this one will.
+  struct State {
+    uint64_t state = 0, inc = 0;
+  };
+  State state() const { return {state_, inc_}; }
+  void set_state(State s) {
+    state_ = s.state;
+    inc_ = s.inc | 1u;
+  }
 
   uint32_t next_u32();
   // An integer from a up to, not including, b (uniform). Returns a when b <= a.

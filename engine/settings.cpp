@@ -244,9 +244,37 @@ void Settings::set_int(std::string_view key, int value) {
     entries_.emplace_back(k, value);
   else
     entries_[it->second].second = value;
+  if (saved_) return;  // a scratch copy: nothing traced, nothing written
   pending_.insert(std::move(k));
   if (trace_ && tracing_) trace_->emit("setting", {{"key", key}, {"value", value}});
   save();
+}
+
+void Settings::begin_scratch(std::vector<std::pair<std::string, int>> entries) {
+  if (!saved_) {
+    saved_ = std::make_unique<Saved>();
+    saved_->entries = std::move(entries_);
+    saved_->index = std::move(index_);
+    saved_->pending = std::move(pending_);
+  }
+  entries_.clear();
+  index_.clear();
+  pending_.clear();
+  for (auto& [k, v] : entries) {
+    auto [it, fresh] = index_.emplace(k, entries_.size());
+    if (fresh)
+      entries_.emplace_back(k, v);
+    else
+      entries_[it->second].second = v;
+  }
+}
+
+void Settings::end_scratch() {
+  if (!saved_) return;
+  entries_ = std::move(saved_->entries);
+  index_ = std::move(saved_->index);
+  pending_ = std::move(saved_->pending);
+  saved_.reset();
 }
 
 std::vector<std::pair<std::string, int>> Settings::peek(const fs::path& file) {

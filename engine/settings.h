@@ -57,6 +57,13 @@ class Settings {
   // Where the damaged text was put, when loading found one.
   const std::optional<std::filesystem::path>& damaged_copy() const { return damaged_copy_; }
 
+  // A scratch copy in place of the store: from `entries` on, reads and writes see only it, and
+  // nothing is traced or written, until end_scratch() brings back what was stored (a scene run
+  // again for a replay changes nothing the player keeps).
+  void begin_scratch(std::vector<std::pair<std::string, int>> entries);
+  void end_scratch();
+  bool scratch() const { return saved_ != nullptr; }
+
   // Whether writes are traced as "setting" events (on unless switched off).
   void set_tracing(bool on) { tracing_ = on; }
 
@@ -101,6 +108,12 @@ class Settings {
   bool rewrite_ = false;  // a damaged text was set aside: the store needs writing
   bool warned_ = false;
   bool tracing_ = true;
+  struct Saved {
+    std::vector<std::pair<std::string, int>> entries;
+    std::unordered_map<std::string, size_t> index;
+    std::unordered_set<std::string> pending;
+  };
+  std::unique_ptr<Saved> saved_;  // what is stored, while a scratch copy stands in
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ class Time {
   // Number of physics steps that this frame's game time has made due.
   int take_physics_steps();
   void mark_scene_load() { scene_start_ticks_ = ticks_; }
+  // Game time owed to the physics (less than a step): where the steps fall among the ticks.
+  int64_t physics_backlog() const { return physics_accumulator_; }
+  void set_physics_backlog(int64_t ticks) { physics_accumulator_ = ticks < 0 ? 0 : ticks; }
 
  private:
   int64_t frame_ = 0;
