@@ -251,6 +251,19 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
         return false;
       }
       h.driver = d;
+    } else if (k == "random") {
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number_unsigned() ||
+          !v[1].is_number_unsigned()) {
+        why = "\"random\" must be the generator's two whole numbers";
+        return false;
+      }
+      h.random = engine::Random::State{v[0].get<uint64_t>(), v[1].get<uint64_t>()};
+    } else if (k == "physics") {
+      if (!whole(v, 0, 1000000, n)) {
+        why = "\"physics\" must be a whole number of clock ticks";
+        return false;
+      }
+      h.physics = n;
     } else if (k == "state_every") {
       if (!whole(v, 1, 1000000, n)) {
         why = "\"state_every\" must be a positive whole number";
@@ -338,6 +351,8 @@ std::string header_line(const RecordHeader& h) {
   }
   if (!h.driver.empty()) j["driver"] = h.driver;
   if (h.state_every != 30) j["state_every"] = h.state_every;
+  if (h.random) j["random"] = {h.random->state, h.random->inc};
+  if (h.physics) j["physics"] = *h.physics;
   return j.dump();
 }
 
@@ -369,6 +384,71 @@ std::string event_line(const ScriptEvent& e) {
       break;
   }
   return j.dump();
+}
+
+std::string scene_recording(const engine::Engine& engine, int64_t last) {
+  const engine::SceneLog& log = engine.scene_log();
+  const engine::SceneStart& start = log.start();
+  RecordHeader h;
+  h.seed = 0;
+  h.width = int(start.frame_size.x);
+  h.height = int(start.frame_size.y);
+  h.scene = start.name;
+  h.settings = start.settings;
+  h.random = start.random;
+  h.physics = start.time.physics_backlog();
+  std::string out = header_line(h) + "\n";
+  // The scene's ticks are the recording's frames: its first tick is frame 1 of the replay.
+  const double height = start.frame_size.y;
+  auto line = [&](ScriptEvent e) { out += event_line(e) + "\n"; };
+  for (const auto& [tick, f] : log.ticks()) {
+    if (tick > last) break;
+    for (const engine::PointerInput& p : f.pointers) {
+      ScriptEvent e;
+      e.frame = tick;
+      e.type = p.phase == engine::PointerPhase::Down ? ScriptEvent::Type::Down
+               : p.phase == engine::PointerPhase::Move ? ScriptEvent::Type::Move
+                                                       : ScriptEvent::Type::Up;
+      e.id = p.id;
+      e.x = p.position.x;
+      e.y = height - double(p.position.y);
+      line(e);
+    }
+    for (const engine::KeyEvent& k : f.keys) {
+      if (k.repeat) continue;
+      ScriptEvent e;
+      e.frame = tick;
+      e.type = ScriptEvent::Type::Key;
+      e.key = k.key;
+      e.down = k.down;
+      line(e);
+    }
+    for (const engine::PadEvent& p : f.pads) {
+      ScriptEvent e;
+      e.frame = tick;
+      if (p.is_axis) {
+        e.type = ScriptEvent::Type::Axis;
+        e.axis = p.axis;
+        e.value = double(p.value);
+      } else {
+        e.type = ScriptEvent::Type::Pad;
+        e.button = p.button;
+        e.down = p.down;
+      }
+      line(e);
+    }
+    if (f.focus_lost) {
+      ScriptEvent e;
+      e.frame = tick;
+      e.type = ScriptEvent::Type::FocusLost;
+      line(e);
+    }
+  }
+  ScriptEvent end;
+  end.frame = std::max<int64_t>(1, last);
+  end.type = ScriptEvent::Type::End;
+  line(end);
+  return out;
 }
 
 // ------------------------------------------------------------------------------- feeding

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/random.h"
 #include "engine/output_file.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ struct RecordHeader {
   std::vector<std::pair<std::string, int>> sets;      // then its --set values, in order
   std::string driver;                                 // "autopilot", "fuzz", "idle" or empty
   int state_every = 30;
+  // A recording of one scene from the middle of a run (a goal's replay) starts the generator
+  // and the physics' place among the ticks as they were when that scene loaded.
+  std::optional<engine::Random::State> random;
+  std::optional<int64_t> physics;
 };
 
 struct Script {
@@ -66,6 +71,10 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
 
 std::string header_line(const RecordHeader& header);
 std::string event_line(const ScriptEvent& event);
+
+// The active scene's log (engine/rewind.h) as a recording that --replay plays: the scene from
+// its load to tick `last` (a goal's replay ends a little after the goal).
+std::string scene_recording(const engine::Engine& engine, int64_t last);
 
 // The frame hook that feeds a script's events to the engine, each at the start of the frame it
 // names, before that frame's components run.

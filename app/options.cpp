@@ -42,6 +42,8 @@ Options:
   --record FILE       write every input event the game receives, replayable with --replay
   --replay FILE       play a recording back: its seed, window, scene, settings and input
   --state-every N     frames between "state" trace events (default 30)
+  --save-replay FILE  write the last goal replayed in the game (R, or its control, after a goal)
+                      as a recording that --replay plays
   --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
   --version           the game's version
   --help              this text
@@ -148,6 +150,9 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--input") {
       if (!value(v) || v.empty()) return fail("--input needs a file name");
       out.input_file = v;
+    } else if (a == "--save-replay") {
+      if (!value(v) || v.empty()) return fail("--save-replay needs a file name");
+      out.save_replay_file = v;
     } else if (a == "--record") {
       if (!value(v) || v.empty()) return fail("--record needs a file name");
       out.record_file = v;

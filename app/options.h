@@ -29,6 +29,7 @@ struct Options {
   std::string input_file;   // --input: scripted events, JSON lines
   std::string record_file;  // --record: every input event the game receives
   std::string replay_file;  // --replay: a recording to play back
+  std::string save_replay_file;  // --save-replay: the last instant replay, as a recording
   int state_every = 30;     // frames between "state" trace events
   bool state_every_given = false;
   bool window_given = false, seed_given = false;

@@ -78,6 +78,9 @@ struct Session::Parts {
   std::unique_ptr<ScriptFeeder> feeder;
   MatchTally replay_tally;
   bool replay_summary = false;
+  // --save-replay: the last instant replay shown, as a recording.
+  engine::OutputFile saved_replay_file;
+  std::string last_replay;
 };
 
 Session::Session() = default;
@@ -161,6 +164,11 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     say(error);
     return fail(2);
   }
+  engine::OutputFile& saved_replay_file = parts.saved_replay_file;
+  if (!o.save_replay_file.empty() && !saved_replay_file.open(o.save_replay_file, &error)) {
+    say(error);
+    return fail(2);
+  }
   Recorder& recorder = parts.recorder;
   const bool recording = parts.recording = !o.record_file.empty();
   if (recording && !recorder.open(o.record_file, &error)) {
@@ -209,8 +217,12 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
                              {"height", opened.height},
                              {"fullscreen", opened.fullscreen && !opened.headless}});
   if (platform->sound_failed()) eng.log().warn("no sound device: playing silently");
-  if (replaying)
+  if (replaying) {
     for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
+    // A goal's replay starts as its scene did in the run it comes from.
+    if (replay.header->random) eng.random().set_state(*replay.header->random);
+    if (replay.header->physics) eng.time().set_physics_backlog(*replay.header->physics);
+  }
   if (recording) {
     RecordHeader h;
     h.seed = config.seed;
@@ -246,6 +258,15 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   if (replay_summary)
     eng.add_frame_hook([&replay_tally](engine::Engine& e) { replay_tally.observe(e); });
   if (recording) eng.add_input_hook([&recorder](engine::Engine& e) { recorder.frame(e); });
+  // Each instant replay shown is kept as a recording of its scene up to the replay's end; the
+  // last one is written when the run ends.
+  std::string& last_replay = parts.last_replay;
+  if (saved_replay_file.is_open())
+    eng.set_replay_observer([&last_replay](engine::Engine& e, const engine::ReplayRequest& r) {
+      int64_t end = r.last;
+      for (const auto& p : r.passes) end = std::max(end, p.to);
+      last_replay = scene_recording(e, end);
+    });
 
   // Where the run stops: --frames (which counts ticks, headless or not, so a window stops on the
   // same tick), or the script's end (a replay without one stops at its last event, so that a
@@ -280,6 +301,17 @@ int finish(Session& session) {
 
   engine::OutputFile& shot_file = parts.shot_file;
   int status = 0;
+  if (parts.saved_replay_file.is_open()) {
+    if (parts.last_replay.empty()) {
+      parts.saved_replay_file.discard();
+    } else {
+      parts.saved_replay_file.write(parts.last_replay);
+      if (!parts.saved_replay_file.commit(&error)) {
+        say(error);
+        status = 1;
+      }
+    }
+  }
   if (parts.recording && !parts.recorder.close(eng.time().frame(), &error)) {
     say(error);
     status = 1;

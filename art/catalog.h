@@ -58,6 +58,8 @@ enum class Pic {
   TutorialCardLeft, // the tutorial card for the left-handed layout
   ButtonHandRight,  // the layout switch, showing the layout in force
   ButtonHandLeft,
+  ButtonReplay,     // asks for the instant replay of a goal
+  ReplayBadge,      // "REPLAY", over the replay
   // HUD and controls of the Game scene.
   HudBar,           // frame across the top: clock, scores, names, portraits
   ScoreBgPlayer,

@@ -503,6 +503,43 @@ void paint_button_hand(Canvas& c, bool left_handed) {
   }, 56);
 }
 
+// Instant replay: the control that asks for one (a turning arrow round a play mark), and the
+// badge over the replay itself.
+void paint_button_replay(Canvas& c) {
+  menu_disc(c, rgb(0xf0403a), [](Canvas& k) {
+    Path ring = Path::ring_sector({0, 0.02f}, 0.52f, 0.8f, -140, 160);
+    Path head = Path::polygon({{-0.96f, -0.62f}, {-0.36f, -0.72f}, {-0.66f, -0.12f}});
+    Path both;
+    both.add(ring).add(head);
+    icon_fill(k, both, white_paint());
+    Path play;
+    play.move_to({-0.16f, -0.3f}).line_to({0.3f, 0.02f}).line_to({-0.16f, 0.34f}).close();
+    icon_fill(k, play, white_paint(), 0.08f);
+  }, 58);
+}
+
+void paint_replay_badge(Canvas& c) {
+  design(c, 512, 160);
+  glossy_box(c, 12, 12, 488, 136, 68, rgb(0xf0403a), 7);
+  {
+    IconScope s(c, {86, 80}, 40);
+    Path a, b;
+    a.move_to({-0.9f, -0.6f}).line_to({0, 0}).line_to({-0.9f, 0.6f}).close();
+    b.move_to({0, -0.6f}).line_to({0.9f, 0}).line_to({0, 0.6f}).close();
+    icon_fill(c, a, white_paint(), 0.1f);
+    icon_fill(c, b, white_paint(), 0.1f);
+  }
+  Lettering st;
+  st.size = 78;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xffe0dc);
+  st.outline = 0.1f;
+  st.shadow = 0.05f;
+  st.gloss = false;
+  st.max_width = 330;
+  lettering(c, "REPLAY", {300, 80}, st);
+}
+
 void paint_focus_ring(Canvas& c) {
   design(c, 256, 256);
   // A glow and a bright gold band, with room inside for any control.

@@ -50,6 +50,8 @@ void paint_tutorial_card(Canvas& c);
 // As it reads for the left-handed layout: the buttons on the left, the movement area right.
 void paint_tutorial_card(Canvas& c, bool left_handed);
 void paint_button_hand(Canvas& c, bool left_handed);
+void paint_button_replay(Canvas& c);
+void paint_replay_badge(Canvas& c);
 void paint_tap_to_start(Canvas& c);
 void paint_dim(Canvas& c);
 // The card that asks for the device to be turned on its side (a portrait frame).

@@ -72,6 +72,7 @@ struct GameRefs {
   engine::UIButton* pause_sound = nullptr;      // the mute toggle on the pause panel
   engine::UIButton* pause_hand = nullptr;       // the layout switch on the pause panel
   engine::UIButton* tutorial_hand = nullptr;    // and on the tutorial card
+  engine::Object* replay_button = nullptr;      // offers the instant replay after a goal
   engine::UIButton* end_restart = nullptr;
   engine::UIButton* end_menu = nullptr;
 
@@ -122,3 +123,4 @@ void build_player(engine::Scene& s, GameRefs& r);          // game_player.cpp
 void build_bot(engine::Scene& s, GameRefs& r);             // game_bot.cpp
 void add_controls(engine::Scene& s, GameRefs& r);          // game_controls.cpp
 void build_show(engine::Scene& s, GameRefs& r);            // game_show.cpp
+void add_instant_replay(engine::Scene& s, GameRefs& r);    // game_ui.cpp

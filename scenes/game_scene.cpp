@@ -53,6 +53,7 @@ void build_game(engine::Scene& s) {
   build_bot(s, r);
   add_controls(s, r);
   build_show(s, r);
+  add_instant_replay(s, r);
   add_pitch_bounds(r);
   add_turn_device_card(s);
 }

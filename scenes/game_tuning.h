@@ -151,6 +151,14 @@ inline constexpr engine::Vec2 kCardSize{1240, 1240.0f * 860 / 1400};
 inline constexpr float kCardY = 40;
 inline constexpr engine::Vec2 kDismissSize{540, 135};
 inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
+// The instant replay: the control that offers it (below the middle of the screen, under the
+// goal's announcement), the badge over the replay and its hint (from the bottom edge, between
+// the controls).
+inline constexpr float kReplayButtonSize = 150;
+inline constexpr float kReplayButtonY = -90;
+inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
+inline constexpr float kReplayBadgeY = 150;
+inline constexpr float kReplayHintY = 90;
 // The layout switch on the card, in its lower-left corner beside the dismiss control.
 inline constexpr float kCardHandX = -kCardSize.x / 2 + 130;
 

@@ -7,6 +7,8 @@
 #include "match/clock_label.h"
 #include "match/end_screen_avatar_updater.h"
 #include "match/game_controller.h"
+#include "match/ball_controller.h"
+#include "match/instant_replay.h"
 #include "match/match_records.h"
 #include "match/pause_manager.h"
 #include "menu/pad_focus.h"
@@ -332,6 +334,40 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
                   {r.end_panel, &r.end_restart->object()}};
   r.end_restart->on_click = [ref] { ref->restart(); };
   r.end_menu->on_click = [ref] { ref->menu(); };
+}
+
+// Over the scene built again for a replay: the badge, and how to leave it.
+void decorate_replay(engine::Scene& s, int pass) {
+  engine::Object& canvas = make_canvas(s, "ReplayCanvas", 10);
+  engine::Object& badge = rect(s, "ReplayBadge", &canvas, th::kReplayBadgeSize,
+                               {0, th::kReplayBadgeY}, {0.5f, 0}, {0.5f, 0});
+  image(badge, art::Pic::ReplayBadge).preserve_aspect = true;
+  engine::Object& hint = rect(s, "ReplayHint", &canvas, {700, 60}, {0, th::kReplayHintY},
+                              {0.5f, 0}, {0.5f, 0});
+  label(hint, pass == 0 ? "TAP TO SKIP" : "HALF SPEED  -  TAP TO SKIP", 40);
+}
+
+void add_instant_replay(engine::Scene& s, GameRefs& r) {
+  // Under the goal's announcement, on the announcements' own canvas so that it is in front of
+  // them, over the middle of the pitch while play waits for the ball.
+  engine::UIButton& offer = button(s, "ReplayButton", r.announce_canvas, art::Pic::ButtonReplay,
+                                   {th::kReplayButtonSize, th::kReplayButtonSize},
+                                   {0, th::kReplayButtonY});
+  engine::Object& caption = rect(s, "ReplayCaption", &offer.object(), {300, 56},
+                                 {0, -th::kReplayButtonSize / 2 - 30});
+  label(caption, "REPLAY", 40);
+  offer.object().set_active(false);
+  engine::Object& o = s.create("InstantReplay");
+  auto& replay = o.add_component<InstantReplay>();
+  replay.gc = r.gc;
+  replay.ball = r.ball_controller;
+  replay.button = &offer.object();
+  replay.decorate = decorate_replay;
+  engine::Ref<InstantReplay> ref(replay);
+  offer.on_click = [ref] {
+    if (ref) ref->request();
+  };
+  r.replay_button = &offer.object();
 }
 
 void add_game_controller(engine::Scene& s, GameRefs& r) {

@@ -232,6 +232,66 @@ TEST(ScriptedInput, AGameControllerPlaysThroughScriptsAndRecordings) {
   for (size_t i = 1; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "line " << i;
 }
 
+TEST(Recording, AGoalsInstantReplaySavedAsARecordingReplaysThatGoal) {
+  // The bot scores against an idle player; R after the goal replays it, and --save-replay keeps
+  // it as a recording of the match from its start to just after that goal.
+  Dir dir("savereplay");
+  std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "11",
+                                "--settings", "s.ini", "--frames", "2400"};
+  std::vector<std::string> probe = base;
+  probe.insert(probe.end(), {"--trace", "plain.jsonl"});
+  ASSERT_EQ(run_noggin(probe, dir.path).status, 0);
+  std::string plain = slurp(dir / "plain.jsonl");
+  std::vector<json> goals = events(plain, "goal");
+  ASSERT_FALSE(goals.empty()) << "the bot scores";
+  const int goal = goals[0]["frame"];
+  fs::remove(dir / "s.ini");
+  const std::string r = std::to_string(goal + 30);
+  write_file(dir / "in.jsonl", R"({"frame":)" + r + R"(,"type":"key","key":"R","down":true})"
+                               "\n" R"({"frame":)" + r + R"(,"type":"key","key":"R","down":false})"
+                               "\n");
+  std::vector<std::string> watched = base;
+  watched.insert(watched.end(), {"--input", "in.jsonl", "--trace", "watched.jsonl",
+                                 "--save-replay", "goal.jsonl"});
+  RunResult a = run_noggin(watched, dir.path);
+  ASSERT_EQ(a.status, 0) << a.err;
+  std::string trace = slurp(dir / "watched.jsonl");
+  std::vector<json> replay = events(trace, "replay");
+  ASSERT_EQ(replay.size(), 1u);
+  EXPECT_EQ(replay[0]["start"], goal - 300);
+  EXPECT_EQ(replay[0]["end"], goal);
+  EXPECT_EQ(replay[0]["frame"], goal + 30) << "shown from the end of the frame it was asked in";
+  // Watching it changed nothing of the match: the same trace as without, but for that line.
+  std::vector<std::string> la = lines_of(plain), lb;
+  for (const std::string& l : lines_of(trace))
+    if (l.find("\"event\":\"replay\"") == std::string::npos) lb.push_back(l);
+  ASSERT_EQ(la.size(), lb.size());
+  for (size_t i = 1; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "line " << i;
+
+  // The saved goal replays: the same trace up to its end, the goal at the same frame.
+  std::vector<std::string> rec = lines_of(slurp(dir / "goal.jsonl"));
+  ASSERT_GT(rec.size(), 2u);
+  EXPECT_EQ(json::parse(rec[0])["scene"], "Game");
+  EXPECT_EQ(json::parse(rec.back())["type"], "end");
+  fs::create_directories(dir / "elsewhere");
+  RunResult b = run_noggin({"--headless", "--replay", "../goal.jsonl", "--trace", "g.jsonl"},
+                           dir / "elsewhere");
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::vector<std::string> lg = lines_of(slurp(dir / "elsewhere/g.jsonl"));
+  size_t compared = 0;
+  for (size_t i = 1; i < lg.size(); ++i) {
+    json j = json::parse(lg[i]);
+    if (j["event"] == "census") continue;  // the run ends there, the original went on
+    ASSERT_LT(i, la.size());
+    ASSERT_EQ(lg[i], la[i]) << "line " << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 40u);
+  std::vector<json> replayed_goals = events(slurp(dir / "elsewhere/g.jsonl"), "goal");
+  ASSERT_EQ(replayed_goals.size(), 1u);
+  EXPECT_EQ(replayed_goals[0]["frame"], goal);
+}
+
 TEST(Recording, AnAutoplayMatchAndAFuzzRunReplayToTheSameTrace) {
   struct Case {
     const char* name;

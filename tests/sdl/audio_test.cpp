@@ -12,6 +12,7 @@
 #include "art/catalog.h"
 #include "engine/sdl/sdl_audio.h"
 #include "scenes/game_tuning.h"
+#include "match/game_fixture.h"
 #include "sdl_fixture.h"
 
 using namespace engine;
@@ -244,4 +245,32 @@ TEST(SdlAudio, ThePlayersVolumesAndMuteReachTheMixAndThePauseStillSilencesEveryt
     EXPECT_FLOAT_EQ(audio.master_volume(), s.master) << "the pause's volume is its own";
   }
   audio.set_sink(nullptr);
+}
+
+TEST(SdlAudio, AnInstantReplayIsSilentAndTheCrowdComesBackAfterIt) {
+  // The real Game scene with its sounds on SDL's dummy device.
+  auto sink = open_dummy();
+  ASSERT_TRUE(sink);
+  match_test::Game g;
+  g.eng.audio().set_sink(sink.get());
+  const art::Sounds& s = art::sounds();
+  auto sounding = [&](const ClipPtr& c) {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (sink->channel_chunk(ch) && sink->channel_chunk(ch) == sink->chunk_of(c->id)) return true;
+    return false;
+  };
+  g.kick_off();
+  ASSERT_TRUE(sounding(s.crowd));
+  for (int i = 0; i < 60 * 120 && g.count("goal") == 0; ++i) g.frames(1);
+  ASSERT_EQ(g.count("goal"), 1u);
+  g.frames(30);
+  g.key(Key::R);
+  g.frames(1);
+  ASSERT_TRUE(g.eng.replaying());
+  EXPECT_FALSE(sounding(s.crowd)) << "the match's sounds stop for the replay";
+  const uint64_t plays = g.eng.audio().plays();
+  while (g.eng.replaying()) g.frames(1);
+  EXPECT_EQ(g.eng.audio().plays(), plays) << "nothing was heard of the replay";
+  EXPECT_TRUE(sounding(s.crowd)) << "the crowd's loop plays on after it";
+  g.eng.audio().set_sink(nullptr);
 }

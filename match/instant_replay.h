@@ -1,0 +1,41 @@
+// InstantReplay: after each goal, while the ball waits to be brought back, a replay of the last
+// five seconds before it is offered (a control on the screen, R on a desktop, Back on a game
+// controller): shown again from the scene's own log at normal speed, then its last two seconds
+// at half speed, after which play goes on exactly where it was (engine/rewind.h). The reset's
+// timing in game time is untouched: the offer may be ignored, and lapses with the reset.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/component.h"
+#include "engine/scene.h"
+
+class GameController;
+class BallController;
+
+class InstantReplay : public engine::ComponentOf<InstantReplay> {
+ public:
+  engine::Ref<GameController> gc;
+  engine::Ref<BallController> ball;
+  engine::Ref<engine::Object> button;  // shown while the replay is offered
+  float secondsBefore = 5;    // of play before the goal
+  float secondsAfter = 0.5f;  // and after it, to see the ball in the net
+  float slowSeconds = 2;      // the last stretch before the goal, again at half speed
+  // Puts the replay's badge on the scene built again for each pass (its index).
+  std::function<void(engine::Scene&, int)> decorate;
+
+  // Asks for the replay of the last goal; nothing unless one is offered.
+  void request();
+  bool offered() const { return offered_; }
+  // The tick of the last goal (engine::Engine::scene_ticks), 0 before the first.
+  int64_t goalTick() const { return goal_tick_; }
+
+  void update() override;
+
+ private:
+  void show(bool on);
+  int goals_ = 0;
+  int64_t goal_tick_ = 0;
+  bool offered_ = false;
+};
