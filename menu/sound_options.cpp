@@ -15,11 +15,6 @@ void set_muted(bool on) {
   apply();
 }
 
-void set_volume(const char* key, int percent) {
-  engine::settings().set_int(key, std::clamp(percent, 0, 100));
-  apply();
-}
-
 void apply() {
   engine::Audio& a = engine::audio();
   a.set_player_muted(muted());

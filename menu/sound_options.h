@@ -23,9 +23,8 @@ inline constexpr int kVolumeStep = 10;
 bool muted();
 // A stored volume in percent, held to 0..100; absent reads as 100.
 int volume(const char* key);
-// Store a choice and apply it at once.
+// Store the choice and apply it at once.
 void set_muted(bool on);
-void set_volume(const char* key, int percent);
 // Applies every stored choice to the engine's audio.
 void apply();
 

@@ -10,6 +10,7 @@
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "match/match_options.h"
+#include "controls/controls_trace.h"
 #include "menu/menu_controller.h"
 #include "menu/pad_focus.h"
 #include "menu/menu_preview.h"
@@ -167,8 +168,8 @@ StoredChoice& volume_row(engine::Scene& s, const VolumeSpec& spec, engine::Objec
   }
   choice.label = &text;
   choice.tapSfx = art::sounds().tap;
-  const char* key = spec.key;
-  choice.changed = [key](int v) { sound_options::set_volume(key, v); };
+  // The row has stored the value; the mix follows at once.
+  choice.changed = [](int) { sound_options::apply(); };
   return choice;
 }
 
@@ -307,18 +308,22 @@ void build_menu(engine::Scene& s) {
   start_avatar.preserve_aspect = true;
   auto start_arena = arena_picture(s, "StartArena", &start_panel, {kStartSideX, kStartSideY},
                                    kStartArena);
+  // The gear's own round size, so that the mute toggle and the records either side of it take
+  // their own taps.
   button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
-         {0, -342}, {400, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
+         {0, -342}, {130, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
   engine::Object& records_btn =
       button(s, "RecordsButton", &start_panel, art::picture(art::Pic::ButtonRecords),
              {170, -342}, {130, 130}, [menu] { if (menu) menu->showRecords(true); });
   (void)records_btn;
-  // The mute toggle, and the M key.
+  // The mute toggle; the M key works on every panel, so the toggle's behaviour lives on an
+  // object of its own that is always there.
   engine::Object& sound_btn = ui::place(s, "SoundToggle", &start_panel, {0.5f, 0.5f},
                                         {-170, -342}, {130, 130});
   auto& sound_img = ui::image(sound_btn, art::picture(art::Pic::ButtonSoundOn));
-  sound_btn.add_component<engine::SoundSource>();
-  auto& toggle = sound_btn.add_component<SoundToggle>();
+  engine::Object& sound_control = s.create("SoundControl");
+  sound_control.add_component<engine::SoundSource>();
+  auto& toggle = sound_control.add_component<SoundToggle>();
   toggle.icon = &sound_img;
   toggle.soundOn = art::picture(art::Pic::ButtonSoundOn);
   toggle.soundOff = art::picture(art::Pic::ButtonSoundOff);
@@ -412,6 +417,24 @@ void build_menu(engine::Scene& s) {
   }
   mc.RecordsPanel = records_panel;
   mc.QuitPrompt = &quit_prompt;
+
+  // Where each control is, for scripts that aim at them (as in the Game scene).
+  auto& report = holder.add_component<ControlsTrace>();
+  for (engine::Object* o : {&start_btn, start_panel.find_descendant("SettingsButton"),
+                            start_panel.find_descendant("SoundToggle"),
+                            start_panel.find_descendant("RecordsButton"),
+                            config.find_descendant("BackButton"),
+                            records_panel->find_descendant("RecordsBack"),
+                            quit_prompt.find_descendant("QuitButton"),
+                            quit_prompt.find_descendant("QuitBack")})
+    if (o) report.items.push_back({o->name(), o});
+  std::vector<std::string> rows;
+  for (const RowSpec& r : kRows) rows.push_back(r.name);
+  for (const VolumeSpec& v : kVolumes) rows.push_back(v.name);
+  for (const std::string& name : rows)
+    if (engine::Object* row = config.find_descendant("Row" + name))
+      for (const char* part : {"Prev", "Next"})
+        if (engine::Object* b = row->find_child(part)) report.items.push_back({name + part, b});
 
   add_turn_device_card(s);
 }
