@@ -67,9 +67,11 @@ struct Rig {
   std::unique_ptr<SdlPlatform> platform;
   std::unique_ptr<Engine> engine;
 
-  explicit Rig(Way way = Way::Backdrop) {
+  explicit Rig(Way way = Way::Backdrop, int width = 1280, int height = 720) {
     SdlOptions o;
     o.headless = true;
+    o.width = width;
+    o.height = height;
     std::string error;
     platform = SdlPlatform::create(o, &error);
     if (!platform) return;
@@ -237,6 +239,26 @@ void BM_DrawPausedFrame(benchmark::State& state) {
   rig.report(state, "paused");
 }
 BENCHMARK(BM_DrawPausedFrame)->Unit(benchmark::kMicrosecond);
+
+// Frames of the menu at a phone's landscape size (the first thing a phone player sees): the
+// rays turn behind the title and the clouds drift, so every frame has something to draw anew.
+void BM_DrawMenuFrame(benchmark::State& state) {
+  Rig rig(Way::Backdrop, int(state.range(0)), int(state.range(1)));
+  if (!rig) return state.SkipWithError("no SDL renderer");
+  scenes::register_all(*rig.engine);
+  rig.engine->load_scene(scenes::kMenu);
+  rig.engine->run_frames(2);
+  rig.warm_up();
+  int64_t restored = 0;
+  for (auto _ : state) {
+    rig.step(state);
+    rig.present();
+    restored += rig.platform->drawer().stats().restored_pixels;
+  }
+  rig.report(state, "menu");
+  state.counters["restored"] = double(restored) / double(state.iterations());
+}
+BENCHMARK(BM_DrawMenuFrame)->Args({2340, 1080})->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A real window in real time: each iteration is a drawn frame, which runs as many ticks of the
 // match as real time asks and waits for the display's next refresh. The drawn-frame rate is the

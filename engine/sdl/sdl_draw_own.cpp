@@ -34,6 +34,14 @@ const SoftImage& white() {
   return img;
 }
 
+// Whether a turned picture is drawn smoothly from a half-size copy (soft_quad_smooth): one
+// drawn at least twice its own size each way, and large enough for the gathering to matter.
+bool smooth_turn(const TexturePtr& texture, const CopyPlan& plan) {
+  constexpr int kSmoothPixels = 384 * 384;
+  return plan.picture_w >= 2 * texture->width() && plan.picture_h >= 2 * texture->height() &&
+         int64_t(plan.picture_w) * plan.picture_h >= kSmoothPixels;
+}
+
 }  // namespace
 
 void SdlDrawer::own_quad(const SoftTarget& t, const Prim& p) {
@@ -55,13 +63,25 @@ void SdlDrawer::own_piece(const SoftTarget& t, const Parallelogram& q, UvSpan uv
   }
   CopyPlan plan;
   if (plan_copy(q, uv, frame_.y, plan)) {
+    float ls = q.edge_s.length(), lt = q.edge_t.length();
+    if (smooth_turn(p.texture, plan) && !is_upright(q, ls, lt)) {
+      // Large, turned and magnified (the menu's rays): gathered at every other pixel from a
+      // copy at half the size, and blended between.
+      const SoftImage* half = textures_.soft_scaled(p.texture, p.hue, (plan.picture_w + 1) / 2,
+                                                    (plan.picture_h + 1) / 2, composing_);
+      if (half) {
+        ++stats_.copies;
+        soft_quad_smooth(t, *half, soft_quad_of(q, frame_.y, uv, half->width(), half->height()),
+                         paint);
+        return;
+      }
+    }
     // The layer is composed only from what has kept still: its sizes are steady, so their
     // copies are made at once rather than after a few frames more.
     const SoftImage* img =
         textures_.soft_scaled(p.texture, p.hue, plan.picture_w, plan.picture_h, composing_);
     if (img) {
       ++stats_.copies;
-      float ls = q.edge_s.length(), lt = q.edge_t.length();
       if (is_upright(q, ls, lt)) {
         SoftBlit b{plan.dst,
                    plan.src.x0,
@@ -95,7 +115,11 @@ void SdlDrawer::keep_copies(const Prim& p) {
       const TexVertex* v = &pieces_[i];
       Parallelogram pq{v[0].position, v[1].position - v[0].position,
                        v[3].position - v[0].position};
-      if (plan_copy(pq, {v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y}, frame_.y, plan))
+      if (!plan_copy(pq, {v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y}, frame_.y, plan)) continue;
+      float ls = pq.edge_s.length(), lt = pq.edge_t.length();
+      if (smooth_turn(p.texture, plan) && !is_upright(pq, ls, lt))
+        textures_.keep_scaled(p.texture, p.hue, (plan.picture_w + 1) / 2, (plan.picture_h + 1) / 2);
+      else
         textures_.keep_scaled(p.texture, p.hue, plan.picture_w, plan.picture_h);
     }
   } else if (p.kind == PrimKind::Radial) {

@@ -117,8 +117,13 @@ void paint_span(uint32_t* d, const uint32_t* s, int n, const SoftPaint& p) {
                                     short(p.g), short(p.b));
     const __m128i a = _mm_set1_epi16(short(p.a));
     const __m128i rgb = _mm_set1_epi32(0x00ffffff);
+    const __m128i zero = _mm_setzero_si128();
+    const bool untinted = p.untinted();
     for (; i + 4 <= n; i += 4) {
-      __m128i sv = tint4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), k, a);
+      __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      // Four clear pixels, tinted, leave the frame as it is whether blended or added.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(raw, zero)) == 0xffff) continue;
+      __m128i sv = untinted ? raw : tint4(raw, k, a);
       __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
       dv = p.blend == SoftBlend::Add ? _mm_adds_epu8(dv, _mm_and_si128(sv, rgb)) : over4(dv, sv);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), dv);
@@ -476,6 +481,127 @@ void soft_quad(const SoftTarget& t, const SoftImage& img, const SoftQuad& q, Sof
         int a = std::max(r.xa, cx), b = std::min(r.xb, cx + kChunk);
         if (a < b) span(y, r, a, b);
       }
+  }
+}
+
+namespace {
+
+// A premultiplied word's four channels in 16-bit lanes, and back (each lane below 256 again).
+inline uint64_t widen(uint32_t p) {
+  uint64_t x = p;
+  x = (x | (x << 16)) & 0x0000ffff0000ffffull;
+  return (x | (x << 8)) & 0x00ff00ff00ff00ffull;
+}
+inline uint32_t narrow(uint64_t x) {
+  x = (x | (x >> 8)) & 0x0000ffff0000ffffull;
+  return uint32_t(x | (x >> 16));
+}
+
+}  // namespace
+
+void soft_quad_smooth(const SoftTarget& t, const SoftImage& img, const SoftQuad& q,
+                      SoftPaint paint) {
+  if (img.empty() || img.bounds().empty()) return;
+  // The grid: its point (i, j) is the frame's point (2i - 1, 2j - 1) (a corner shared by four
+  // pixels), so frame pixel x lies a quarter of the way from grid column (x + 1) / 2 to the
+  // next (x even) or three quarters of it (x odd). The grid is drawn by soft_quad itself into
+  // a buffer of its own, as a half-size frame one column and row larger on each side.
+  const int gw = t.width / 2 + 4, gh = t.height / 2 + 4;
+  SoftQuad g = q;
+  g.origin = {q.origin.x * 0.5f + 1, q.origin.y * 0.5f + 1};
+  g.edge_s = q.edge_s * 0.5f;
+  g.edge_t = q.edge_t * 0.5f;
+  g.sweep = 1;
+  // The frame pixels that may be reached: the quad's box, a pixel and more around it.
+  const Extent ext = extent_of(q.origin, q.edge_s, q.edge_t);
+  auto bound = [](float v, int lo, int hi) {
+    return std::clamp(v, float(lo) - 4, float(hi) + 4);
+  };
+  PixelRect box = PixelRect{int(std::floor(bound(ext.x0, 0, t.width))) - 2,
+                            int(std::floor(bound(ext.y0, 0, t.height))) - 2,
+                            int(std::ceil(bound(ext.x1, 0, t.width))) + 2,
+                            int(std::ceil(bound(ext.y1, 0, t.height))) + 2}
+                      .intersect(t.clip);
+  if (box.empty()) return;
+  PixelRect need{(box.x0 + 1) >> 1, (box.y0 + 1) >> 1, (box.x1 >> 1) + 2, (box.y1 >> 1) + 2};
+  thread_local std::vector<uint32_t> grid;
+  if (grid.size() < size_t(gw) * size_t(gh)) grid.resize(size_t(gw) * size_t(gh));
+  for (int j = need.y0; j < need.y1; ++j)
+    std::fill_n(grid.data() + size_t(j) * size_t(gw) + need.x0, need.width(), 0u);
+  soft_quad({grid.data(), gw, gh, gw, need}, img, g, {});
+
+  // Down the rows: the two grid rows weighed into 16-bit lanes (weights 1 and 3 as the row is
+  // even or odd); then along the row, the two grid columns the same way, over 16 and rounded.
+  // Four pixels at a time where it can, one by one the same way elsewhere.
+  thread_local std::vector<uint64_t> column;
+  column.resize(size_t(need.width()) + 2);
+  uint32_t out[256];
+  const uint64_t half_unit = 0x0008000800080008ull, lanes = 0x00ff00ff00ff00ffull;
+  for (int y = box.y0; y < box.y1; ++y) {
+    const int ja = (y + 1) >> 1;
+    const uint32_t wa = (y & 1) ? 3 : 1, wb = 4 - wa;
+    const uint32_t* ra = grid.data() + size_t(ja) * size_t(gw) + need.x0;
+    const uint32_t* rb = ra + gw;
+    const int cols = need.width();
+    uint64_t any = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i ka = _mm_set1_epi16(short(wa)), kb = _mm_set1_epi16(short(wb));
+      __m128i seen = zero;
+      for (; i + 2 <= cols; i += 2) {
+        __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + i));
+        __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + i));
+        seen = _mm_or_si128(seen, _mm_or_si128(a, b));
+        __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), ka),
+                                  _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), kb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column.data() + i), v);
+      }
+      any = _mm_movemask_epi8(_mm_cmpeq_epi8(seen, zero)) != 0xffff;
+    }
+#endif
+    for (; i < cols; ++i) {
+      uint32_t a = ra[i], b = rb[i];
+      any |= a | b;
+      column[size_t(i)] = widen(a) * wa + widen(b) * wb;
+    }
+    if (!any) continue;
+    uint32_t* row = t.row(y);
+    for (int x0 = box.x0; x0 < box.x1; x0 += 256) {
+      const int n = std::min(256, box.x1 - x0);
+      auto one = [&](int k) {
+        const int x = x0 + k;
+        const uint64_t* c = column.data() + (((x + 1) >> 1) - need.x0);
+        const uint64_t ua = (x & 1) ? 3 : 1;
+        out[k] = narrow((((c[0] * ua + c[1] * (4 - ua)) + half_unit) >> 4) & lanes);
+      };
+      int k = 0;
+      if ((x0 + k) & 1) one(k++);
+#if defined(__SSE2__)
+      // Pixels 2m and 2m + 1 from grid columns m, m + 1, m + 2: c[m] + 3 c[m+1] and
+      // 3 c[m+1] + c[m+2].
+      const __m128i round = _mm_set1_epi16(8);
+      for (; k + 4 <= n; k += 4) {
+        const uint64_t* c = column.data() + (((x0 + k + 1) >> 1) - need.x0);
+        __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1));
+        __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 2));
+        __m128i x0v = _mm_unpacklo_epi64(l0, _mm_unpackhi_epi64(r0, r0));
+        __m128i y0v = _mm_unpackhi_epi64(l0, l0);
+        __m128i x1v = _mm_unpacklo_epi64(r0, _mm_unpackhi_epi64(r1, r1));
+        __m128i y1v = _mm_unpackhi_epi64(r0, r0);
+        __m128i p0 = _mm_add_epi16(_mm_add_epi16(x0v, round),
+                                   _mm_add_epi16(y0v, _mm_add_epi16(y0v, y0v)));
+        __m128i p1 = _mm_add_epi16(_mm_add_epi16(x1v, round),
+                                   _mm_add_epi16(y1v, _mm_add_epi16(y1v, y1v)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                         _mm_packus_epi16(_mm_srli_epi16(p0, 4), _mm_srli_epi16(p1, 4)));
+      }
+#endif
+      for (; k < n; ++k) one(k);
+      paint_span(row + x0, out, n, paint);
+    }
   }
 }
 

@@ -114,6 +114,15 @@ struct SoftQuad {
 };
 void soft_quad(const SoftTarget& t, const SoftImage& image, const SoftQuad& q, SoftPaint paint);
 
+// The same for a large picture drawn turned at twice its own size or more, which holds no
+// more detail than a grid of every other pixel shows: its texels are gathered on that grid only
+// (from `half`, a copy made at half the drawn size, which `q`'s texels are of), and each pixel
+// is blended from the four nearest gathered ones (weights 9:3:3:1, a smooth doubling). A quarter
+// of the gathering, from a quarter of the picture. Pixels depend on the quad alone, not on the
+// clip, as soft_quad's do; no radial fill.
+void soft_quad_smooth(const SoftTarget& t, const SoftImage& half, const SoftQuad& q,
+                      SoftPaint paint);
+
 // A corner of a triangle with a colour of its own (straight alpha), frame pixels, rows downward.
 struct SoftVertex {
   Vec2 position;

@@ -158,6 +158,11 @@ TEST(SoftRaster, DrawingAPartOfTheFrameGivesThePixelsOfTheWhole) {
          SoftQuad q{{20, 5}, {50, 25}, {-20, 45}, 0, 23, 0, 17};
          soft_quad(t, img, q, {255, 255, 255, 255, SoftBlend::Add});
        }},
+      {"smooth turned quad",
+       [&](const SoftTarget& t) {
+         SoftQuad q{{30, 2}, {45, 20}, {-18, 40}, 0, 23, 0, 17};
+         soft_quad_smooth(t, img, q, {255, 255, 255, 255, SoftBlend::Add});
+       }},
       {"radial fill",
        [&](const SoftTarget& t) {
          SoftQuad q{{5, 5}, {60, 0}, {0, 60}, 0, 23, 17, 0, 0.62f, true};
@@ -244,4 +249,40 @@ TEST(SoftRaster, TriangleColoursBlendBetweenTheCorners) {
   EXPECT_TRUE(looks(rgba(f.px[100]), {127, 0, 128, 255}, 3));
   EXPECT_TRUE(looks(rgba(f.px[size_t(100) * 200]), {127, 128, 0, 255}, 3));
   EXPECT_EQ(f.px[size_t(150) * 200 + 150], 0xff000000u);  // beyond the long edge
+}
+
+TEST(SoftRaster, ASmoothTurnedPictureLooksLikeItsFullSizeCopyTurned) {
+  // A soft picture (rays fading out at the rim and the middle) drawn turned at four times its size: gathered
+  // at every other pixel from the half-size copy and blended between, it shows what the
+  // full-size copy shows texel for texel, within a little rounding and softer edges.
+  auto picture = [](int n) {
+    Image pic(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+        float r = std::sqrt(dx * dx + dy * dy) * 2, a = std::atan2(dy, dx);
+        float v = std::max(0.0f, 1 - r) * std::min(1.0f, r * 3) * (0.5f + 0.5f * std::cos(a * 5));
+        pic.at(x, y) = {255, uint8_t(200 * v), 90, uint8_t(255 * v)};
+      }
+    return SoftImage(pic);
+  };
+  SoftImage full = picture(160), half = picture(80);
+  const float turn = 0.6f, size = 160;
+  Vec2 es{size * std::cos(turn), size * std::sin(turn)}, et{-es.y, es.x};
+  Vec2 origin = Vec2{100, 100} - (es + et) * 0.5f;
+  Frame a(200, 200, 0xff203040u), b(200, 200, 0xff203040u);
+  soft_quad(a.target(), full, {origin, es, et, 0, 160, 0, 160}, {255, 255, 255, 255, SoftBlend::Add});
+  soft_quad_smooth(b.target(), half, {origin, es, et, 0, 80, 0, 80},
+                   {255, 255, 255, 255, SoftBlend::Add});
+  int64_t sum = 0;
+  int far = 0, lit = 0;
+  for (size_t i = 0; i < a.px.size(); ++i) {
+    int d = colour_difference(a.px[i], b.px[i]);
+    sum += d;
+    far += d > 40;
+    lit += a.px[i] != 0xff203040u;
+  }
+  EXPECT_GT(lit, 10000);  // the rays were drawn
+  EXPECT_LT(double(sum) / double(a.px.size()), 2.0);
+  EXPECT_LT(far, 50);
 }
