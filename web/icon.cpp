@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "art/catalog.h"
-#include "engine/sdl/sdl_textures.h"
+#include "art/faces.h"
+#include "art/painter.h"
 #include "engine/texture.h"
 
 namespace {
@@ -38,7 +39,8 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
   put32(out, crc32(out.data() + start, out.size() - start));
 }
 
-// A PNG of the image: RGBA, each row unfiltered, in stored (uncompressed) deflate blocks.
+// A PNG of the image: RGBA, each row unfiltered, in stored (uncompressed) deflate blocks (the
+// build packs it afterwards with node's zlib: web/shell/png_pack.js).
 std::vector<uint8_t> png(const engine::Image& img) {
   std::vector<uint8_t> raw;
   for (int y = 0; y < img.height; ++y) {
@@ -76,17 +78,18 @@ std::vector<uint8_t> png(const engine::Image& img) {
 
 engine::Image icon(int size) {
   engine::Image out(size, size, engine::Rgba{46, 125, 50, 255});
-  const engine::Image& face = art::avatars().front().faces[0]->image();
+  // The head painted at the size it is shown (the game's own copy is 256 px: the 512 px icon
+  // would be a blurred enlargement of it).
   int inner = size * 4 / 5;
-  int h = inner, w = face.width * inner / (face.height > 0 ? face.height : 1);
-  if (w > inner) {
-    w = inner;
-    h = face.height * inner / face.width;
+  engine::Image head;
+  {
+    art::Canvas c(inner, inner);
+    art::paint_face(c, 0, art::Face::Normal);
+    c.to_image(head);
   }
-  engine::Image head = engine::resample(face, w, h);
-  int x0 = (size - w) / 2, y0 = (size - h) / 2;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  int x0 = (size - inner) / 2, y0 = (size - inner) / 2;
+  for (int y = 0; y < inner; ++y)
+    for (int x = 0; x < inner; ++x) {
       const engine::Rgba& s = head.at(x, y);
       engine::Rgba& d = out.at(x0 + x, y0 + y);
       auto mix = [&](uint8_t over, uint8_t under) {
