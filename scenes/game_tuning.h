@@ -180,11 +180,16 @@ inline constexpr float kEndSideX = 305;          // the time on the left, the op
 inline constexpr float kEndSideY = 45;
 inline constexpr float kEndOpponentSize = 150;
 inline constexpr engine::Vec2 kEndScoreBox{320, 100};
-inline constexpr float kEndScoreY = -205;
+inline constexpr float kEndScoreY = -200;
+// A new best score is said under the final score, above the controls.
+inline constexpr engine::Vec2 kEndBestBox{520, 40};
+inline constexpr float kEndBestY = -268;
+inline constexpr float kEndBestFont = 38;
 inline constexpr float kEndScoreFont = 84;
 inline constexpr engine::Vec2 kEndNameBox{210, 56};
 inline constexpr float kEndNameFont = 40;
 inline constexpr engine::Vec2 kEndTimeBox{210, 120};
+inline constexpr float kEndTimeY = 0;  // under the lose panel's cloud, between the win's stars
 inline constexpr float kEndButtonSize = 170;
 inline constexpr float kEndButtonsX = 110;
 inline constexpr float kEndButtonsY = -370;

@@ -189,7 +189,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
                                  {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 36}),
                             "", th::kEndNameFont);
     card.time = &label(rect(s, "TimePlayed", &panel, th::kEndTimeBox,
-                            {-th::kEndSideX, th::kEndSideY - 20}),
+                            {-th::kEndSideX, th::kEndTimeY}),
                        "", th::kEndNameFont);
     card.time->color = engine::Color::rgb(0xffe27a);
     card.score = &label(rect(s, "FinalScore", &panel, th::kEndScoreBox, {0, th::kEndScoreY}),
@@ -215,8 +215,15 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     pop.duration = th::kPanelPopTime * 1.3f;
   }
 
-  engine::Object& best = rect(s, "UiFpNewBestScore", &end, {900, 90}, {0, th::kEndPanelSize.y / 2});
-  label(best, "NEW BEST SCORE!", 60).color = engine::Color::rgb(0xffe27a);
+  // Under the final score, inside the panel (above it, it ran into the HUD's clock). It pops in
+  // about the panel's centre, its pivot there, so that it grows in with the panel.
+  const Vec2 best_pivot{0.5f, 0.5f - th::kEndBestY / th::kEndBestBox.y};
+  engine::Object& best =
+      rect(s, "UiFpNewBestScore", &end, th::kEndBestBox, {0, 0}, kCentre, best_pivot);
+  label(best, "NEW BEST SCORE!", th::kEndBestFont).color = engine::Color::rgb(0xffe27a);
+  auto& best_pop = best.add_component<PopIn>();
+  best_pop.from = th::kPanelPopFrom;
+  best_pop.duration = th::kPanelPopTime;
   r.new_best_score = &best;
 
   auto& updater = end.add_component<EndScreenAvatarUpdater>();

@@ -92,8 +92,10 @@ TEST(TextFit, EveryNameAndScoreFitsTheMatchLabelsAtEveryAspect) {
       s.draw();
       expect_labels_fit(s, "HUD " + names[i]);
     }
-    // The end panels' rows: the opponent, the time played and the final score at their longest.
+    // The end panels' rows: the opponent, the time played and the final score at their longest,
+    // with the line of a new best score.
     s.get("EndOfMatchPanel").set_active(true);
+    s.get("UiFpNewBestScore").set_active(true);
     for (const char* which : {"WinPanel", "LosePanel"}) {
       engine::Object& panel = s.get(which);
       panel.set_active(true);
