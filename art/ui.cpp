@@ -667,8 +667,8 @@ static void joystick_body(Canvas& c) {
   c.fill(body, Color{0.02f, 0.05f, 0.15f, 0.55f});
   {
     Layer grass(c, 6, 10, w - 12, h - 20);
-    grass.canvas.fill(body, Paint::vertical(10, h - 10, Color{0.4f, 0.82f, 0.3f, 0.6f},
-                                            Color{0.16f, 0.52f, 0.2f, 0.6f}));
+    grass.canvas.fill(body, Paint::vertical(10, h - 10, Color{0.3f, 0.66f, 0.26f, 0.8f},
+                                            Color{0.07f, 0.32f, 0.14f, 0.85f}));
     for (int i = 0; i < 12; i += 2)
       grass.canvas.fill(Path::rect(6 + float(i) * (w - 12) / 12, 10, (w - 12) / 12, h - 20),
                         Color{1, 1, 1, 0.06f}, Blend::Atop);
@@ -690,8 +690,10 @@ static void joystick_body(Canvas& c) {
     c.stroke(mesh, 2, Color{1, 1, 1, 0.45f});
     c.stroke(Path::polyline({{mouth, 30}, {mouth, h - 30}}), 7, Color{1, 1, 1, 0.9f});
   }
-  c.stroke(body, 10, Color{0.05f, 0.05f, 0.15f, 0.45f});
-  c.stroke(body, 5, Color{1, 1, 1, 0.8f});
+  // A dark rim and a bright edge, so that the strip stands out on any ground, green grass
+  // included, and not only on sand or snow.
+  c.stroke(body, 18, Color{0.04f, 0.06f, 0.2f, 0.85f});
+  c.stroke(body, 5, Color{1, 1, 1, 0.85f});
 }
 
 void paint_joystick_area(Canvas& c) {

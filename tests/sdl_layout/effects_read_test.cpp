@@ -1,7 +1,8 @@
-// The match's effects as they are seen, on every arena: the super combo's fire and the hit burst
-// must stand out from whatever lies behind them (sky, stands, sea, snow), and the hue sweep of
-// the bursts must show as a change of colour. Each effect is drawn over the real scene in the
-// real backend and compared with the same frame without it.
+// The match's effects and its movement area as they are seen, on every arena: the super combo's
+// fire, the hit burst and the movement area must stand out from whatever lies behind them (sky,
+// stands, sea, snow, sand), and the hue sweep of the bursts must show as a change of colour.
+// Each is drawn over the real scene in the real backend and compared with the same frame
+// without it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,6 +145,23 @@ TEST(EffectsRead, TheHitBurstStandsOutAndItsHueSweepShowsOnEveryArena) {
       EXPECT_GT(strong, 0.2) << where << ": the burst does not stand out";
       EXPECT_GT(swept, 0.12) << where << ": the hue sweep does not show";
     }
+  }
+}
+
+TEST(EffectsRead, TheMovementAreaStandsOutOnEveryArena) {
+  for (int a = 0; a < int(art::arenas().size()); ++a) {
+    Arena m(a);
+    engine::Object& pad = m.s.get("JoystickPad");
+    engine::Rect r = engine::screen_rect(pad);
+    engine::Image with = m.s.draw();
+    pad.set_active(false);
+    engine::Image without = m.s.draw();
+    pad.set_active(true);
+    // A little pitch of its own laid on the ground: on green grass its rim and darker inset
+    // carry it, on sand and snow all of it.
+    double share = changed(with, without, 60) / double(r.width * r.height);
+    std::printf("movement area %s: %.2f of it\n", arena_name(a), share);
+    EXPECT_GT(share, 0.35) << arena_name(a) << ": the movement area fades into the ground";
   }
 }
 
