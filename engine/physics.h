@@ -103,6 +103,14 @@ class RigidBody : public ComponentOf<RigidBody> {
   // direction kept, whatever flung it (a push, a squeeze between two bodies, a strike).
   float max_speed() const { return max_speed_; }
   void set_max_speed(float v);
+  // Limits of the origin's x (none unless set): after each step a body past one is put back on
+  // it and loses its speed outwards, before anything reads where the step left it. A push in the
+  // step itself (a body landing on another by a wall) can carry a body past the walls' faces.
+  bool has_x_limits() const { return x_min_ <= x_max_; }
+  float x_min() const { return x_min_; }
+  float x_max() const { return x_max_; }
+  void set_x_limits(float lo, float hi);
+  void clear_x_limits();
 
   bool use_gravity() const { return use_gravity_; }
   void set_use_gravity(bool on);
@@ -155,6 +163,7 @@ class RigidBody : public ComponentOf<RigidBody> {
   bool continuous_ = false;
   float swept_radius_ = 0;
   float max_speed_ = 0;
+  float x_min_ = 1, x_max_ = -1;  // none while min > max
   bool pushes_at_speed_ = true;
   bool use_gravity_ = true;
   bool kinematic_ = false;

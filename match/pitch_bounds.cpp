@@ -3,6 +3,10 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 
+void PitchBounds::start() {
+  if (auto* body = object().get_component<engine::RigidBody>()) body->set_x_limits(min_x, max_x);
+}
+
 void PitchBounds::keep_inside() {
   engine::Transform& t = transform();
   auto* body = object().get_component<engine::RigidBody>();

@@ -21,6 +21,9 @@ class PitchBounds : public engine::ComponentOf<PitchBounds> {
   float max_y = 1e9f;   // the highest it may go
   float turning_inset = 0;  // further in from both walls while its body is kinematic
 
+  // The limits go to the object's body too, which holds them after every physics step: a body
+  // landing on the ball by a wall pushed it into the wall within one step (seen: two units).
+  void start() override;
   // Before each physics step (placements made by routines at the end of the last frame) and
   // after each frame's walking.
   void fixed_update() override { keep_inside(); }

@@ -310,7 +310,8 @@ RigidBody::Impl::~Impl() {
 RigidBody::RigidBody(const RigidBody& o)
     : ComponentOf(o), mass_(o.mass_), drag_(o.drag_), angular_drag_(o.angular_drag_),
       sleep_threshold_(o.sleep_threshold_), freeze_rotation_(o.freeze_rotation_),
-      continuous_(o.continuous_), swept_radius_(o.swept_radius_), max_speed_(o.max_speed_), pushes_at_speed_(o.pushes_at_speed_),
+      continuous_(o.continuous_), swept_radius_(o.swept_radius_), max_speed_(o.max_speed_),
+      x_min_(o.x_min_), x_max_(o.x_max_), pushes_at_speed_(o.pushes_at_speed_),
       use_gravity_(o.use_gravity_), kinematic_(o.kinematic_) {}
 
 RigidBody::~RigidBody() = default;
@@ -357,6 +358,17 @@ void RigidBody::set_continuous(bool on) {
 }
 
 void RigidBody::set_max_speed(float v) { max_speed_ = v > 0 ? v : 0; }
+
+void RigidBody::set_x_limits(float lo, float hi) {
+  if (!(lo <= hi)) return;
+  x_min_ = lo;
+  x_max_ = hi;
+}
+
+void RigidBody::clear_x_limits() {
+  x_min_ = 1;
+  x_max_ = -1;
+}
 
 void RigidBody::set_swept_radius(float r) {
   swept_radius_ = r > 0 ? r : 0;

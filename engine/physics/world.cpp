@@ -282,6 +282,23 @@ void sweep_back(btCollisionWorld& world, BodyState& b, float step) {
   if (into < 0) b.rb->setLinearVelocity(v - n * into);
 }
 
+// A body past its x limits is put back on the nearer one, and its speed outwards is taken away.
+void hold_in_x(BodyState& b) {
+  btTransform t = b.rb->getWorldTransform();
+  float x = float(t.getOrigin().x());
+  float lo = b.comp->x_min(), hi = b.comp->x_max();
+  if (x >= lo && x <= hi) return;
+  float to = x < lo ? lo : hi;
+  t.getOrigin().setX(to);
+  b.rb->setWorldTransform(t);
+  b.rb->setInterpolationWorldTransform(t);
+  btVector3 v = b.rb->getLinearVelocity();
+  if ((x < lo && v.x() < 0) || (x > hi && v.x() > 0)) {
+    v.setX(0);
+    b.rb->setLinearVelocity(v);
+  }
+}
+
 }  // namespace
 
 void WorldState::after_step() {
@@ -294,6 +311,7 @@ void WorldState::after_step() {
         btVector3 v = b.rb->getLinearVelocity();
         if (v.length2() > cap * cap) b.rb->setLinearVelocity(v * (cap / v.length()));
       }
+      if (b.comp->has_x_limits()) hold_in_x(b);
       const btTransform& t = b.rb->getWorldTransform();
       bool pos = t.getOrigin() != b.written_origin;
       bool rot = !(t.getBasis() == b.written_basis);

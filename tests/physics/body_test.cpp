@@ -175,6 +175,55 @@ TEST(Body, ASpeedCapHoldsABodyAfterEveryStep) {
   }
 }
 
+// A body with x limits is back inside them when a step ends, before anything else reads where it
+// is, and keeps no speed outwards; its other speed, and a body inside the limits, are left alone.
+TEST(Body, XLimitsHoldABodyAfterEveryStep) {
+  struct Case {
+    const char* what;
+    Vec3 start, v;
+    float want_x, want_vx;
+  };
+  const Case cases[] = {
+      {"flung right", {0.5f, 0, 0}, {100, 3, 0}, 1, 0},
+      {"flung left", {-0.5f, 0, 0}, {-100, -3, 0}, -1, 0},
+      {"inside", {0, 0, 0}, {10, 3, 0}, 0.2f, 10},
+      {"outside, moving in", {3, 0, 0}, {-10, 3, 0}, 1, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.load([&](Scene& s) {
+      RigidBody& rb = ball(s, "Ball", c.start);
+      rb.set_use_gravity(false);
+      rb.set_x_limits(-1, 1);
+    });
+    RigidBody& rb = w.body("Ball");
+    rb.set_velocity(c.v);
+    w.eng.scene().physics().step(kStep);
+    EXPECT_NEAR(w.find("Ball").transform().position().x, c.want_x, 1e-4f);
+    EXPECT_NEAR(rb.velocity().x, c.want_vx, 1e-4f);
+    EXPECT_NEAR(rb.velocity().y, c.v.y, 1e-4f);
+  }
+}
+
+// What pushes a body past its limits within a step (here a heavy box dropped onto a ball lying at
+// its limit: the solver squeezes the ball out sideways) never leaves it there at the step's end.
+TEST(Body, XLimitsHoldABodySqueezedOutFromUnderAnother) {
+  World w;
+  w.load([](Scene& s) {
+    floor(s);
+    ball(s, "Ball", {0.95f, 0.3f, 0}).set_x_limits(-1, 1);
+    Object& b = box(s, "Box", {1.3f, 1.2f, 0}, {0.6f, 0.6f, 1});
+    b.add_component<RigidBody>().set_mass(60);
+  });
+  w.body("Box").set_velocity({0, -30, 0});
+  for (int i = 0; i < 50; ++i) {
+    w.eng.scene().physics().step(kStep);
+    ASSERT_LE(w.find("Ball").transform().position().x, 1 + 1e-4f) << "step " << i;
+    ASSERT_GE(w.find("Ball").transform().position().x, -1 - 1e-4f) << "step " << i;
+  }
+}
+
 TEST(Body, GravityOffHoldsABodyAndOnLetsItFallEvenAfterItSleptAndTheSceneMayChangeIt) {
   World w;
   w.load([](Scene& s) { ball(s, "Ball", {0, 5, 0}).set_use_gravity(false); });
