@@ -24,6 +24,9 @@ class PitchBounds : public engine::ComponentOf<PitchBounds> {
   // The limits go to the object's body too, which holds them after every physics step: a body
   // landing on the ball by a wall pushed it into the wall within one step (seen: two units).
   void start() override;
+  // Where a placement at x keeps the object inside: the super combo puts the ball a step ahead
+  // of its character, which by a wall is inside it.
+  float held_x(float x) const { return x < min_x ? min_x : x > max_x ? max_x : x; }
   // Before each physics step (placements made by routines at the end of the last frame) and
   // after each frame's walking.
   void fixed_update() override { keep_inside(); }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
+#include "match/pitch_bounds.h"
 #include "scenery/camera_shake.h"
 
 namespace {
@@ -311,7 +312,9 @@ engine::Routine PlayerController::comboCor() {
   currentMoveDirection = MoveDirecion::None;
   {
     engine::Vec3 bp = ballRB->transform().position();
-    ballRB->transform().set_position({me.position().x + kComboBallAhead, bp.y, bp.z});
+    float x = me.position().x + kComboBallAhead;
+    if (auto* bounds = ballRB->object().get_component<PitchBounds>()) x = bounds->held_x(x);
+    ballRB->transform().set_position({x, bp.y, bp.z});
   }
   ComboParticlePlayer->set_active(true);
 

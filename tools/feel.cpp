@@ -65,6 +65,7 @@ struct MatchResult {
   double perched[2] = {0, 0};        // longest stretch each character stood above the turf
   engine::Vec3 perched_at[2];
   std::vector<double> goal_times;    // seconds from the release or throw-in to each goal
+  std::string goal_sides;            // who scored each of them: h (human) or b (bot)
   std::map<std::string, int> scored_by;  // "human: bot header" -> goals after that last strike
   std::map<int, int> scored_from[2];     // where the ball was (x, in steps of 2) at the last
                                          // strike before each goal, human's and bot's
@@ -384,6 +385,7 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
         (human ? m.player_goals : m.bot_goals) += 1;
         double since = number(j, "t") - kickoff_t;
         m.goal_times.push_back(since);
+        m.goal_sides += human ? 'h' : 'b';
         if (!human) m.bot_goal_times.push_back(since);
         if (!human && last_strike == "bot combo") ++m.bot_combo_goals;
         m.scored_by[std::string(human ? "human" : "bot") + " after " + last_strike] += 1;
@@ -480,7 +482,8 @@ int main(int argc, char** argv) {
                 m.still_player.x, m.still_player.y, m.still_bot.x, m.still_bot.y, m.perched[0],
                 m.perched_at[0].x, m.perched_at[0].y, m.perched[1], m.perched_at[1].x,
                 m.perched_at[1].y);
-    for (double t : m.goal_times) std::printf(" %.1f", t);
+    for (size_t i = 0; i < m.goal_times.size(); ++i)
+      std::printf(" %c%.1f", m.goal_sides[i], m.goal_times[i]);
     for (const std::string& note : m.fast_notes) std::printf("\n    fast: %s", note.c_str());
     for (const std::string& note : m.burst_notes) std::printf("\n    burst: %s", note.c_str());
     std::printf("\n");

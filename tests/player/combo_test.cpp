@@ -132,6 +132,28 @@ TEST(ComboCases, ShotAngleFollowsTheAimDistance) {
   }
 }
 
+// By the far wall there is no room for the ball a step ahead: the combo puts it as far as the
+// pitch allows, never into the wall (seen: at x 10.9, half a ball inside it, for a frame).
+TEST(ComboCases, ByTheFarWallTheBallIsPutNoFurtherThanThePitchAllows) {
+  namespace tw = tuning::world;
+  const float limit = tw::kWallX - tw::kBallRadius;
+  for (float x : {8.5f, 9.0f, 9.3f}) {
+    SCOPED_TRACE(x);
+    Game g2;
+    ready(g2, x);
+    float at = g2.body().transform().position().x;
+    g2.place_ball({at - 0.3f, -1.35f, 0});
+    g2.frames(4);
+    g2.player().setKickMode(1);
+    g2.player().DoCombo();
+    ASSERT_TRUE(g2.player().comboTime);
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_LE(g2.ball().transform().position().x, limit + 1e-4f) << "frame " << i;
+      g2.frames(1);
+    }
+  }
+}
+
 TEST(ComboCases, TheBotJumpsAtTheShotOnlyPastThree) {
   for (float x : {3.0f, 3.05f}) {
     SCOPED_TRACE(x);
