@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/ball_controller.h"
+#include "match/pitch_bounds.h"
 #include "scenery/camera_shake.h"
 
 namespace {
@@ -50,7 +51,12 @@ void EnemyController::checkBallPosition() {
   engine::Transform& ball = ballRB->transform();
   engine::Vec3 bp = ball.position();
   float x = transform().position().x;
-  if (bp.x > x) ball.set_position({x - kShotBallAhead, bp.y, bp.z});
+  if (bp.x > x) {
+    // No further than the ball's bounds allow: by the player's wall the place is inside it.
+    float to = x - kShotBallAhead;
+    if (auto* bounds = ballRB->object().get_component<PitchBounds>()) to = bounds->held_x(to);
+    ball.set_position({to, bp.y, bp.z});
+  }
   ballRB->set_velocity({0, 0, 0});
   ballRB->set_kinematic(true);
 }

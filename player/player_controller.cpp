@@ -43,6 +43,13 @@ constexpr float kStunSeconds = 3;
 constexpr float kStunChainTime = 2.5f;
 
 constexpr float kLandingFaceSeconds = 0.2f;
+
+// Strikes put the ball a step ahead of the character; by the far wall that is no further than the
+// ball's bounds allow.
+float held_x(const engine::RigidBody& ball, float x) {
+  auto* bounds = ball.object().get_component<PitchBounds>();
+  return bounds ? bounds->held_x(x) : x;
+}
 // Rising slower than this, a character held up from below has landed (a take-off leaves at
 // several units a second).
 constexpr float kLandingRise = 0.5f;
@@ -257,7 +264,7 @@ void PlayerController::shoot() {
   float x = transform().position().x;
   engine::Transform& ball = ballRB->transform();
   engine::Vec3 bp = ball.position();
-  if (bp.x < x) ball.set_position({x + kShotBallAhead, bp.y, bp.z});
+  if (bp.x < x) ball.set_position({held_x(*ballRB, x + kShotBallAhead), bp.y, bp.z});
   ballRB->set_velocity({0, 0, 0});
   canShootCooldown = false;
   // From the own half a long, flatter shot; from the far half a softer, steeper one.
@@ -312,9 +319,7 @@ engine::Routine PlayerController::comboCor() {
   currentMoveDirection = MoveDirecion::None;
   {
     engine::Vec3 bp = ballRB->transform().position();
-    float x = me.position().x + kComboBallAhead;
-    if (auto* bounds = ballRB->object().get_component<PitchBounds>()) x = bounds->held_x(x);
-    ballRB->transform().set_position({x, bp.y, bp.z});
+    ballRB->transform().set_position({held_x(*ballRB, me.position().x + kComboBallAhead), bp.y, bp.z});
   }
   ComboParticlePlayer->set_active(true);
 

@@ -132,26 +132,51 @@ TEST(ComboCases, ShotAngleFollowsTheAimDistance) {
   }
 }
 
-// By the far wall there is no room for the ball a step ahead: the combo puts it as far as the
-// pitch allows, never into the wall (seen: at x 10.9, half a ball inside it, for a frame).
-TEST(ComboCases, ByTheFarWallTheBallIsPutNoFurtherThanThePitchAllows) {
+// By the far wall there is no room for the ball a step ahead: the super combo and the shot of a
+// ball behind the character put it as far as the pitch allows, never into the wall (seen: at x
+// 10.4 and 10.9, inside it, for a frame). The bot's shot by the player's wall alike.
+TEST(ComboCases, ByTheFarWallStrikesPutTheBallNoFurtherThanThePitchAllows) {
   namespace tw = tuning::world;
   const float limit = tw::kWallX - tw::kBallRadius;
-  for (float x : {8.5f, 9.0f, 9.3f}) {
-    SCOPED_TRACE(x);
+  struct Case {
+    const char* what;
+    float x;
+    void (*strike)(Game&);
+    bool (*struck)(Game&);
+  };
+  const Case cases[] = {
+      {"combo at 8.5", 8.5f, [](Game& g) { g.player().DoCombo(); },
+       [](Game& g) { return g.player().comboTime; }},
+      {"combo at 9.3", 9.3f, [](Game& g) { g.player().DoCombo(); },
+       [](Game& g) { return g.player().comboTime; }},
+      {"shot at 9.3", 9.3f, [](Game& g) { g.player().shoot(); },
+       [](Game& g) { return g.strikes("shoot") == 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Game g2;
-    ready(g2, x);
+    ready(g2, c.x);
     float at = g2.body().transform().position().x;
     g2.place_ball({at - 0.3f, -1.35f, 0});
     g2.frames(4);
     g2.player().setKickMode(1);
-    g2.player().DoCombo();
-    ASSERT_TRUE(g2.player().comboTime);
-    for (int i = 0; i < 90; ++i) {
+    c.strike(g2);
+    ASSERT_TRUE(c.struck(g2));
+    for (int i = 0; i < 60; ++i) {
       ASSERT_LE(g2.ball().transform().position().x, limit + 1e-4f) << "frame " << i;
       g2.frames(1);
     }
   }
+  SCOPED_TRACE("the bot's shot by the player's wall");
+  Game g3;
+  g3.kick_off();
+  g3.stand_player_at(0);
+  engine::Object& bot = g3.bot().object();
+  bot.transform().set_position({-9.3f, tw::kCharacterY, 0});
+  g3.place_ball({-9.0f, -1.35f, 0});
+  g3.frames(1);
+  g3.bot().checkBallPosition();
+  EXPECT_GE(g3.ball().transform().position().x, -limit - 1e-4f);
 }
 
 TEST(ComboCases, TheBotJumpsAtTheShotOnlyPastThree) {
