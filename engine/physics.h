@@ -103,14 +103,15 @@ class RigidBody : public ComponentOf<RigidBody> {
   // direction kept, whatever flung it (a push, a squeeze between two bodies, a strike).
   float max_speed() const { return max_speed_; }
   void set_max_speed(float v);
-  // Limits of the origin's x (none unless set): after each step a body past one is put back on
-  // it and loses its speed outwards, before anything reads where the step left it. A push in the
-  // step itself (a body landing on another by a wall) can carry a body past the walls' faces.
-  bool has_x_limits() const { return x_min_ <= x_max_; }
-  float x_min() const { return x_min_; }
-  float x_max() const { return x_max_; }
-  void set_x_limits(float lo, float hi);
-  void clear_x_limits();
+  // A box the origin is held in (none unless set): after each step a body past one of its sides
+  // is put back on it and loses its speed outwards, before anything reads where the step left it.
+  // A push in the step itself (a body landing on another by a wall, a ball squeezed between a head
+  // and the ceiling) can carry a body past the walls' faces.
+  bool has_limits() const { return limits_lo_.x <= limits_hi_.x; }
+  Vec2 limits_lo() const { return limits_lo_; }
+  Vec2 limits_hi() const { return limits_hi_; }
+  void set_limits(Vec2 lo, Vec2 hi);
+  void clear_limits();
 
   bool use_gravity() const { return use_gravity_; }
   void set_use_gravity(bool on);
@@ -163,7 +164,7 @@ class RigidBody : public ComponentOf<RigidBody> {
   bool continuous_ = false;
   float swept_radius_ = 0;
   float max_speed_ = 0;
-  float x_min_ = 1, x_max_ = -1;  // none while min > max
+  Vec2 limits_lo_{1, 1}, limits_hi_{-1, -1};  // none while lo > hi
   bool pushes_at_speed_ = true;
   bool use_gravity_ = true;
   bool kinematic_ = false;

@@ -4,7 +4,8 @@
 #include "engine/physics.h"
 
 void PitchBounds::start() {
-  if (auto* body = object().get_component<engine::RigidBody>()) body->set_x_limits(min_x, max_x);
+  if (auto* body = object().get_component<engine::RigidBody>())
+    body->set_limits({min_x, min_y}, {max_x, max_y});
 }
 
 void PitchBounds::keep_inside() {

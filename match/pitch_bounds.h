@@ -22,7 +22,8 @@ class PitchBounds : public engine::ComponentOf<PitchBounds> {
   float turning_inset = 0;  // further in from both walls while its body is kinematic
 
   // The limits go to the object's body too, which holds them after every physics step: a body
-  // landing on the ball by a wall pushed it into the wall within one step (seen: two units).
+  // landing on the ball by a wall pushed it into the wall within one step (seen: two units), and
+  // two characters piled up under the ceiling pressed it half into the ceiling.
   void start() override;
   // Where a placement at x keeps the object inside: the super combo puts the ball a step ahead
   // of its character, which by a wall is inside it.

@@ -11,7 +11,7 @@ namespace scenes {
 namespace {
 
 // The ball and the characters never pass the side walls, whatever moves them, and the ball never
-// sinks into the turf.
+// sinks into the turf or the ceiling.
 void add_pitch_bounds(GameRefs& r) {
   namespace tw = tuning::world;
   constexpr float kCharacterHalfWidth = 0.8f;  // the head's radius; the shoe stays inside it
@@ -22,8 +22,10 @@ void add_pitch_bounds(GameRefs& r) {
     b.max_x = tw::kWallX - half_width;
     return &b;
   };
-  if (PitchBounds* b = bound(r.ball, tw::kBallRadius))
+  if (PitchBounds* b = bound(r.ball, tw::kBallRadius)) {
     b->min_y = tw::kFieldTop + tw::kBallRadius - tw::kBallSink;
+    b->max_y = tw::kCeilingY - tw::kBallRadius + tw::kBallSink;
+  }
   // Characters: the head's top stays under the ceiling, and turning over in a super combo
   // (the shoe swung out to 1.2 from the middle) they keep clear of the walls.
   constexpr float kCharacterTop = 1.0f;      // the head's top above the body's origin

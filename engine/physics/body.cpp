@@ -311,7 +311,7 @@ RigidBody::RigidBody(const RigidBody& o)
     : ComponentOf(o), mass_(o.mass_), drag_(o.drag_), angular_drag_(o.angular_drag_),
       sleep_threshold_(o.sleep_threshold_), freeze_rotation_(o.freeze_rotation_),
       continuous_(o.continuous_), swept_radius_(o.swept_radius_), max_speed_(o.max_speed_),
-      x_min_(o.x_min_), x_max_(o.x_max_), pushes_at_speed_(o.pushes_at_speed_),
+      limits_lo_(o.limits_lo_), limits_hi_(o.limits_hi_), pushes_at_speed_(o.pushes_at_speed_),
       use_gravity_(o.use_gravity_), kinematic_(o.kinematic_) {}
 
 RigidBody::~RigidBody() = default;
@@ -359,15 +359,15 @@ void RigidBody::set_continuous(bool on) {
 
 void RigidBody::set_max_speed(float v) { max_speed_ = v > 0 ? v : 0; }
 
-void RigidBody::set_x_limits(float lo, float hi) {
-  if (!(lo <= hi)) return;
-  x_min_ = lo;
-  x_max_ = hi;
+void RigidBody::set_limits(Vec2 lo, Vec2 hi) {
+  if (!(lo.x <= hi.x && lo.y <= hi.y)) return;
+  limits_lo_ = lo;
+  limits_hi_ = hi;
 }
 
-void RigidBody::clear_x_limits() {
-  x_min_ = 1;
-  x_max_ = -1;
+void RigidBody::clear_limits() {
+  limits_lo_ = {1, 1};
+  limits_hi_ = {-1, -1};
 }
 
 void RigidBody::set_swept_radius(float r) {

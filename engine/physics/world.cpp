@@ -282,21 +282,27 @@ void sweep_back(btCollisionWorld& world, BodyState& b, float step) {
   if (into < 0) b.rb->setLinearVelocity(v - n * into);
 }
 
-// A body past its x limits is put back on the nearer one, and its speed outwards is taken away.
-void hold_in_x(BodyState& b) {
+// A body past its limits is put back on the nearer side, and its speed outwards is taken away.
+void hold_in_limits(BodyState& b) {
   btTransform t = b.rb->getWorldTransform();
-  float x = float(t.getOrigin().x());
-  float lo = b.comp->x_min(), hi = b.comp->x_max();
-  if (x >= lo && x <= hi) return;
-  float to = x < lo ? lo : hi;
-  t.getOrigin().setX(to);
+  btVector3 o = t.getOrigin(), v = b.rb->getLinearVelocity();
+  Vec2 lo = b.comp->limits_lo(), hi = b.comp->limits_hi();
+  bool moved = false, slowed = false;
+  for (int a = 0; a < 2; ++a) {
+    float p = float(o[a]), l = a == 0 ? lo.x : lo.y, h = a == 0 ? hi.x : hi.y;
+    if (p >= l && p <= h) continue;
+    o[a] = p < l ? l : h;
+    moved = true;
+    if ((p < l && v[a] < 0) || (p > h && v[a] > 0)) {
+      v[a] = 0;
+      slowed = true;
+    }
+  }
+  if (!moved) return;
+  t.setOrigin(o);
   b.rb->setWorldTransform(t);
   b.rb->setInterpolationWorldTransform(t);
-  btVector3 v = b.rb->getLinearVelocity();
-  if ((x < lo && v.x() < 0) || (x > hi && v.x() > 0)) {
-    v.setX(0);
-    b.rb->setLinearVelocity(v);
-  }
+  if (slowed) b.rb->setLinearVelocity(v);
 }
 
 }  // namespace
@@ -311,7 +317,7 @@ void WorldState::after_step() {
         btVector3 v = b.rb->getLinearVelocity();
         if (v.length2() > cap * cap) b.rb->setLinearVelocity(v * (cap / v.length()));
       }
-      if (b.comp->has_x_limits()) hold_in_x(b);
+      if (b.comp->has_limits()) hold_in_limits(b);
       const btTransform& t = b.rb->getWorldTransform();
       bool pos = t.getOrigin() != b.written_origin;
       bool rot = !(t.getBasis() == b.written_basis);

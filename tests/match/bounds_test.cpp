@@ -31,14 +31,22 @@ TEST(PitchBounds, CharactersWalkingWhilePausedStayInsideTheWalls) {
   }
 }
 
-TEST(PitchBounds, ABallPlacedInsideAWallIsBroughtBackBeforeTheNextStep) {
-  Game g;
-  g.kick_off();
-  engine::Object& ball = g.ball().object();
-  ball.transform().set_position({tuning::world::kWallX + 0.3f, 1, 0});
-  g.frames(3);
-  EXPECT_LE(ball.transform().position().x, tuning::world::kWallX - tuning::world::kBallRadius + 1e-4f);
-  EXPECT_GT(ball.transform().position().y, tuning::world::kFieldTop);
+TEST(PitchBounds, ABallPlacedInsideAWallOrTheCeilingIsBroughtBackBeforeTheNextStep) {
+  namespace tw = tuning::world;
+  const engine::Vec3 places[] = {{tw::kWallX + 0.3f, 1, 0}, {-tw::kWallX - 0.3f, 1, 0},
+                                 {0, tw::kCeilingY + 0.1f, 0}};
+  for (engine::Vec3 at : places) {
+    SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+    Game g;
+    g.kick_off();
+    engine::Object& ball = g.ball().object();
+    ball.transform().set_position(at);
+    g.frames(3);
+    engine::Vec3 p = ball.transform().position();
+    EXPECT_LE(std::fabs(p.x), tw::kWallX - tw::kBallRadius + 1e-4f);
+    EXPECT_GT(p.y, tw::kFieldTop);
+    EXPECT_LE(p.y, tw::kCeilingY - tw::kBallRadius + tw::kBallSink + 1e-4f);
+  }
 }
 
 // A ball caught under a character's shoe or head carries the body's whole weight: it must not

@@ -175,19 +175,21 @@ TEST(Body, ASpeedCapHoldsABodyAfterEveryStep) {
   }
 }
 
-// A body with x limits is back inside them when a step ends, before anything else reads where it
+// A body with limits is back inside them when a step ends, before anything else reads where it
 // is, and keeps no speed outwards; its other speed, and a body inside the limits, are left alone.
-TEST(Body, XLimitsHoldABodyAfterEveryStep) {
+TEST(Body, LimitsHoldABodyAfterEveryStep) {
   struct Case {
     const char* what;
     Vec3 start, v;
-    float want_x, want_vx;
+    Vec3 want_p, want_v;
   };
   const Case cases[] = {
-      {"flung right", {0.5f, 0, 0}, {100, 3, 0}, 1, 0},
-      {"flung left", {-0.5f, 0, 0}, {-100, -3, 0}, -1, 0},
-      {"inside", {0, 0, 0}, {10, 3, 0}, 0.2f, 10},
-      {"outside, moving in", {3, 0, 0}, {-10, 3, 0}, 1, -10},
+      {"flung right", {0.5f, 0, 0}, {100, 3, 0}, {1, 0.06f, 0}, {0, 3, 0}},
+      {"flung left", {-0.5f, 0, 0}, {-100, -3, 0}, {-1, -0.06f, 0}, {0, -3, 0}},
+      {"flung up", {0, 1.5f, 0}, {3, 100, 0}, {0.06f, 2, 0}, {3, 0, 0}},
+      {"flung into a corner", {0.9f, -1.9f, 0}, {100, -100, 0}, {1, -2, 0}, {0, 0, 0}},
+      {"inside", {0, 0, 0}, {10, 3, 0}, {0.2f, 0.06f, 0}, {10, 3, 0}},
+      {"outside, moving in", {3, 0, 0}, {-10, 3, 0}, {1, 0.06f, 0}, {-10, 3, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,24 +197,26 @@ TEST(Body, XLimitsHoldABodyAfterEveryStep) {
     w.load([&](Scene& s) {
       RigidBody& rb = ball(s, "Ball", c.start);
       rb.set_use_gravity(false);
-      rb.set_x_limits(-1, 1);
+      rb.set_limits({-1, -2}, {1, 2});
     });
     RigidBody& rb = w.body("Ball");
     rb.set_velocity(c.v);
     w.eng.scene().physics().step(kStep);
-    EXPECT_NEAR(w.find("Ball").transform().position().x, c.want_x, 1e-4f);
-    EXPECT_NEAR(rb.velocity().x, c.want_vx, 1e-4f);
-    EXPECT_NEAR(rb.velocity().y, c.v.y, 1e-4f);
+    Vec3 p = w.find("Ball").transform().position();
+    EXPECT_NEAR(p.x, c.want_p.x, 1e-4f);
+    EXPECT_NEAR(p.y, c.want_p.y, 1e-4f);
+    EXPECT_NEAR(rb.velocity().x, c.want_v.x, 1e-4f);
+    EXPECT_NEAR(rb.velocity().y, c.want_v.y, 1e-4f);
   }
 }
 
 // What pushes a body past its limits within a step (here a heavy box dropped onto a ball lying at
 // its limit: the solver squeezes the ball out sideways) never leaves it there at the step's end.
-TEST(Body, XLimitsHoldABodySqueezedOutFromUnderAnother) {
+TEST(Body, LimitsHoldABodySqueezedOutFromUnderAnother) {
   World w;
   w.load([](Scene& s) {
     floor(s);
-    ball(s, "Ball", {0.95f, 0.3f, 0}).set_x_limits(-1, 1);
+    ball(s, "Ball", {0.95f, 0.3f, 0}).set_limits({-1, -10}, {1, 10});
     Object& b = box(s, "Box", {1.3f, 1.2f, 0}, {0.6f, 0.6f, 1});
     b.add_component<RigidBody>().set_mass(60);
   });
