@@ -28,10 +28,14 @@ void add_pitch_bounds(GameRefs& r) {
   }
   // Characters: the head's top stays under the ceiling, and turning over in a super combo
   // (the shoe swung out to 1.2 from the middle) they keep clear of the walls.
+  // And a character with the other standing on its head, squeezed under a crossbar, is not
+  // pressed into the turf (seen: its shoe 0.44 under it); its sole is 1.01 below its origin.
   constexpr float kCharacterTop = 1.0f;      // the head's top above the body's origin
+  constexpr float kCharacterSole = 1.01f;
   constexpr float kTurningHalfWidth = 1.2f;
   for (engine::Object* o : {r.player_object, r.enemy_object})
     if (PitchBounds* b = bound(o, kCharacterHalfWidth)) {
+      b->min_y = tw::kFieldTop + kCharacterSole - tw::kBallSink;
       b->max_y = tw::kCeilingY - kCharacterTop;
       b->turning_inset = kTurningHalfWidth - kCharacterHalfWidth;
     }
