@@ -239,9 +239,11 @@ void SdlDrawer::draw(const Scene& scene, Vec2 frame_size) {
 
   SDL_Color bg = to_sdl_color(cam ? cam->background.with_alpha(1) : Color{0, 0, 0, 1});
   uint32_t base = 0xff000000u | (uint32_t(bg.r) << 16) | (uint32_t(bg.g) << 8) | bg.b;
+  changed_.clear();
   if (backdrop()) {
     draw_with_backdrop(base);
   } else {
+    changed_.push_back({0, 0, int(frame_.x), int(frame_.y)});
     if (own_drawing()) {
       sync();
       SoftTarget t = frame_target();
@@ -292,6 +294,7 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   for (size_t i = 0; i < things_.size(); ++i)
     plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true};
   using Use = BackdropPlanner::Use;
+  const bool from_last = retained_;
   const BackdropPlanner::Plan& plan =
       planner_.plan(plan_things_, base, frame.width, frame.height, retained_);
   layer_.resize(size_t(frame.width) * size_t(frame.height));
@@ -326,9 +329,15 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
     soft_copy(frame, layer_.data(), frame.width, r);
     stats_.restored_pixels += r.intersect(frame.clip).area();
   }
+  const bool whole = !from_last || plan.rebuild;
+  if (whole)
+    changed_.push_back(frame.clip);
+  else
+    changed_ = plan.restore;
   for (size_t i = 0; i < things_.size(); ++i) {
     if (plan.use[i] == Use::Fresh) {
       draw_thing(things_[i], frame);
+      if (!whole) changed_.push_back(plan_things_[i].box.intersect(frame.clip));
       continue;
     }
     const Thing& th = things_[i];
@@ -339,9 +348,15 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
       SoftTarget part = frame;
       for (uint32_t k = parts.first_fresh; k < parts.first_fresh + parts.fresh_count; ++k) {
         part.clip = plan.rects[k].intersect(frame.clip);
-        if (!part.clip.empty()) draw_thing(things_[i], part);
+        if (part.clip.empty()) continue;
+        draw_thing(things_[i], part);
+        if (!whole) changed_.push_back(part.clip);
       }
     }
+  }
+  if (!whole) {
+    std::erase_if(changed_, [](const PixelRect& r) { return r.empty(); });
+    merge_boxes(changed_);
   }
   stats_.layered = plan.layered;
   stats_.layer_rebuilt = plan.rebuild;

@@ -81,6 +81,11 @@ class SdlDrawer {
   };
   const Stats& stats() const { return stats_; }
 
+  // Where the last draw() may have changed the frame, as boxes that may overlap: outside them
+  // the frame holds the pixels of the frame before. The whole frame when it was not drawn from
+  // the frame before (no backdrop layer, a new size, the layer composed anew).
+  const std::vector<PixelRect>& changed() const { return changed_; }
+
   // How each label of the last frame was drawn, in its rectangle's own units: the drawn size
   // (outline included) beside the rectangle's, and the pixel size it was rendered at.
   struct TextBox {
@@ -199,6 +204,7 @@ class SdlDrawer {
   std::unordered_map<const Graphic*, GraphicKind> graphic_kinds_;
   std::unordered_map<const UIText*, TextBox> text_boxes_;
   std::vector<uint32_t> layer_;
+  std::vector<PixelRect> changed_;
   Stats stats_;
   int frames_ = 0;
   bool copy_path_ = false;

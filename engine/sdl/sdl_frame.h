@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/sdl/draw_geometry.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -30,6 +33,13 @@ class SdlFrame {
   // The drawn pixels as 32-bit words 0xAARRGGBB, rows from the top, stride() words a row.
   const uint32_t* pixels() const;
   int stride() const;
+  // Where the last draw() may have changed the frame (boxes that may overlap): outside them
+  // the pixels are those of the frame before.
+  const std::vector<PixelRect>& changed() const;
+  // The drawn pixels as bytes R, G, B, A (opaque), the order a canvas takes them: width() *
+  // height() words, rows packed. With `only_changed`, only the boxes of changed(), over a
+  // copy of the frame before. Four pixels at a time where the machine has 128-bit SIMD.
+  void copy_rgba(uint32_t* out, bool only_changed = false) const;
   SdlDrawer& drawer() { return *drawer_; }
 
  private:

@@ -15,14 +15,29 @@ namespace engine {
 
 // ---- the page's side
 
-// Puts straight RGBA pixels on the canvas: a view on the module's memory, copied by the browser.
-// `draw_ms`: what drawing the frame into memory took, for the page's figures.
-EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, double draw_ms), {
+// Puts straight RGBA pixels on the canvas: a view on the module's memory, copied by the browser,
+// only in the boxes given (`count` of them, x, y, width, height each, from the top left): the
+// canvas holds the frame before everywhere else. `draw_ms`: what drawing the frame into memory
+// took, for the page's figures.
+EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, const int32_t* boxes, int count,
+                               double draw_ms), {
   var start = performance.now();
   var canvas = Module['canvas'];
-  if (!Module.nogginContext) Module.nogginContext = canvas.getContext('2d', {alpha: false});
-  var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4);
-  Module.nogginContext.putImageData(new ImageData(pixels, w, h), 0, 0);
+  if (!Module.nogginContext) {
+    Module.nogginContext = canvas.getContext('2d', {alpha: false});
+    // A context the browser gave back after losing it starts blank.
+    canvas.addEventListener('contextrestored', function() { Module.nogginBlank = true; });
+  }
+  var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+  if (Module.nogginBlank) {
+    Module.nogginBlank = false;
+    Module.nogginContext.putImageData(image, 0, 0);
+    count = 0;
+  }
+  var b = boxes >> 2;
+  for (var i = 0; i < count; ++i, b += 4)
+    Module.nogginContext.putImageData(image, 0, 0, HEAP32[b], HEAP32[b + 1], HEAP32[b + 2],
+                                      HEAP32[b + 3]);
   if (Module['onFrame']) Module['onFrame'](w, h, draw_ms, performance.now() - start);
 });
 
@@ -212,6 +227,8 @@ bool WebPlatform::fit_canvas() {
   if (w == width_ && h == height_) return false;
   width_ = w;
   height_ = h;
+  // A canvas given a size is cleared: the next frame is put on it whole.
+  put_whole_ = true;
   if (w > 0 && h > 0) emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
   return true;
 }
@@ -244,20 +261,25 @@ void WebPlatform::present(Scene& scene) {
   if (!frame_) return;
   double start = emscripten_get_now();
   frame_->draw(scene);
-  int w = frame_->width(), h = frame_->height(), stride = frame_->stride();
-  rgba_.resize(size_t(w) * size_t(h));
-  const uint32_t* src = frame_->pixels();
-  // 0xAARRGGBB words to the bytes R, G, B, A (memory is little-endian), always opaque.
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* s = src + size_t(y) * size_t(stride);
-    uint32_t* d = rgba_.data() + size_t(y) * size_t(w);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = s[x];
-      d[x] = 0xff000000u | (p & 0x0000ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  int w = frame_->width(), h = frame_->height();
+  // The canvas and the copy in memory are brought up to date only where the frame changed,
+  // unless the canvas was cleared (a new size) or there is no copy of the frame before.
+  size_t n = size_t(w) * size_t(h);
+  bool whole = put_whole_ || rgba_.size() != n;
+  rgba_.resize(n);
+  frame_->copy_rgba(rgba_.data(), !whole);
+  boxes_.clear();
+  if (whole) {
+    boxes_.insert(boxes_.end(), {0, 0, w, h});
+  } else {
+    for (const PixelRect& c : frame_->changed()) {
+      PixelRect r = c.intersect({0, 0, w, h});
+      if (!r.empty()) boxes_.insert(boxes_.end(), {r.x0, r.y0, r.width(), r.height()});
     }
   }
-  noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h,
-                   emscripten_get_now() - start);
+  put_whole_ = false;
+  noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h, boxes_.data(),
+                   int(boxes_.size() / 4), emscripten_get_now() - start);
 }
 
 AudioSink* WebPlatform::audio_sink() { return audio_.get(); }

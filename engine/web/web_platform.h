@@ -57,7 +57,9 @@ class WebPlatform final : public Platform {
   int width_ = 0, height_ = 0;
   double ratio_ = 1;
   std::unique_ptr<SdlFrame> frame_;
-  std::vector<uint32_t> rgba_;
+  std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
+  std::vector<int32_t> boxes_;  // the parts of it put on the canvas
+  bool put_whole_ = true;
   std::unique_ptr<WebAudioSink> audio_;
   Pending pending_;
   bool keep_awake_ = false;

@@ -1,11 +1,13 @@
 // The backdrop layer: what the planner keeps in it and when it composes it again, the boxes it
 // works with, and the frames drawn from the layer being exactly those drawn afresh, for a
-// scene made to move in every way the layer must follow and for the Game scene itself.
+// scene made to move in every way the layer must follow and for the Game scene itself; and the
+// browser's copy of only the parts of each frame that changed.
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "engine/sdl/backdrop.h"
+#include "engine/sdl/sdl_frame.h"
 #include "scenes/scenes.h"
 #include "sdl_fixture.h"
 
@@ -279,4 +281,42 @@ TEST(Backdrop, TheGameSceneFromTheLayerEqualsItDrawnAfreshAndThroughSdl) {
     }
   }
   EXPECT_GT(partial, 300);
+}
+
+TEST(Backdrop, TheBrowsersCopyOfOnlyWhatChangedKeepsUpWithTheWholeFrame) {
+  // The browser's frame in memory: after each frame only the boxes the drawer says changed are
+  // copied over the copy of the frame before (and put on the canvas). That copy must be the
+  // whole frame every time, from the tutorial card through the kick-off into play.
+  SdlRig rig({640, 360});
+  std::string error;
+  auto frame = SdlFrame::create(640, 360, &error);
+  ASSERT_TRUE(frame) << error;
+  scenes::register_all(*rig.eng);
+  rig.eng->load_scene(scenes::kGame);
+  rig.eng->set_drawing(false);
+  const size_t n = 640 * 360;
+  std::vector<uint32_t> kept(n), whole(n);
+  int partial = 0;
+  for (int k = 0; k < 420; ++k) {
+    if (k == 20) {
+      Object* dismiss = rig.eng->scene().find("TutorialDismiss");
+      ASSERT_NE(dismiss, nullptr);
+      Vec2 c = screen_rect(*dismiss).center();
+      rig.eng->input().push_pointer(PointerPhase::Down, 1, c);
+      rig.eng->input().push_pointer(PointerPhase::Up, 1, c);
+    }
+    rig.frames(1);
+    frame->draw(rig.eng->scene());
+    frame->copy_rgba(kept.data(), k > 0);
+    frame->copy_rgba(whole.data());
+    ASSERT_EQ(kept, whole) << "frame " << k;
+    int64_t area = 0;
+    for (const PixelRect& r : frame->changed()) area += r.area();
+    partial += area < int64_t(n) / 2;
+  }
+  // Mostly a small part of the frame: else the browser would copy it all anyway.
+  EXPECT_GT(partial, 300);
+  // Bytes R, G, B, A, always opaque.
+  uint32_t p = frame->pixels()[0], q = whole[0];
+  EXPECT_EQ(q, 0xff000000u | (p & 0xff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16));
 }
