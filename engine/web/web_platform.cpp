@@ -34,6 +34,7 @@ EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, const int32_t*
     Module.nogginContext.putImageData(image, 0, 0);
     count = 0;
   }
+  Module.nogginFrame = {rgba: rgba, width: w, height: h};  // for the page's tests
   var b = boxes >> 2;
   for (var i = 0; i < count; ++i, b += 4)
     Module.nogginContext.putImageData(image, 0, 0, HEAP32[b], HEAP32[b + 1], HEAP32[b + 2],

@@ -129,6 +129,17 @@ test('Play, the tutorial dismissed, the kick-off, then a goal; two fingers walk 
   // Left alone now, the bot scores sooner or later.
   const goal = await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 60000 });
   assert.ok(goal.player + goal.bot >= 1);
+  // Each frame only its changed parts are put on the canvas: after all those frames the canvas
+  // still shows the whole last frame, pixel for pixel.
+  const differ = await p.value(`(() => {
+    const f = Module.nogginFrame;
+    const shown = Module.nogginContext.getImageData(0, 0, f.width, f.height).data;
+    const drawn = new Uint8Array(HEAPU8.buffer, f.rgba, f.width * f.height * 4);
+    let n = 0;
+    for (let i = 0; i < drawn.length; ++i) n += shown[i] !== drawn[i];
+    return n;
+  })()`);
+  assert.equal(differ, 0, 'the canvas shows the frame drawn');
   assert.deepEqual(p.errors, []);
   await p.page.close();
 });
