@@ -565,13 +565,16 @@ void paint_button_quit(Canvas& c) {
 // ----- HUD and controls -----------------------------------------------------------------------
 
 void paint_hud_bar(Canvas& c) {
-  design(c, 1024, 128);
+  namespace hb = hud_bar;
+  design(c, hb::kWidth, hb::kHeight);
   // A bar across the top with a tab in the middle for the clock; the player's half is blue,
   // the bot's red.
+  const float mid = hb::kWidth / 2, body = hb::kBodyBottom, tab = hb::kTabBottom;
   Path bar;
-  bar.move_to({0, 0}).line_to({1024, 0}).line_to({1024, 70}).quad_to({1016, 80}, {1000, 80})
-      .line_to({680, 80}).line_to({640, 122}).line_to({384, 122}).line_to({344, 80})
-      .line_to({24, 80}).quad_to({8, 80}, {0, 70}).close();
+  bar.move_to({0, 0}).line_to({1024, 0}).line_to({1024, 70}).quad_to({1016, 80}, {1000, body})
+      .line_to({mid + hb::kTabTopHalf, body}).line_to({mid + hb::kTabBottomHalf, tab})
+      .line_to({mid - hb::kTabBottomHalf, tab}).line_to({mid - hb::kTabTopHalf, body})
+      .line_to({24, body}).quad_to({8, 80}, {0, 70}).close();
   c.fill_soft(Path().add(bar, Affine::translate(0, 6)), 6, kInk.with_alpha(0.45f));
   c.stroke(bar, 10, kInk);
   Layer l(c, 0, 0, 1024, 128);
@@ -583,8 +586,16 @@ void paint_hud_bar(Canvas& c) {
   k.fill(Path::rect(0, 64, 1024, 70), Color{0, 0, 0.1f, 0.25f}, Blend::Atop);
   l.commit(c);
   // The clock's window.
-  c.fill_outlined(Path::rounded_rect(400, 76, 224, 40, 14), rgb(0x0d1030), 3,
-                  Color{1, 1, 1, 0.3f});
+  c.fill_outlined(Path::rounded_rect(mid - hb::kWindowHalf, hb::kWindowTop, 2 * hb::kWindowHalf,
+                                     hb::kWindowHeight, 14),
+                  rgb(0x0d1030), 3, Color{1, 1, 1, 0.3f});
+  // A stopwatch left of it: its crown, its face and two hands at ten to two.
+  const Vec2 w{mid - hb::kStopwatchX, hb::kStopwatchY};
+  c.fill_outlined(Path::rounded_rect(w.x - 4, w.y - 19, 8, 7, 2), rgb(0xffc928), 2.5f, kInk);
+  c.fill_outlined(Path::circle(w, 13), rgb(0xf4f6ff), 3, kInk);
+  c.stroke(Path::arc_line(w, 9.5f, 9.5f, 200, 290), 2, Color{0.1f, 0.12f, 0.3f, 0.25f});
+  c.stroke(Path::polyline({{w.x - 5, w.y - 4}, w, {w.x + 6, w.y - 5}}), 2.5f, rgb(0x1a1f4a));
+  c.fill(Path::circle(w, 2), rgb(0xe0302a));
 }
 
 void paint_score_bg(Canvas& c, bool player) {

@@ -32,6 +32,18 @@ void paint_button_quit(Canvas& c);
 void paint_focus_ring(Canvas& c);
 
 // HUD and controls.
+// The HUD bar's picture, kWidth x kHeight: a body across the top and, hanging from its middle, a
+// tab for the clock: its bar in a window, a stopwatch left of it and the figures right of it.
+namespace hud_bar {
+inline constexpr float kWidth = 1024, kHeight = 128;
+inline constexpr float kBodyBottom = 80, kTabBottom = 122;
+// The tab's half-widths about the middle, at the body's bottom and at its own.
+inline constexpr float kTabTopHalf = 248, kTabBottomHalf = 224;
+// The clock's window, centred: the bar sits in it.
+inline constexpr float kWindowHalf = 112, kWindowTop = 76, kWindowHeight = 40;
+// The stopwatch's centre from the middle (to the left), mirroring the figures' place.
+inline constexpr float kStopwatchX = 160, kStopwatchY = 101;
+}  // namespace hud_bar
 void paint_hud_bar(Canvas& c);
 void paint_score_bg(Canvas& c, bool player);
 void paint_portrait_frame(Canvas& c);

@@ -137,12 +137,12 @@ inline constexpr float kScoreFont = 68;
 // The clock sits in the tab's window.
 inline constexpr engine::Vec2 kTimerSize{232, 34};
 inline constexpr float kTimerY = kBarHeight / 2 - kBarHeight * 96 / 128;
-// The clock in figures, from the bar's right end: clear of the tab's slanted edge, under the
-// bot's half of the bar.
-inline constexpr engine::Vec2 kClockTextSize{130, 44};
-inline constexpr float kClockTextX = 78;
-inline constexpr float kClockTextY = -12;
-inline constexpr float kClockTextFont = 36;
+// The clock in figures, inside the tab right of the bar, centred where the tab's stopwatch is
+// on the left (160 of the picture's 1024 from the middle: 178 units), clear of the slanted edge.
+inline constexpr engine::Vec2 kClockTextSize{100, 40};
+inline constexpr float kClockTextX = 12;  // from the bar's right end to the figures' box
+inline constexpr float kClockTextY = -4;  // the figures' ink, centred on the bar
+inline constexpr float kClockTextFont = 34;
 inline constexpr float kPauseButtonSize = 124;  // 48 dp on a 400 ppi phone is 120
 inline constexpr float kPauseButtonMargin = 24;
 

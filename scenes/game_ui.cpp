@@ -111,10 +111,11 @@ void build_hud(engine::Scene& s, GameRefs& r) {
   clock.set_max_value(1);
   clock.set_value(1);  // full until the clock starts at the kick-off
   r.hud_timer = &timer;
-  // The clock in figures, just right of the tab; a child of the bar, so it slides in with it.
+  // The clock in figures, in the tab right of the bar; a child of the bar, so it slides in with
+  // it.
   engine::Object& figures = rect(s, "ClockText", &timer, th::kClockTextSize,
                                  {th::kClockTextX, th::kClockTextY}, {1, 0.5f}, {0, 0.5f});
-  label(figures, "", th::kClockTextFont, engine::TextAlign::Left);
+  label(figures, "", th::kClockTextFont);
   auto& clock_label = figures.add_component<ClockLabel>();
   clock_label.bar = &clock;
   clock_label.label = figures.get_component<engine::UIText>();

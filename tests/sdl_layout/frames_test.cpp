@@ -1,0 +1,81 @@
+// Labels that belong to a frame are drawn inside it at every aspect: the clock's figures in the
+// HUD's tab beside the bar (not on the sky). The text is measured as the real font draws it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/ui.h"
+#include "engine/ui.h"
+#include "sdl_layout/screen.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+// Where the text of a label is drawn, in frame pixels (y up): its measured size placed in its
+// box as the label aligns it, centred across.
+Rect ink(Screen& s, const char* name) {
+  engine::Object& o = s.get(name);
+  const engine::UIText& t = *o.get_component<engine::UIText>();
+  const engine::SdlDrawer::TextBox* box = s.drawer().text_box(&t);
+  EXPECT_NE(box, nullptr) << name << " is not drawn";
+  if (!box) return {};
+  Rect r = engine::screen_rect(o);
+  const float px = r.width / box->box_width;  // the box is measured in the label's own units
+  const float w = box->width * px, h = box->height * px;
+  float x = r.x_min();
+  if (t.align == engine::TextAlign::Center) x = r.center().x - w / 2;
+  if (t.align == engine::TextAlign::Right) x = r.x_max() - w;
+  return {x, r.center().y - h / 2, w, h};
+}
+
+// Whether a point of the frame is on the HUD bar's picture, drawn over `bar`: on its body, or on
+// the tab that hangs from the body's middle (its sides slant inward to its bottom).
+bool on_hud_bar(Rect bar, Vec2 p) {
+  namespace hb = art::hud_bar;
+  const float x = (p.x - bar.x_min()) / bar.width * hb::kWidth;
+  const float y = (bar.y_max() - p.y) / bar.height * hb::kHeight;  // down from the top
+  if (x < 0 || x > hb::kWidth || y < 0) return false;
+  if (y <= hb::kBodyBottom) return true;
+  if (y > hb::kTabBottom) return false;
+  const float f = (y - hb::kBodyBottom) / (hb::kTabBottom - hb::kBodyBottom);
+  const float half = hb::kTabTopHalf + (hb::kTabBottomHalf - hb::kTabTopHalf) * f;
+  return std::abs(x - hb::kWidth / 2) <= half;
+}
+
+bool overlap(Rect a, Rect b) {
+  return a.x_min() < b.x_max() && b.x_min() < a.x_max() && a.y_min() < b.y_max() &&
+         b.y_min() < a.y_max();
+}
+
+TEST(Frames, TheClocksFiguresAreInTheHudsTabBesideTheBar) {
+  for (const ScreenSize& size : kScreens) {
+    Screen s(size, {{"Tutorial", 1}});
+    s.load(scenes::kGame);
+    s.frames(1);
+    s.tap(s.get("TutorialDismiss"));
+    s.frames(4 * 60);  // the HUD has slid in
+    const Rect bar = engine::screen_rect(s.get("HudBackground"));
+    const Rect timer = engine::screen_rect(s.get("Timer"));
+    // The widest the figures get (a ten-minute match before its first second) and a usual one.
+    for (const char* figures : {"10:00", "0:59"}) {
+      s.get("ClockText").get_component<engine::UIText>()->text = figures;
+      s.draw();
+      const Rect r = ink(s, "ClockText");
+      const std::string where = size.name() + " \"" + figures + "\"";
+      for (Vec2 corner : {Vec2{r.x_min(), r.y_min()}, Vec2{r.x_max(), r.y_min()},
+                          Vec2{r.x_min(), r.y_max()}, Vec2{r.x_max(), r.y_max()}})
+        EXPECT_TRUE(on_hud_bar(bar, corner))
+            << where << ": a corner of the figures off the HUD, at " << corner.x << ", "
+            << corner.y;
+      EXPECT_FALSE(overlap(r, timer)) << where << " over the bar";
+      EXPECT_GT(r.x_min(), timer.x_max()) << where << " right of the bar";
+      EXPECT_NEAR(r.center().y, timer.center().y, timer.height / 2) << where << " level with it";
+    }
+  }
+}
+
+}  // namespace
