@@ -180,7 +180,8 @@ void build_records(engine::Scene& s, engine::Object& canvas, engine::Ref<MenuCon
       ui::place(s, "RecordsPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {1400, 1000});
   ui::image(panel, art::picture(art::Pic::RecordsPanel), false).raycast_target = false;
   auto& view = panel.add_component<RecordsView>();
-  constexpr float kFirstColumn = -70, kColumn = 225, kHeadY = 300, kFirstRow = 205, kRow = 94;
+  // The columns end inside the rows, the longest level name (CHAMPION) too.
+  constexpr float kFirstColumn = -90, kColumn = 205, kHeadY = 300, kFirstRow = 205, kRow = 94;
   for (int level = 0; level < records::kLevels; ++level) {
     engine::Object& head = ui::place(s, std::string("Level") + std::to_string(level), &panel,
                                      {0.5f, 0.5f}, {kFirstColumn + kColumn * level, kHeadY},

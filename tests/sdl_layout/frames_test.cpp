@@ -1,5 +1,6 @@
 // Labels that belong to a frame are drawn inside it at every aspect: the clock's figures in the
-// HUD's tab beside the bar (not on the sky). The text is measured as the real font draws it.
+// HUD's tab beside the bar (not on the sky), the records table within its rows. The text is
+// measured as the real font draws it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,6 +75,24 @@ TEST(Frames, TheClocksFiguresAreInTheHudsTabBesideTheBar) {
       EXPECT_FALSE(overlap(r, timer)) << where << " over the bar";
       EXPECT_GT(r.x_min(), timer.x_max()) << where << " right of the bar";
       EXPECT_NEAR(r.center().y, timer.center().y, timer.height / 2) << where << " level with it";
+    }
+  }
+}
+
+TEST(Frames, TheRecordsTableStaysWithinItsRows) {
+  for (const ScreenSize& size : kScreens) {
+    Screen s(size);
+    s.load(scenes::kMenu);
+    s.frames(61);  // past the first second, when taps count
+    s.tap(s.get("RecordsButton"));
+    s.frames(40);  // popped in
+    s.draw();
+    const Rect row = engine::screen_rect(s.get("RecordRow0"));
+    // The level names over the columns, the longest last; and the cells under them.
+    for (const char* name : {"Level0", "Level1", "Level2", "Level3", "Cell0", "Cell3"}) {
+      const Rect r = ink(s, name);
+      EXPECT_GE(r.x_min(), row.x_min()) << size.name() << " " << name;
+      EXPECT_LE(r.x_max(), row.x_max()) << size.name() << " " << name << " past the rows' end";
     }
   }
 }
