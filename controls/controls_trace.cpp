@@ -25,7 +25,11 @@ std::string ControlsTrace::items_json(engine::Vec2 screen) const {
   for (const Item& item : items) {
     engine::Object* o = item.object.get();
     if (!o || !o->transform().is_rect()) continue;
+    engine::Object* panel = item.popping.get();
+    const engine::Vec3 scale = panel ? panel->transform().local_scale() : engine::Vec3{1, 1, 1};
+    if (panel) panel->transform().set_local_scale({1, 1, 1});
     engine::Rect r = engine::screen_rect(*o);
+    if (panel) panel->transform().set_local_scale(scale);
     if (!first) out += ',';
     first = false;
     out += "{\"name\":";

@@ -16,6 +16,9 @@ class ControlsTrace : public engine::ComponentOf<ControlsTrace> {
   struct Item {
     std::string name;
     engine::Ref<engine::Object> object;
+    // The panel it is on, when that pops in from a smaller size: measured at the size it comes
+    // to, where a tap finds the control once it shows.
+    engine::Ref<engine::Object> popping = {};
   };
   std::vector<Item> items;
 

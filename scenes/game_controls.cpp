@@ -222,6 +222,12 @@ void add_controls(engine::Scene& s, GameRefs& r) {
   report.items.push_back({"Joystick", r.joystick_area});
   report.items.push_back({"Pause", r.pause_button});
   report.items.push_back({"TutorialDismiss", r.tutorial_dismiss});
+  // The pause panel's controls (it pops in) and those under it, and the card's layout switch.
+  engine::Object* pause_panel = r.pause_plane->find_child("PausePanel");
+  for (engine::UIButton* b : {r.pause_resume, r.pause_restart, r.pause_menu})
+    report.items.push_back({b->object().name(), &b->object(), pause_panel});
+  for (engine::UIButton* b : {r.pause_sound, r.pause_hand, r.tutorial_hand})
+    report.items.push_back({b->object().name(), &b->object()});
 
   // Which hand plays the buttons: the stored choice, switched on the tutorial card or the pause
   // panel.

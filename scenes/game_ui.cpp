@@ -4,6 +4,7 @@
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/end_score_card.h"
+#include "controls/controls_trace.h"
 #include "match/clock_label.h"
 #include "match/end_screen_avatar_updater.h"
 #include "match/game_controller.h"
@@ -376,6 +377,9 @@ void add_instant_replay(engine::Scene& s, GameRefs& r) {
     if (ref) ref->request();
   };
   r.replay_button = &offer.object();
+  // Scripts can aim at it too.
+  if (auto* report = r.controls_canvas->get_component<ControlsTrace>())
+    report->items.push_back({"ReplayButton", &offer.object()});
 }
 
 void add_game_controller(engine::Scene& s, GameRefs& r) {

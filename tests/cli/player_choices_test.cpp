@@ -1,6 +1,7 @@
 // The player's own choices and records, through build/noggin as a script drives it: mute and the
 // volumes changed by keys and taps and stored; a match won by script updating the records and
-// saying "NEW BEST SCORE!" on its end panel's trace line.
+// saying "NEW BEST SCORE!" on its end panel's trace line; the pause panel and the layout
+// switches reached by taps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,4 +162,49 @@ TEST(PlayerChoices, AMatchWonByScriptUpdatesTheRecordsAndSaysNewBestScore) {
     EXPECT_EQ(file["RecordStreak0"], s.streak);
     EXPECT_EQ(file.count("RecordWins1"), 0u) << "only the level played";
   }
+}
+
+TEST(PlayerChoices, AScriptReachesThePausePanelAndTheLayoutSwitches) {
+  // Where the Game scene's controls are, from its first line; the pause panel's as they are once
+  // it has popped in.
+  Dir dir("pause");
+  RunResult probe = run_noggin({"--headless", "--scene", "Game", "--frames", "2", "--trace", "-",
+                                "--settings", "probe.ini"},
+                               dir.path);
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  std::vector<json> controls = events(probe.out, "controls");
+  ASSERT_EQ(controls.size(), 1u);
+  const json& c = controls[0];
+  std::ofstream(dir / "in.jsonl") << tap(c, "TutorialHandSwitch", 5)  // left-handed, on the card
+                                  << tap(c, "TutorialDismiss", 10)
+                                  << tap(c, "Pause", 300)
+                                  << tap(c, "SoundToggle", 340)        // muted, under the panel
+                                  << tap(c, "HandSwitch", 360)         // right-handed again
+                                  << tap(c, "Resume", 380);
+  RunResult r = run_noggin({"--headless", "--scene", "Game", "--frames", "420", "--trace", "-",
+                            "--settings", "s.ini", "--input", "in.jsonl"},
+                           dir.path);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::pair<std::string, int>> writes;
+  for (const json& s : events(r.out, "setting")) writes.emplace_back(s["key"], s["value"]);
+  const std::vector<std::pair<std::string, int>> want{
+      {"LeftHanded", 1}, {"Tutorial", 1}, {"Muted", 1}, {"LeftHanded", 0}};
+  EXPECT_EQ(writes, want);
+  std::vector<int> logs;
+  for (const json& l : events(r.out, "log"))
+    if (l["text"] == "Unpause") logs.push_back(l["frame"]);
+  EXPECT_EQ(logs, (std::vector<int>{10, 380})) << "the card, then Resume";
+  // Each switch says where the controls went: the movement area right, then left again.
+  std::vector<json> moved = events(r.out, "controls");
+  ASSERT_EQ(moved.size(), 3u);
+  auto joystick_x = [](const json& line) {
+    for (const json& it : line["items"])
+      if (it["name"] == "Joystick") return double(it["x"]);
+    return -1.0;
+  };
+  EXPECT_GT(joystick_x(moved[1]), 640);
+  EXPECT_LT(joystick_x(moved[2]), 640);
+  std::map<std::string, int> file = stored(dir / "s.ini");
+  EXPECT_EQ(file["Muted"], 1);
+  EXPECT_EQ(file["LeftHanded"], 0);
 }
