@@ -241,8 +241,9 @@ TEST(Recording, AGoalsInstantReplaySavedAsARecordingReplaysThatGoal) {
   std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "11",
                                 "--settings", "s.ini", "--frames", "2400"};
   std::vector<std::string> probe = base;
-  probe.insert(probe.end(), {"--trace", "plain.jsonl"});
+  probe.insert(probe.end(), {"--trace", "plain.jsonl", "--save-replay", "none.jsonl"});
   ASSERT_EQ(run_noggin(probe, dir.path).status, 0);
+  EXPECT_FALSE(fs::exists(dir / "none.jsonl")) << "no goal was replayed: nothing to save";
   std::string plain = slurp(dir / "plain.jsonl");
   std::vector<json> goals = events(plain, "goal");
   ASSERT_FALSE(goals.empty()) << "the bot scores";
