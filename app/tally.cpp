@@ -31,15 +31,18 @@ int score_of(const engine::Ref<engine::Object>& r) {
 void MatchTally::observe(engine::Engine& e) {
   if (!e.has_active_scene()) return;
   engine::Scene& s = e.scene();
-  if (e.scene_loads() != scene_seen_) {
-    // A new scene (told by the engine's load count: a reloaded scene can sit at the old one's
-    // address).
+  // A new scene (told by the engine's load count: a reloaded scene can sit at the old one's
+  // address), or the same scene built again by an instant replay, which keeps the count but
+  // whose objects are all new: the panel found before is gone.
+  const bool new_scene = e.scene_loads() != scene_seen_;
+  if (new_scene || (had_panel_ && !end_panel_.get())) {
     scene_seen_ = e.scene_loads();
-    counted_ = false;
+    if (new_scene) counted_ = false;
     end_panel_ = s.find_any("EndOfMatchPanel");
     win_panel_ = s.find_any("WinPanel");
     player_score_ = s.find_any("PlayerScore");
     enemy_score_ = s.find_any("EnemyScore");
+    had_panel_ = end_panel_.get() != nullptr;
   }
   if (counted_ || s.name() != "Game" || !shown(end_panel_)) return;
   counted_ = true;

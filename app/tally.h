@@ -26,6 +26,7 @@ class MatchTally {
  private:
   uint64_t scene_seen_ = 0;
   bool counted_ = false;
+  bool had_panel_ = false;  // the scene had an end panel when it was looked at
   engine::Ref<engine::Object> end_panel_, win_panel_, player_score_, enemy_score_;
 };
 
