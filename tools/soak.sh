@@ -9,4 +9,5 @@ export NOGGIN_SOAK_RUNS=$runs
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cd "$build"
-exec ctest -L soak --output-on-failure --timeout 5400
+# Verbose: the verdict line and any problems are printed whether the soak passes or not.
+exec ctest -L soak -V --timeout 5400

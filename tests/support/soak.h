@@ -10,7 +10,8 @@
 //     end; a match still under way when its run or its scene ends is held to its time as well;
 //   - no growth of live objects: each Game scene holds at its unload no more than it was built
 //     with, beside the copies of its templates that remove themselves (the last scene of a run
-//     counted too).
+//     counted too);
+//   - the driver's summary counts the matches whose end panel the trace shows, no more, no less.
 #pragma once
 
 #include <algorithm>
@@ -193,7 +194,7 @@ inline bool match_rules(int time_index, int limit_index, double* seconds, int* l
 struct Totals {
   int runs = 0, fuzz_runs = 0, matches = 0, fuzz_matches = 0;
   int crashes = 0, hangs = 0, sanitizer = 0, nans = 0, outside = 0, late = 0, over_limit = 0;
-  int bad_end = 0, growth = 0, bad_rules = 0;
+  int bad_end = 0, growth = 0, bad_rules = 0, miscounted = 0;
   int states = 0;
   int min_objects = 1 << 30, max_objects = 0;
   float deepest = 0;  // the furthest any body reached past a face of the pitch
@@ -201,14 +202,14 @@ struct Totals {
 
   int faults() const {
     return crashes + hangs + sanitizer + nans + outside + late + over_limit + bad_end + growth +
-           bad_rules;
+           bad_rules + miscounted;
   }
   bool ok() const { return faults() == 0 && runs > 0; }
   void add(const Totals& o) {
     runs += o.runs, fuzz_runs += o.fuzz_runs, matches += o.matches, fuzz_matches += o.fuzz_matches;
     crashes += o.crashes, hangs += o.hangs, sanitizer += o.sanitizer, nans += o.nans;
     outside += o.outside, late += o.late, over_limit += o.over_limit, bad_end += o.bad_end;
-    growth += o.growth, bad_rules += o.bad_rules, states += o.states;
+    growth += o.growth, bad_rules += o.bad_rules, miscounted += o.miscounted, states += o.states;
     min_objects = std::min(min_objects, o.min_objects);
     max_objects = std::max(max_objects, o.max_objects);
     deepest = std::max(deepest, o.deepest);
@@ -222,10 +223,11 @@ struct Totals {
                   "input), %d states checked: %d crashes, %d hangs, %d sanitizer reports, %d NaN, "
                   "%d outside the pitch (deepest %.3f past a face), %d late, %d scores over the "
                   "limit, %d ends without cause, %d unknown match rules, %d object growth "
-                  "(objects at unload %d..%d): %s",
+                  "(objects at unload %d..%d), %d summaries off the panels shown: %s",
                   runs, fuzz_runs, matches, fuzz_matches, states, crashes, hangs, sanitizer, nans,
                   outside, deepest, late, over_limit, bad_end, bad_rules, growth,
-                  min_objects == (1 << 30) ? 0 : min_objects, max_objects, ok() ? "PASS" : "FAIL");
+                  min_objects == (1 << 30) ? 0 : min_objects, max_objects, miscounted,
+                  ok() ? "PASS" : "FAIL");
     return buf;
   }
 };
@@ -288,6 +290,7 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
     int player = 0, bot = 0;
     double last_t = 0;
   } m;
+  int panels = 0, summary = -1;  // end panels traced; the matches the driver's summary counts
   // A match that ends (or is left) is held to its time: the clock runs `seconds` from the
   // kick-off, a frame late at most per wait, then the decision and the panel follow.
   auto latest_panel = [&] {
@@ -392,6 +395,7 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
       }
     } else if (ev == "panel") {
       m.panel = at;
+      ++panels;
       ++t.matches;
       t.fuzz_matches += fuzz;
       if (m.known && (m.kickoff < 0 || m.finish < 0 || at < m.finish + kEndToPanel - 1e-3 ||
@@ -400,6 +404,8 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
         problem("a late panel (kick-off t=" + std::to_string(m.kickoff) + ", end t=" +
                 std::to_string(m.finish) + ", " + std::to_string(m.seconds) + " s): " + line);
       }
+    } else if (ev == "summary") {
+      summary = int(json_number(line, "matches"));
     } else if (ev == "census" && json_string(line, "scene") == "Game") {
       // A scene holds at its unload what it was built with, and copies of its templates (hit
       // effects, the countdown) that remove themselves: anything more is growth.
@@ -417,6 +423,12 @@ inline void check_run(const RunResult& r, bool fuzz, const std::string& label, T
   }
   // The last match of the run, finished or not.
   close_match();
+  // A run that ended by itself says how many matches its driver played: those the trace shows.
+  if (!r.timed_out && r.status == 0 && summary != panels) {
+    ++t.miscounted;
+    problem("the summary counts " + std::to_string(summary) + " matches, the trace shows " +
+            std::to_string(panels) + " end panels");
+  }
 }
 
 // The arguments of soak run `i`: even runs the autopilot (three matches straight into the Game
