@@ -734,13 +734,13 @@ void paint_ball_shadow(Canvas& c) {
 // (the Game scene places the picture at this scale): the picture is 1.64 units wide and 6.82
 // tall; the back stands 0.1 in from the left edge (on the side wall, its stanchion whole), the
 // front post's centre (the mouth) 1.0 further right, the turf 0.06 above the bottom edge. The crossbar, 0.14 thick,
-// runs flat from the front post back 2.87 above the turf; above it a net closes the end of the
-// pitch up to 3.5 above the crossbar, past the ceiling.
+// runs flat from the front post back 3.6 above the turf (the Game scene's crossbar); above it a
+// net closes the end of the pitch up to 6.61 above the turf, past the ceiling.
 namespace goal {
 constexpr float kWidth = 1.64f, kHeight = 6.82f;
 constexpr float kBack = 0.1f, kMouth = 1.1f, kTurf = 0.06f;
-constexpr float kBarUnder = 2.87f, kBarThick = 0.14f;
-constexpr float kNetTop = kBarUnder + kBarThick + 3.6f;
+constexpr float kBarUnder = 3.6f, kBarThick = 0.14f;
+constexpr float kNetTop = 6.61f;
 }  // namespace goal
 
 namespace {

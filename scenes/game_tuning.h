@@ -59,22 +59,27 @@ inline constexpr float kFloorThickness = 2;
 // the match.) The net has no grip, so a character that jumps against it slides down. Heights
 // and depth match the goal's picture (art/world.cpp).
 inline constexpr float kGoalMouthX = 8.6f;        // |x| of the mouth
-inline constexpr float kCrossbarY = 1.07f;        // underside of the crossbar
+// Underside of the crossbar: a mouth 3.6 tall, over a head on a jump. With the bar at 1.07
+// (2.87 above the turf, a little more than a character) ten of the eleven or twelve balls a
+// match that the player sent to the bot's goal line came in above it and bounced off the net
+// above, and a match against the top levels had two or three goals.
+inline constexpr float kCrossbarY = 1.8f;
 inline constexpr float kCrossbarThickness = 0.14f;
 // The volume starts a ball's width behind the mouth: a goal counts once the whole ball is over
 // the line.
 inline constexpr float kGoalDepthInside = 0.8f;
 
-// The ball: a lively but not springy bounce, and air drag enough that a header or a shot from
-// the middle (at the 10 units a second the ball is held to) comes down and dies well short of
-// the far goal unless it is followed up. With 0.2 (and the other values here) headers from the
-// middle flew in: 5.5 goals a match against the autopilot, one in six of them in the first three
-// seconds after a throw-in, and the bot won four matches in five; with 0.54, 4.1 goals.
+// The ball: a lively but not springy bounce, and air drag enough that a header from the middle
+// (at the 10 units a second the ball is held to) comes down short of the far goal unless it is
+// followed up, while one from the near half of the opponent's reaches it. With 0.54 the bot's
+// headers and shots from its own half died at the middle, where the player met them: the bot
+// reached the player's goal line a couple of times a match and matches at the top levels had two
+// or three goals. With 0.2 headers from anywhere flew in and the bot won four matches in five.
 inline constexpr float kBallRadius = 0.4f;
 // How far a ball may be pressed into the turf (a resting ball sits a hair into it).
 inline constexpr float kBallSink = 0.05f;
 inline constexpr float kBallMass = 1;
-inline constexpr float kBallDrag = 0.54f;
+inline constexpr float kBallDrag = 0.3f;
 // A rolling ball slows down on the grass (the spin is damped), so that it comes to rest in a
 // second or two rather than creeping on for half a minute.
 inline constexpr float kBallAngularDrag = 1.0f;
@@ -275,9 +280,9 @@ inline constexpr float kFireRadius = 0.3f;
 namespace bot {
 // Mirror of the player's kick-off place.
 inline constexpr float kStartingX = 6.5f;
-// Per frame: 5.2 units a second, faster than the player on the keys and slower than on the
-// joystick, so that a player who runs at the ball gets there first.
-inline constexpr float kMoveSpeed = 0.087f;
+// Per frame, at Normal: 6.4 units a second, faster than the player on the keys and slower than
+// on the joystick, so that a player who runs at the ball gets there first.
+inline constexpr float kMoveSpeed = 0.107f;
 // A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity so
 // that the jump rises kJumpHeight, like the player's.
 inline constexpr float kJumpSpeed = 250;
@@ -341,15 +346,17 @@ struct Level {
 // a little over 0.3 s, so that in a scramble the bot adds at most one touch to any 0.3 s), and
 // a walking direction held a quarter of a second before it turns round (a ball on its head
 // flipped the rules' answer every frame, and the bot shuffled under it, holding it up there for
-// seconds). Over 100 one-minute matches each the
-// autopilot wins 76% against Easy at 20 frames of reaction, 58% (16) and 67% (10) against
-// Normal, 45% against Hard (10) and 40% against Champion (6); see noggin_feel --level.
+// seconds). It jumps at two lobs in five (at four in five it met the player's forward balls with
+// a header from high that flew over a player who had followed the ball up, into an empty goal:
+// the quicker the player, the more it lost). Over 100 one-minute matches each the autopilot wins
+// 97% against Easy at 20 frames of reaction, 48% (16) and 67% (10) against Normal, 41% against
+// Hard (10) and 48% against Champion (6), with 4.5 to 6.3 goals a match; see noggin_feel --level.
 inline constexpr Level kNormal{
     .moveSpeed = kMoveSpeed,
     .shootPower = kShootPower,
     .kickPower = kKickPower,
     .lobComboChance = 0.5f,
-    .lobShootChance = 0.5f,
+    .lobShootChance = 0.6f,
     .shootChance = 0.5f,
     .superComboChance = 0.5f,
     .shotReady = 0.3f,
@@ -372,10 +379,10 @@ inline constexpr Level kEasy = [] {
   return l;
 }();
 inline constexpr Level kHard = [] {
-  // Quicker to the ball than the player on the keys (7.2 units a second): at 0.095 the autopilot
-  // won 61% at 10 frames, more than against Normal at 16.
+  // Quicker to the ball than the player on the keys (7.5 units a second), and at once.
   Level l = kNormal;
-  l.moveSpeed = 0.12f;
+  l.moveSpeed = 0.125f;
+  l.reaction = 0;
   l.lobShootChance = 0.35f;
   l.shootChance = 0.4f;
   l.superComboChance = 0.35f;
@@ -385,11 +392,11 @@ inline constexpr Level kHard = [] {
 inline constexpr Level kChampion = [] {
   // Quicker still (8.4 units a second, nearly the player on the joystick), with the super combo
   // no more often than at Normal: at 6.6 units a second, with the combo armed at three entries in
-  // five and ready every 6 s, the autopilot won 67% at 6 frames. Still to mend: the combo makes
-  // nearly half of this bot's goals, and these matches have fewer goals than the others.
+  // five and ready every 6 s, the autopilot won 67% at 6 frames. It jumps at about half the lobs:
+  // at 85% (with the ball's old drag and crossbar) matches had two or three goals.
   Level l = kHard;
   l.moveSpeed = 0.14f;
-  l.lobShootChance = 0.15f;
+  l.lobShootChance = 0.45f;
   l.shootChance = 0.25f;
   l.superComboChance = 0.5f;
   l.comboReady = 10;

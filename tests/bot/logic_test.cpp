@@ -142,7 +142,8 @@ TEST(BotBusy, DuringThePlayersComboItRetreatsToSixAndWaits) {
   while (g.bot_x() <= 6 && frames < 200) {
     g.eng.run_frame();
     ++frames;
-    ASSERT_GE(g.bot_x(), last - 0.1f) << "never forward";
+    // The step chosen the frame before may still be taken once: never more than that.
+    ASSERT_GE(g.bot_x(), last - bot.moveSpeed - 0.01f) << "never forward";
     last = g.bot_x();
   }
   ASSERT_GT(g.bot_x(), 6);

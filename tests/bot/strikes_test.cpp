@@ -320,7 +320,8 @@ TEST(BotSuperCombo, TheComboBallStunsThePlayer) {
   bot.GoalDirection->transform().set_position(at + engine::Vec3{-9.3333f, 0, 0});
   g.eng.run_frames(1);
   ASSERT_TRUE(bot.EnemyCombo);
-  g.eng.run_frames(60);
+  // (Up to the hit: a lively ball may bounce back in off the player while the combo lasts.)
+  for (int i = 0; i < 60 && !g.player->stunActive; ++i) g.eng.run_frame();
   EXPECT_EQ(g.count_trace("\"event\":\"stun\",\"who\":\"player\""), 1);
   EXPECT_TRUE(g.player->stunActive);
 }

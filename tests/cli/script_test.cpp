@@ -238,7 +238,9 @@ TEST(Recording, AGoalsInstantReplaySavedAsARecordingReplaysThatGoal) {
   // The bot scores against an idle player; R after the goal replays it, and --save-replay keeps
   // it as a recording of the match from its start to just after that goal.
   Dir dir("savereplay");
-  std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "11",
+  // (A seed whose first goal comes after a stretch of play, so that the replay has something
+  // to match.)
+  std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "13",
                                 "--settings", "s.ini", "--frames", "2400"};
   std::vector<std::string> probe = base;
   probe.insert(probe.end(), {"--trace", "plain.jsonl", "--save-replay", "none.jsonl"});

@@ -154,6 +154,9 @@ TEST(LandingFault, ACharacterLandsOnWhateverItStandsOn) {
     engine::RigidBody& faller = c.bot_falls ? *g.bot().enemyRB : g.body();
     engine::RigidBody& other = c.bot_falls ? g.body() : *g.bot().enemyRB;
     if (c.bot_falls) g.bot().set_enabled(false);  // its rules would walk it off at once
+    // The bot stands where it is put: its walking (round a ball under it, or up to the ball
+    // under the player, which it then shoots away) is not what this looks at.
+    g.bot().moveSpeed = 0;
     other.transform().set_position({0, tw::kCharacterY, 0});
     other.set_velocity({0, 0, 0});
     if (c.onto_ball) {
@@ -168,7 +171,8 @@ TEST(LandingFault, ACharacterLandsOnWhateverItStandsOn) {
     if (c.bot_falls) g.bot().set_enabled(true);
     // Its landing counts up there (the heads are slippery: later it may slide off).
     auto can_jump = [&] { return c.bot_falls ? g.bot().canJump : g.player().canJump; };
-    for (int i = 0; i < 90 && !can_jump(); ++i) g.frames(1);
+    // (Dropped from up there it bounces off the ball once or twice first.)
+    for (int i = 0; i < 180 && !can_jump(); ++i) g.frames(1);
     EXPECT_TRUE(can_jump()) << "its landing counted";
     EXPECT_GT(faller.transform().position().y, tw::kCharacterY + 0.5f) << "it landed up there";
     size_t jumps = g.events("jump").size();

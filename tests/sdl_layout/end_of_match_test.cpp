@@ -35,8 +35,8 @@ bool sheet_over_everything(Screen& s, float alpha) {
 
 TEST(EndOfMatch, EveryFrameFromTimeUpUntilThePanelIsDimmedAndThePanelSpringsIn) {
   for (const ScreenSize& size : {ScreenSize{2340, 1080}, ScreenSize{1024, 768}}) {
-    // A one-minute match that the human side sits out.
-    Screen s(size, {{"Tutorial", 1}, {keys::TimeMinutes, 0}});
+    // A one-minute match that the human side sits out, the score limit out of the bot's reach.
+    Screen s(size, {{"Tutorial", 1}, {keys::TimeMinutes, 0}, {keys::ScoreLimit, 3}});
     s.load(scenes::kGame);
     s.frames(1);
     s.tap(s.get("TutorialDismiss"));
