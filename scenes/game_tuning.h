@@ -280,9 +280,9 @@ inline constexpr float kFireRadius = 0.3f;
 namespace bot {
 // Mirror of the player's kick-off place.
 inline constexpr float kStartingX = 6.5f;
-// Per frame, at Normal: 6.4 units a second, faster than the player on the keys and slower than
+// Per frame, at Normal: 6.5 units a second, faster than the player on the keys and slower than
 // on the joystick, so that a player who runs at the ball gets there first.
-inline constexpr float kMoveSpeed = 0.107f;
+inline constexpr float kMoveSpeed = 0.108f;
 // A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity so
 // that the jump rises kJumpHeight, like the player's.
 inline constexpr float kJumpSpeed = 250;
@@ -349,8 +349,9 @@ struct Level {
 // seconds). It jumps at two lobs in five (at four in five it met the player's forward balls with
 // a header from high that flew over a player who had followed the ball up, into an empty goal:
 // the quicker the player, the more it lost). Over 100 one-minute matches each the autopilot wins
-// 97% against Easy at 20 frames of reaction, 48% (16) and 67% (10) against Normal, 41% against
-// Hard (10) and 48% against Champion (6), with 4.5 to 6.3 goals a match; see noggin_feel --level.
+// 97% against Easy at 20 frames of reaction, 57% (16) and 73% (10) against Normal, 43% against
+// Hard (10) and 48% against Champion (6), with 4.5 to 6.3 goals a match and at most 15 draws;
+// see noggin_feel --level.
 inline constexpr Level kNormal{
     .moveSpeed = kMoveSpeed,
     .shootPower = kShootPower,
@@ -379,11 +380,12 @@ inline constexpr Level kEasy = [] {
   return l;
 }();
 inline constexpr Level kHard = [] {
-  // Quicker to the ball than the player on the keys (7.5 units a second), and at once.
+  // Quicker to the ball than the player on the keys (7.5 units a second), and it jumps at
+  // seven lobs in ten.
   Level l = kNormal;
   l.moveSpeed = 0.125f;
   l.reaction = 0;
-  l.lobShootChance = 0.35f;
+  l.lobShootChance = 0.3f;
   l.shootChance = 0.4f;
   l.superComboChance = 0.35f;
   l.comboReady = 8;
