@@ -162,37 +162,6 @@ void apply(engine::Scene& s, const Overrides& o) {
       s.find_component<BallController>()->throwSpeed = v;
     } else if (k == "ball.startY") {
       s.find_component<BallController>()->ballStartingPosition.y = v;
-    } else if (k == "world.crossbarY") {
-      // Both goals' crossbars (their undersides) at this height: the bar, its post tip and the
-      // net above it move, and the volume that counts the goal reaches up to the bar.
-      namespace tw = tuning::world;
-      const float half_t = tw::kCrossbarThickness / 2;
-      for (const char* tag : {"GoalLeft", "GoalRight"}) {
-        std::string t = tag;
-        auto move_y = [&](engine::Object* o, float y) {
-          if (!o) return;
-          engine::Vec3 p = o->transform().position();
-          o->transform().set_position({p.x, y, p.z});
-        };
-        move_y(s.find(t + "Crossbar"), v + half_t);
-        move_y(s.find(t + "Post"), v + half_t);
-        // The net reaches past the ceiling: moved up, it still closes the end of the pitch.
-        if (engine::Object* net = s.find(t + "Net"))
-          move_y(net, net->transform().position().y + (v - tw::kCrossbarY));
-        // A second volume counts a goal between the old bar and the new one (a collider's
-        // size is not changed once it is in the world).
-        if (engine::Object* volume = s.find_with_tag(t); volume && v > tw::kCrossbarY) {
-          engine::Object& more = s.create(t + "Higher");
-          more.set_tag(t);
-          more.set_layer(volume->layer());
-          engine::Vec3 p = volume->transform().position();
-          more.transform().set_position({p.x, (tw::kCrossbarY + v) / 2, p.z});
-          auto& box = more.add_component<engine::BoxCollider>();
-          box.is_trigger = true;
-          auto* old_box = volume->get_component<engine::BoxCollider>();
-          box.size = {old_box->size.x, v - tw::kCrossbarY, old_box->size.z};
-        }
-      }
     } else if (k.rfind("bz.", 0) == 0 || k.rfind("pz.", 0) == 0) {
       // Zone geometry: bz.<zone>.<x|y|r|w|h> for the bot, pz.<zone>.<...> for the player, with
       // the zones head, shoot (the player's shoot and air-kick boxes together) and lob.
