@@ -168,6 +168,40 @@ void Settings::load() {
   store_->unlock();
 }
 
+// What the store holds, with this program's own changes over it, in this program's order for
+// keys it adds.
+void Settings::overlay_pending(std::vector<std::pair<std::string, int>>* entries) const {
+  std::unordered_map<std::string, size_t> at;
+  for (size_t i = 0; i < entries->size(); ++i) at[(*entries)[i].first] = i;
+  for (auto& [key, value] : entries_) {
+    if (!pending_.count(key)) continue;
+    auto [it, fresh] = at.emplace(key, entries->size());
+    if (fresh)
+      entries->emplace_back(key, value);
+    else
+      (*entries)[it->second].second = value;
+  }
+}
+
+void Settings::update(const std::function<void()>& change) {
+  if (!store_ || frozen_ || saved_ || updating_) {
+    change();
+    return;
+  }
+  // Held from the read to the write (save() takes the lock it already has, and lets it go).
+  store_->lock();
+  std::vector<std::pair<std::string, int>> current;
+  if (read_current(&current, false)) {
+    overlay_pending(&current);
+    replace_entries(std::move(current));
+  }
+  updating_ = true;
+  change();
+  updating_ = false;
+  save();
+  store_->unlock();
+}
+
 bool Settings::save() {
   if (!store_ || frozen_) return false;
   store_->lock();
@@ -176,19 +210,8 @@ bool Settings::save() {
     store_->unlock();
     return false;
   }
-  // What the store holds now, with this program's own changes over it, in this program's
-  // order for keys it adds.
   std::vector<std::pair<std::string, int>> before = merged;
-  std::unordered_map<std::string, size_t> at;
-  for (size_t i = 0; i < merged.size(); ++i) at[merged[i].first] = i;
-  for (auto& [key, value] : entries_) {
-    if (!pending_.count(key)) continue;
-    auto [it, fresh] = at.emplace(key, merged.size());
-    if (fresh)
-      merged.emplace_back(key, value);
-    else
-      merged[it->second].second = value;
-  }
+  overlay_pending(&merged);
   bool ok = true;
   // A text just set aside is gone from the store: what was kept of it goes back too.
   if (merged != before || rewrite_) {
@@ -247,7 +270,7 @@ void Settings::set_int(std::string_view key, int value) {
   if (saved_) return;  // a scratch copy: nothing traced, nothing written
   pending_.insert(std::move(k));
   if (trace_ && tracing_) trace_->emit("setting", {{"key", key}, {"value", value}});
-  save();
+  if (!updating_) save();
 }
 
 void Settings::begin_scratch(std::vector<std::pair<std::string, int>> entries) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,13 @@ class Settings {
   int get_int(std::string_view key, int default_value = 0) const;
   void set_int(std::string_view key, int value);
   bool has_key(std::string_view key) const;
+
+  // Runs `change` (its get_int and set_int calls) on what the store holds at this moment, under
+  // the store's lock, and writes once at its end: a second program sharing the store cannot
+  // come between the read and the write, so a count that both add to keeps both additions, and
+  // several keys that belong together are stored together. In memory only, on a scratch copy or
+  // when nothing can be written, it just runs `change`.
+  void update(const std::function<void()>& change);
 
   // Every stored key and value, in the order they were first stored.
   const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
@@ -89,6 +97,8 @@ class Settings {
   void load();
   // Reads the store again and writes it with this program's pending keys over it.
   bool save();
+  // This program's keys set since its last write, put over `entries` (what the store holds).
+  void overlay_pending(std::vector<std::pair<std::string, int>>* entries) const;
   // Reads the store (under its lock): what it holds now, after setting aside damage.
   bool read_current(std::vector<std::pair<std::string, int>>* entries, bool at_start);
   void set_aside(const std::string& why, bool recovered_some);
@@ -108,6 +118,7 @@ class Settings {
   bool rewrite_ = false;  // a damaged text was set aside: the store needs writing
   bool warned_ = false;
   bool tracing_ = true;
+  bool updating_ = false;  // inside update(): set_int writes nothing until its end
   struct Saved {
     std::vector<std::pair<std::string, int>> entries;
     std::unordered_map<std::string, size_t> index;

@@ -75,10 +75,16 @@ Outcome add_match(Record& r, bool won, int goalsFor, int goalsAgainst) {
 void MatchRecords::matchDecided(int winner, int playerScore, int enemyScore) {
   if (decided_) return;  // one result a match
   decided_ = true;
-  int level = records::bot_level();
-  records::Record r = records::load(level);
-  outcome_ = records::add_match(r, winner == 1, playerScore, enemyScore);
-  records::store(level, r);
+  int level = 0;
+  records::Record r;
+  // Read, added to and stored in one go: a second game sharing the settings file that decides
+  // a match at the same moment keeps its result as well, and a record is never half of one.
+  engine::settings().update([&] {
+    level = records::bot_level();
+    r = records::load(level);
+    outcome_ = records::add_match(r, winner == 1, playerScore, enemyScore);
+    records::store(level, r);
+  });
   engine::trace().emit("records", {{"level", level},
                                    {"wins", r.wins},
                                    {"losses", r.losses},

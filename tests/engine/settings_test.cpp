@@ -368,3 +368,50 @@ TEST(Settings, TwoProgramsSharingTheFileKeepEachOthersWrites) {
 #endif
   EXPECT_TRUE(log.warnings().empty());
 }
+
+// A read, a change and a write in one update(): two games adding to one count (a match record
+// each) keep both additions, and keys changed together are stored together.
+TEST(Settings, TwoProgramsAddingToOneCountKeepBothAdditions) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  engine::Log log;
+  log.set_echo(false);
+  auto add_one = [](engine::Settings& s) {
+    s.update([&] {
+      int n = s.get_int("Wins", 0) + 1;
+      s.set_int("Wins", n);
+      s.set_int("WinsToo", n);
+    });
+  };
+  // Both loaded before either adds: each adds to what the file holds then, not to what it read.
+  engine::Settings a(file, &log, nullptr);
+  engine::Settings b(file, &log, nullptr);
+  add_one(a);
+  add_one(b);
+  add_one(a);
+  EXPECT_EQ(a.get_int("Wins", 0), 3);
+  EXPECT_EQ(engine::Settings(file, &log, nullptr).get_int("Wins", 0), 3);
+
+#ifndef __EMSCRIPTEN__  // the browser runs one program
+  // Two processes adding at once.
+  constexpr int kAdds = 40;
+  pid_t kids[2];
+  for (pid_t& kid : kids) {
+    kid = ::fork();
+    if (kid == 0) {
+      engine::Settings s(file, nullptr, nullptr);
+      for (int i = 0; i < kAdds; ++i) add_one(s);
+      _exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  engine::Settings after(file, &log, nullptr);
+  EXPECT_EQ(after.get_int("Wins", 0), 3 + 2 * kAdds);
+  EXPECT_EQ(after.get_int("WinsToo", 0), 3 + 2 * kAdds);
+#endif
+  EXPECT_TRUE(log.warnings().empty());
+}

@@ -105,6 +105,51 @@ TEST(Records, TheStoredBotLevelChoosesTheRecord) {
   }
 }
 
+// A second game on the same settings file decides a match while this one plays: this one's
+// result is added to the record as the file holds it then, not to the one it read earlier.
+TEST(Records, AMatchDecidedMeanwhileByASecondGameOnTheFileIsKept) {
+  TempDir dir;
+  Game g({1280, 720}, dir.file("settings"));
+  g.kick_off();
+  {
+    engine::Settings other(dir.file("settings"), nullptr, nullptr);
+    records::Record won = records::Record{};
+    records::add_match(won, true, 5, 0);
+    const std::pair<const char*, int> fields[] = {{"Wins", won.wins},
+                                                  {"GoalsFor", won.goalsFor},
+                                                  {"BestMargin", won.bestMargin},
+                                                  {"BestStreak", won.bestStreak},
+                                                  {"Streak", won.streak}};
+    other.update([&] {
+      for (auto [field, value] : fields) other.set_int(records::key(field, 1), value);
+    });
+  }
+  GameController& gc = g.gc();
+  g.hold_ball();
+  gc.playerScore = 4;
+  gc.EnemyScore = 2;
+  g.put_ball_in("GoalRight");
+  ASSERT_TRUE(g.run_until("panel", 200));
+  // Both wins, as the file holds them too.
+  for (const records::Record& r :
+       {records::load(1), [&] {
+          engine::Settings again(dir.file("settings"), nullptr, nullptr);
+          records::Record stored;
+          stored.wins = again.get_int(records::key("Wins", 1), 0);
+          stored.goalsFor = again.get_int(records::key("GoalsFor", 1), 0);
+          stored.goalsAgainst = again.get_int(records::key("GoalsAgainst", 1), 0);
+          stored.bestMargin = again.get_int(records::key("BestMargin", 1), 0);
+          stored.streak = again.get_int(records::key("Streak", 1), 0);
+          return stored;
+        }()}) {
+    EXPECT_EQ(r.wins, 2);
+    EXPECT_EQ(r.goalsFor, 10);
+    EXPECT_EQ(r.goalsAgainst, 2);
+    EXPECT_EQ(r.bestMargin, 5) << "the other game's margin stands";
+    EXPECT_EQ(r.streak, 2);
+  }
+}
+
 TEST(Records, AnUnfinishedMatchCountsForNothing) {
   TempDir dir;
   Game g({1280, 720}, dir.file("settings"));
