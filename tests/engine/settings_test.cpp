@@ -30,6 +30,28 @@ void write(const fs::path& p, const std::string& text) {
   out << text;
 }
 
+#ifndef __EMSCRIPTEN__
+// Runs work(0) and work(1) in two processes at once, each with the settings file opened afresh,
+// and waits for both to end well.
+template <class Work>
+void in_two_processes(const fs::path& file, Work work) {
+  pid_t kids[2];
+  for (int k = 0; k < 2; ++k) {
+    kids[k] = ::fork();
+    if (kids[k] == 0) {
+      engine::Settings s(file, nullptr, nullptr);
+      work(s, k);
+      _exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+}
+#endif
+
 }  // namespace
 
 TEST(Settings, ValuesPersistAcrossRunsAndUnknownKeysAreKept) {
@@ -346,20 +368,9 @@ TEST(Settings, TwoProgramsSharingTheFileKeepEachOthersWrites) {
 #ifndef __EMSCRIPTEN__  // the browser runs one program
   // Two processes writing at once, each its own keys: none is lost.
   constexpr int kKeys = 60;
-  pid_t kids[2];
-  for (int k = 0; k < 2; ++k) {
-    kids[k] = ::fork();
-    if (kids[k] == 0) {
-      engine::Settings s(file, nullptr, nullptr);
-      for (int i = 0; i < kKeys; ++i) s.set_int("p" + std::to_string(k) + "_" + std::to_string(i), i);
-      _exit(0);
-    }
-  }
-  for (pid_t kid : kids) {
-    int status = 0;
-    ::waitpid(kid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  in_two_processes(file, [&](engine::Settings& s, int k) {
+    for (int i = 0; i < kKeys; ++i) s.set_int("p" + std::to_string(k) + "_" + std::to_string(i), i);
+  });
   engine::Settings after(file, &log, nullptr);
   for (int k = 0; k < 2; ++k)
     for (int i = 0; i < kKeys; ++i)
@@ -395,20 +406,9 @@ TEST(Settings, TwoProgramsAddingToOneCountKeepBothAdditions) {
 #ifndef __EMSCRIPTEN__  // the browser runs one program
   // Two processes adding at once.
   constexpr int kAdds = 40;
-  pid_t kids[2];
-  for (pid_t& kid : kids) {
-    kid = ::fork();
-    if (kid == 0) {
-      engine::Settings s(file, nullptr, nullptr);
-      for (int i = 0; i < kAdds; ++i) add_one(s);
-      _exit(0);
-    }
-  }
-  for (pid_t kid : kids) {
-    int status = 0;
-    ::waitpid(kid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  in_two_processes(file, [&](engine::Settings& s, int) {
+    for (int i = 0; i < kAdds; ++i) add_one(s);
+  });
   engine::Settings after(file, &log, nullptr);
   EXPECT_EQ(after.get_int("Wins", 0), 3 + 2 * kAdds);
   EXPECT_EQ(after.get_int("WinsToo", 0), 3 + 2 * kAdds);

@@ -165,6 +165,16 @@ std::unique_ptr<SdlPlatform> fresh_platform(Vec2 size) {
   return p;
 }
 
+// A tap on the tutorial card's dismiss button, so that the match goes on to its kick-off.
+bool tap_tutorial_away(Engine& eng) {
+  Object* dismiss = eng.scene().find("TutorialDismiss");
+  if (!dismiss) return false;
+  Vec2 c = screen_rect(*dismiss).center();
+  eng.input().push_pointer(PointerPhase::Down, 1, c);
+  eng.input().push_pointer(PointerPhase::Up, 1, c);
+  return true;
+}
+
 }  // namespace
 
 TEST(Backdrop, FramesFromTheLayerEqualFramesDrawnAfresh) {
@@ -251,11 +261,7 @@ TEST(Backdrop, TheGameSceneFromTheLayerEqualsItDrawnAfreshAndThroughSdl) {
   int partial = 0;
   for (int k = 0; k < 420; ++k) {
     if (k == 20) {
-      Object* dismiss = rig.eng->scene().find("TutorialDismiss");
-      ASSERT_NE(dismiss, nullptr);
-      Vec2 c = screen_rect(*dismiss).center();
-      rig.eng->input().push_pointer(PointerPhase::Down, 1, c);
-      rig.eng->input().push_pointer(PointerPhase::Up, 1, c);
+      ASSERT_TRUE(tap_tutorial_away(*rig.eng));
     }
     rig.frames(1);
     Image a = rig.draw();
@@ -299,11 +305,7 @@ TEST(Backdrop, TheBrowsersCopyOfOnlyWhatChangedKeepsUpWithTheWholeFrame) {
   int partial = 0;
   for (int k = 0; k < 420; ++k) {
     if (k == 20) {
-      Object* dismiss = rig.eng->scene().find("TutorialDismiss");
-      ASSERT_NE(dismiss, nullptr);
-      Vec2 c = screen_rect(*dismiss).center();
-      rig.eng->input().push_pointer(PointerPhase::Down, 1, c);
-      rig.eng->input().push_pointer(PointerPhase::Up, 1, c);
+      ASSERT_TRUE(tap_tutorial_away(*rig.eng));
     }
     rig.frames(1);
     frame->draw(rig.eng->scene());

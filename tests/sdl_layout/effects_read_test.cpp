@@ -46,9 +46,7 @@ struct Arena {
   Screen s;
   explicit Arena(int arena, ScreenSize size = {2340, 1080})
       : s(size, {{"Tutorial", 1}, {keys::FieldIndex, arena}}) {
-    s.load(scenes::kGame);
-    s.frames(1);
-    s.tap(s.get("TutorialDismiss"));
+    s.start_match();
     GameController& gc = *s.scene().find_component<GameController>();
     for (int i = 0; i < 6 * 60 && !gc.gameReady; ++i) s.frames(1);
     EXPECT_TRUE(gc.gameReady);

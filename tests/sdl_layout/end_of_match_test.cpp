@@ -37,9 +37,7 @@ TEST(EndOfMatch, EveryFrameFromTimeUpUntilThePanelIsDimmedAndThePanelSpringsIn) 
   for (const ScreenSize& size : {ScreenSize{2340, 1080}, ScreenSize{1024, 768}}) {
     // A one-minute match that the human side sits out, the score limit out of the bot's reach.
     Screen s(size, {{"Tutorial", 1}, {keys::TimeMinutes, 0}, {keys::ScoreLimit, 3}});
-    s.load(scenes::kGame);
-    s.frames(1);
-    s.tap(s.get("TutorialDismiss"));
+    s.start_match();
     engine::Object& time_up = s.get("TimeUp");
     engine::Object& end_panel = s.get("EndOfMatchPanel");
     int guard = 0;

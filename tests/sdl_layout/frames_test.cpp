@@ -55,9 +55,7 @@ bool overlap(Rect a, Rect b) {
 TEST(Frames, TheClocksFiguresAreInTheHudsTabBesideTheBar) {
   for (const ScreenSize& size : kScreens) {
     Screen s(size, {{"Tutorial", 1}});
-    s.load(scenes::kGame);
-    s.frames(1);
-    s.tap(s.get("TutorialDismiss"));
+    s.start_match();
     s.frames(4 * 60);  // the HUD has slid in
     const Rect bar = engine::screen_rect(s.get("HudBackground"));
     const Rect timer = engine::screen_rect(s.get("Timer"));

@@ -92,6 +92,13 @@ struct Screen {
     frames(1);
   }
 
+  // The Game scene loaded and its tutorial card tapped away: the match counts down to its kick-off.
+  void start_match() {
+    load(scenes::kGame);
+    frames(1);
+    tap(get("TutorialDismiss"));
+  }
+
   ScreenSize size;
   test_support::TempDir dir;
   std::unique_ptr<engine::SdlPlatform> platform;

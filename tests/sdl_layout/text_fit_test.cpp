@@ -30,7 +30,9 @@ void expect_labels_fit(Screen& s, const std::string& what, bool some = true) {
     float scale = engine::screen_rect(t.object()).height / t.object().transform().rect().height;
     EXPECT_GE(box->pixel_size, t.font_size * scale * kSmallestShare) << where << " shrank too far";
   });
-  if (some) EXPECT_GT(checked, 0) << what;
+  if (some) {
+    EXPECT_GT(checked, 0) << what;
+  }
 }
 
 // Rows of the settings panel: each child of the panel with a "Next" button.
@@ -77,9 +79,7 @@ TEST(TextFit, EveryNameAndScoreFitsTheMatchLabelsAtEveryAspect) {
   for (int limit : kScoreLimits) scores.push_back(std::to_string(limit));
   for (const ScreenSize& size : kScreens) {
     Screen s(size, {{"Tutorial", 1}});
-    s.load(scenes::kGame);
-    s.frames(1);
-    s.tap(s.get("TutorialDismiss"));
+    s.start_match();
     s.frames(4 * 60);  // the HUD has slid in
     auto label = [&](const char* name) -> engine::UIText& {
       return *s.get(name).get_component<engine::UIText>();
