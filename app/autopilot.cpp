@@ -31,7 +31,7 @@ constexpr const char* kDismiss = "TutorialDismiss";
 constexpr const char* kEndPanel = "EndOfMatchPanel";
 constexpr const char* kRestart = "EndRestart";
 constexpr const char* kPad = "JoystickArea";
-constexpr const char* kMenuPlay = "PlayButton";
+constexpr const char* kMenuPlay = "StartButton";
 
 constexpr int kJump = 0, kCombo = 1, kHeadKick = 2, kAirShoot = 3, kShoot = 4;
 constexpr const char* kButtons[5] = {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"};

@@ -110,6 +110,26 @@ TEST(CommandLine, HeadlessRunTracesTheStartUpSceneThenTheMenuHalfASecondLater) {
   fs::remove_all(dir);
 }
 
+TEST(CommandLine, TheAutopilotPlaysFromTheStartUpSceneThroughTheMenu) {
+  // Started as a player starts the game: the autopilot taps Play on the menu and plays the match.
+  // The cap only keeps a broken run from going on for ever.
+  std::string dir = temp_dir("autoplay-menu");
+  RunResult r = run_noggin({"--headless", "--autoplay", "--matches", "1", "--seed", "4",
+                            "--seconds", "300", "--trace", "-", "--settings", "s.ini"},
+                           dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> scenes;
+  double matches = -1;
+  for (auto& l : r.lines()) {
+    const std::string event = json_string(l, "event");
+    if (event == "scene") scenes.push_back(json_string(l, "name"));
+    if (event == "summary") matches = json_number(l, "matches");
+  }
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Startup", "Menu", "Game"}));
+  EXPECT_EQ(matches, 1) << "the match was played to its end";
+  fs::remove_all(dir);
+}
+
 // The seed field of the start event, as written.
 static std::string traced_seed(const RunResult& r) {
   for (auto& l : r.lines()) {
