@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "app/stop_signals.h"
 #include "engine/output_file.h"
 #include "engine/sdl/sdl_platform.h"
 
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
   hooks.encode_png = [](const engine::Image& image, std::string* png) {
     return engine::encode_png(image, png);
   };
+  app::catch_stop_signals();
   return app::run(options, hooks);
 }

@@ -5,6 +5,7 @@
 
 #include "app/drivers.h"
 #include "app/input_script.h"
+#include "app/stop_signals.h"
 #include "app/tally.h"
 #include "art/catalog.h"
 #include "engine/engine.h"
@@ -283,7 +284,8 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   eng.set_drawing(!o.headless);
   eng.set_real_time(!o.headless);
   eng.set_stop_condition([stop, driver](engine::Engine& e) {
-    return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done());
+    return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done()) ||
+           stop_signal() != 0;
   });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
   return session;
@@ -344,7 +346,13 @@ int run(const Options& o, const PlatformHooks& hooks) {
   std::unique_ptr<Session> session = start(o, hooks, &status);
   if (!session) return status;
   session->engine->run();
-  return finish(*session);
+  status = finish(*session);
+  // Stopped by a signal: the files are whole, and the status says how the run ended.
+  if (int sig = stop_signal(); sig != 0) {
+    say("stopped by signal " + std::to_string(sig));
+    if (status == 0) status = 128 + sig;
+  }
+  return status;
 }
 
 }  // namespace app

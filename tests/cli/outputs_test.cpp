@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "support/run_binary.h"
 
@@ -161,6 +165,36 @@ TEST(Outputs, AWriteErrorIsReportedInOneLineAndLeavesNoPartialFile) {
     EXPECT_EQ(slurp(dir + "/out.file"), "what was there before") << c.name;
     for (auto& f : files_in(dir))
       EXPECT_EQ(f.find(".tmp"), std::string::npos) << c.name << ": a partial copy is left: " << f;
+    fs::remove_all(dir);
+  }
+}
+
+TEST(Outputs, AnInterruptOrATerminateEndsTheRunWithEveryFileWhole) {
+  // Ctrl-C on a long headless run, or a terminate from a job runner: the run stops at the end
+  // of the tick, as a closed window does, and writes each output whole.
+  for (int sig : {SIGINT, SIGTERM}) {
+    std::string dir = temp_dir("stopped");
+    RunOptions o;
+    o.timeout_s = 120;
+    o.signal_after_s = 1.0;
+    o.signal = sig;
+    RunResult r = run_noggin({"--headless", "--scene", "Game", "--autoplay", "--matches", "100000",
+                              "--settings", "s.ini", "--trace", "t.jsonl", "--screenshot", "s.png",
+                              "--record", "r.jsonl"},
+                             dir, o);
+    ASSERT_FALSE(r.timed_out) << sig;
+    EXPECT_EQ(r.status, 128 + sig) << r.err;
+    EXPECT_EQ(messages(r.err), "noggin: stopped by signal " + std::to_string(sig) + "\n");
+    for (const char* f : {"t.jsonl", "r.jsonl"}) {
+      std::istringstream in(slurp(dir + "/" + f));
+      int n = 0;
+      for (std::string l; std::getline(in, l); ++n)
+        EXPECT_TRUE(nlohmann::json::accept(l)) << f << " line " << n + 1 << ": " << l;
+      EXPECT_GT(n, 10) << f;
+    }
+    EXPECT_EQ(slurp(dir + "/s.png").substr(1, 3), "PNG");
+    for (auto& f : files_in(dir))
+      EXPECT_EQ(f.find(".tmp"), std::string::npos) << sig << ": a partial copy is left: " << f;
     fs::remove_all(dir);
   }
 }

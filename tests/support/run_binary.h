@@ -19,6 +19,7 @@
 struct RunResult {
   int status = -1;
   bool timed_out = false;  // killed after its time-out
+  bool signalled = false;  // sent RunOptions::signal
   std::string out, err;
   std::vector<std::string> lines() const {
     std::vector<std::string> v;
@@ -52,6 +53,9 @@ struct RunOptions {
   // Where standard output goes instead of being collected ("/dev/full", say).
   std::string stdout_path;
   std::vector<std::pair<std::string, std::string>> env;
+  // Sends `signal` to the child once this many wall-clock seconds have passed; < 0: never.
+  double signal_after_s = -1;
+  int signal = SIGTERM;
 };
 
 // Runs the game with `args` in `cwd`; environment: HOME and XDG data set to `cwd` so that a run
@@ -110,6 +114,10 @@ inline RunResult run_noggin(const std::vector<std::string>& args, const std::str
     if (done == pid || done < 0) break;
     double waited =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (options.signal_after_s >= 0 && waited > options.signal_after_s && !r.signalled) {
+      kill(pid, options.signal);
+      r.signalled = true;
+    }
     if (options.timeout_s > 0 && waited > options.timeout_s) {
       kill(pid, SIGKILL);
       waitpid(pid, &st, 0);
