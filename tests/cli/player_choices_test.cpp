@@ -45,6 +45,18 @@ struct Dir {
   std::string operator/(const char* name) const { return path + "/" + name; }
 };
 
+// The "controls" line a scene traces when it loads at its first frame; null (and a failure)
+// when the run fails or traces none or more than one.
+json controls_of(const char* scene, const std::string& dir) {
+  RunResult probe = run_noggin({"--headless", "--scene", scene, "--frames", "2", "--trace", "-",
+                                "--settings", "probe.ini"},
+                               dir);
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  std::vector<json> controls = events(probe.out, "controls");
+  EXPECT_EQ(controls.size(), 1u) << scene;
+  return probe.status == 0 && controls.size() == 1 ? controls[0] : json();
+}
+
 // A tap on the named control of the scene's "controls" line, at frame `frame`.
 std::string tap(const json& controls, const std::string& name, int frame) {
   for (const json& it : controls["items"])
@@ -67,13 +79,8 @@ std::string key(const char* k, int frame) {
 
 TEST(PlayerChoices, AScriptMutesAndUnmutesAndChangesTheVolumesAndTheyAreStored) {
   Dir dir("sound");
-  RunResult probe = run_noggin({"--headless", "--scene", "Menu", "--frames", "2", "--trace", "-",
-                                "--settings", "probe.ini"},
-                               dir.path);
-  ASSERT_EQ(probe.status, 0) << probe.err;
-  std::vector<json> controls = events(probe.out, "controls");
-  ASSERT_EQ(controls.size(), 1u) << "the menu says where its controls are";
-  const json& c = controls[0];
+  const json c = controls_of("Menu", dir.path);
+  ASSERT_FALSE(c.is_null()) << "the menu says where its controls are";
   std::ofstream(dir / "in.jsonl") << key("M", 20)                 // mute
                                   << tap(c, "SoundToggle", 30)     // and unmute
                                   << tap(c, "SettingsButton", 40)  // the settings panel
@@ -168,13 +175,8 @@ TEST(PlayerChoices, AScriptReachesThePausePanelAndTheLayoutSwitches) {
   // Where the Game scene's controls are, from its first line; the pause panel's as they are once
   // it has popped in.
   Dir dir("pause");
-  RunResult probe = run_noggin({"--headless", "--scene", "Game", "--frames", "2", "--trace", "-",
-                                "--settings", "probe.ini"},
-                               dir.path);
-  ASSERT_EQ(probe.status, 0) << probe.err;
-  std::vector<json> controls = events(probe.out, "controls");
-  ASSERT_EQ(controls.size(), 1u);
-  const json& c = controls[0];
+  const json c = controls_of("Game", dir.path);
+  ASSERT_FALSE(c.is_null());
   std::ofstream(dir / "in.jsonl") << tap(c, "TutorialHandSwitch", 5)  // left-handed, on the card
                                   << tap(c, "TutorialDismiss", 10)
                                   << tap(c, "Pause", 300)
