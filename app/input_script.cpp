@@ -79,6 +79,15 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
     }
     return true;
   };
+  // Keys and pad buttons: pressed (true) or let go (false).
+  auto read_down = [&] {
+    if (!j.contains("down") || !j["down"].is_boolean()) {
+      why = "\"down\" must be true or false";
+      return false;
+    }
+    e.down = j["down"].get<bool>();
+    return true;
+  };
   if (!j.contains("frame") || !whole(j["frame"], 1, kMaxFrame, e.frame)) {
     why = "\"frame\" must be a whole number of 1 or more";
     return false;
@@ -120,12 +129,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
         why = "unknown key " + engine::quote(name);
         return false;
       }
-      if (!j.contains("down") || !j["down"].is_boolean()) {
-        why = "\"down\" must be true or false";
-        return false;
-      }
-      e.down = j["down"].get<bool>();
-      return true;
+      return read_down();
     }
     case ScriptEvent::Type::Pad: {
       if (!only({"frame", "type", "button", "down"})) return false;
@@ -136,12 +140,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
         why = "\"button\" must name a game controller's button, not " + engine::quote(name);
         return false;
       }
-      if (!j.contains("down") || !j["down"].is_boolean()) {
-        why = "\"down\" must be true or false";
-        return false;
-      }
-      e.down = j["down"].get<bool>();
-      return true;
+      return read_down();
     }
     case ScriptEvent::Type::Axis: {
       if (!only({"frame", "type", "axis", "value"})) return false;

@@ -1,30 +1,16 @@
 // build/noggin: the game, in a window or headless.
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "app/run.h"
 #include "app/stop_signals.h"
-#include "engine/output_file.h"
 #include "engine/sdl/sdl_platform.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
-  app::ParseResult parsed = app::parse_options(args, options);
-  if (parsed.status == app::ParseStatus::Help) {
-    std::fputs(app::usage().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.status == app::ParseStatus::Version) {
-    std::fputs(app::version_line().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.status == app::ParseStatus::Error) {
-    std::fprintf(stderr, "noggin: %s\n", engine::one_line(parsed.error).c_str());
-    return 2;
-  }
+  if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
 
   app::PlatformHooks hooks;
   hooks.make_platform = [](const app::Options& o, std::string* error)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/output_file.h"
 #include "engine/settings.h"
@@ -13,6 +14,24 @@
 namespace app {
 
 std::string version_line() { return std::string("noggin ") + NOGGIN_VERSION + "\n"; }
+
+std::optional<int> read_command_line(int argc, char** argv, Options& out) {
+  ParseResult parsed = parse_options(std::vector<std::string>(argv + 1, argv + argc), out);
+  switch (parsed.status) {
+    case ParseStatus::Help:
+      std::fputs(usage().c_str(), stdout);
+      return 0;
+    case ParseStatus::Version:
+      std::fputs(version_line().c_str(), stdout);
+      return 0;
+    case ParseStatus::Error:
+      std::fprintf(stderr, "noggin: %s\n", engine::one_line(parsed.error).c_str());
+      return 2;
+    case ParseStatus::Ok:
+      break;
+  }
+  return std::nullopt;
+}
 
 std::string usage() {
   return R"(Usage: noggin [options]

@@ -48,5 +48,9 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out);
 std::string usage();
 // "noggin 0.1", the game's name and version.
 std::string version_line();
+// Reads the command line into `out` and answers what needs no run: the help or the version on
+// standard output (status 0), a bad flag or value in one line on standard error (status 2).
+// The status to exit with, or nothing when the game should run.
+std::optional<int> read_command_line(int argc, char** argv, Options& out);
 
 }  // namespace app

@@ -272,6 +272,19 @@ void action_disc(Canvas& c, Color base, const std::function<void(Canvas&)>& icon
   icon(c);
 }
 
+// The lettering on a coloured button: white fading to a tint of the button, a firm outline,
+// no gloss (the button has its own).
+Lettering button_label(float size, Color bottom) {
+  Lettering st;
+  st.size = size;
+  st.top = rgb(0xffffff);
+  st.bottom = bottom;
+  st.outline = 0.1f;
+  st.shadow = 0.05f;
+  st.gloss = false;
+  return st;
+}
+
 }  // namespace
 
 // ----- Menu -----------------------------------------------------------------------------------
@@ -394,13 +407,7 @@ void paint_button_play(Canvas& c) {
     t.move_to({-0.5f, -0.7f}).line_to({0.7f, 0}).line_to({-0.5f, 0.7f}).close();
     icon_fill(c, t, white_paint(), 0.12f);
   }
-  Lettering st;
-  st.size = 96;
-  st.top = rgb(0xffffff);
-  st.bottom = rgb(0xdff5d8);
-  st.outline = 0.1f;
-  st.shadow = 0.05f;
-  st.gloss = false;
+  Lettering st = button_label(96, rgb(0xdff5d8));
   lettering(c, "PLAY", {304, 96}, st);
 }
 
@@ -529,13 +536,7 @@ void paint_replay_badge(Canvas& c) {
     icon_fill(c, a, white_paint(), 0.1f);
     icon_fill(c, b, white_paint(), 0.1f);
   }
-  Lettering st;
-  st.size = 78;
-  st.top = rgb(0xffffff);
-  st.bottom = rgb(0xffe0dc);
-  st.outline = 0.1f;
-  st.shadow = 0.05f;
-  st.gloss = false;
+  Lettering st = button_label(78, rgb(0xffe0dc));
   st.max_width = 330;
   lettering(c, "REPLAY", {300, 80}, st);
 }
@@ -552,13 +553,7 @@ void paint_focus_ring(Canvas& c) {
 void paint_button_quit(Canvas& c) {
   design(c, 512, 200);
   glossy_box(c, 14, 14, 484, 168, 84, rgb(0xf0403a), 7);
-  Lettering st;
-  st.size = 96;
-  st.top = rgb(0xffffff);
-  st.bottom = rgb(0xffe0dc);
-  st.outline = 0.1f;
-  st.shadow = 0.05f;
-  st.gloss = false;
+  Lettering st = button_label(96, rgb(0xffe0dc));
   lettering(c, "QUIT", {256, 96}, st);
 }
 
@@ -770,13 +765,8 @@ void paint_tap_to_start(Canvas& c) {
     c.stroke(Path::arc_line({-0.05f, -0.95f}, 0.5f, 0.4f, 200, 340), 0.1f,
              Color{1, 1, 1, 0.9f});
   }
-  Lettering st;
-  st.size = 66;
-  st.top = rgb(0xffffff);
-  st.bottom = rgb(0xe2f7da);
+  Lettering st = button_label(66, rgb(0xe2f7da));
   st.outline = 0.12f;
-  st.shadow = 0.05f;
-  st.gloss = false;
   st.max_width = 440;
   lettering(c, "TAP TO START", {370, 80}, st);
 }

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,17 +131,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_text(const char* path) {
 }
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
-  app::ParseResult parsed = app::parse_options(args, options);
-  if (parsed.status == app::ParseStatus::Help) {
-    std::fputs(app::usage().c_str(), stdout);
-    return 0;
-  }
-  if (parsed.status == app::ParseStatus::Error) {
-    std::fprintf(stderr, "noggin: %s\n", parsed.error.c_str());
-    return 2;
-  }
+  if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
 
   engine::WebPlatform* web = nullptr;
   app::PlatformHooks hooks;

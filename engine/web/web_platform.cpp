@@ -174,6 +174,23 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
   return EM_FALSE;
 }
 
+// Hands the canvas's touches and mouse and the window's keys and visibility to `p`, or with
+// null takes them back.
+void listen_to_page(const char* c, WebPlatform* p) {
+  void* u = p;
+  const bool on = p != nullptr;
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_touchstart_callback(c, u, EM_FALSE, on ? on_touch : nullptr);
+  emscripten_set_touchmove_callback(c, u, EM_FALSE, on ? on_touch : nullptr);
+  emscripten_set_touchend_callback(c, u, EM_FALSE, on ? on_touch : nullptr);
+  emscripten_set_touchcancel_callback(c, u, EM_FALSE, on ? on_touch : nullptr);
+  emscripten_set_mousedown_callback(c, u, EM_FALSE, on ? on_mouse : nullptr);
+  emscripten_set_mousemove_callback(c, u, EM_FALSE, on ? on_mouse : nullptr);
+  emscripten_set_mouseup_callback(c, u, EM_FALSE, on ? on_mouse : nullptr);
+  emscripten_set_keydown_callback(window, u, EM_FALSE, on ? on_key : nullptr);
+  emscripten_set_keyup_callback(window, u, EM_FALSE, on ? on_key : nullptr);
+  emscripten_set_visibilitychange_callback(u, EM_FALSE, on ? on_visibility : nullptr);
+}
 
 }  // namespace
 
@@ -190,33 +207,12 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std:
   p->frame_ = SdlFrame::create(p->width_, p->height_, error);
   if (!p->frame_) return nullptr;
   p->audio_ = std::make_unique<WebAudioSink>();
-  const char* c = p->canvas_.c_str();
-  void* u = p.get();
-  emscripten_set_touchstart_callback(c, u, EM_FALSE, on_touch);
-  emscripten_set_touchmove_callback(c, u, EM_FALSE, on_touch);
-  emscripten_set_touchend_callback(c, u, EM_FALSE, on_touch);
-  emscripten_set_touchcancel_callback(c, u, EM_FALSE, on_touch);
-  emscripten_set_mousedown_callback(c, u, EM_FALSE, on_mouse);
-  emscripten_set_mousemove_callback(c, u, EM_FALSE, on_mouse);
-  emscripten_set_mouseup_callback(c, u, EM_FALSE, on_mouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_FALSE, on_key);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, u, EM_FALSE, on_key);
-  emscripten_set_visibilitychange_callback(u, EM_FALSE, on_visibility);
+  listen_to_page(p->canvas_.c_str(), p.get());
   return p;
 }
 
 WebPlatform::~WebPlatform() {
-  const char* c = canvas_.c_str();
-  emscripten_set_touchstart_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchmove_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchend_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchcancel_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousedown_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(c, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+  listen_to_page(canvas_.c_str(), nullptr);
 }
 
 bool WebPlatform::fit_canvas() {

@@ -9,6 +9,7 @@
 #include "app/run.h"
 #include "engine/settings.h"
 #include "sdl_fixture.h"
+#include "window_run.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
@@ -22,28 +23,12 @@ std::string slurp_first_line(const std::string& path) {
   return line;
 }
 
-bool have_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
-
 // A virtual display started without -noreset starts over whenever its last client leaves, and
 // refuses connections while it does; one connection held for the whole test program keeps it
 // up between the windows these tests open and close.
 void hold_display() {
   static bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   (void)held;
-}
-
-app::PlatformHooks sdl_hooks() {
-  app::PlatformHooks h;
-  h.make_platform = [](const app::Options& o, std::string* error) -> std::unique_ptr<Platform> {
-    SdlOptions so;
-    so.headless = o.headless;
-    so.width = o.width;
-    so.height = o.height;
-    so.audio = false;
-    so.fullscreen = o.fullscreen;
-    return SdlPlatform::create(so, error);
-  };
-  return h;
 }
 
 struct Ran {
@@ -60,7 +45,7 @@ Ran run_game(std::vector<std::string> args, const std::filesystem::path& dir) {
   app::Options o;
   EXPECT_EQ(app::parse_options(args, o).status, app::ParseStatus::Ok);
   Ran r;
-  r.status = app::run(o, sdl_hooks());
+  r.status = app::run(o, window_hooks());
   r.start = slurp_first_line(trace);
   return r;
 }
@@ -74,7 +59,7 @@ int stored(const std::filesystem::path& dir, const char* key) {
 }  // namespace
 
 TEST(SdlPlatform, AWindowRemembersItsSizeAndFullScreenBetweenRuns) {
-  if (!have_display()) GTEST_SKIP() << "no display (run under xvfb-run to open a real window)";
+  if (!has_display()) GTEST_SKIP() << "no display (run under xvfb-run to open a real window)";
   hold_display();
   test_support::TempDir dir;
   struct Step {
@@ -103,7 +88,7 @@ TEST(SdlPlatform, AWindowRemembersItsSizeAndFullScreenBetweenRuns) {
 }
 
 TEST(SdlPlatform, AWindowRemembersTheSizeItHadBeforeFullScreen) {
-  if (!have_display()) GTEST_SKIP() << "no display (run under xvfb-run to open a real window)";
+  if (!has_display()) GTEST_SKIP() << "no display (run under xvfb-run to open a real window)";
   hold_display();
   SdlOptions o;
   o.width = 640;

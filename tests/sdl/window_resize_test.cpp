@@ -8,13 +8,12 @@
 #include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
 #include "sdl_fixture.h"
+#include "window_run.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
 
 namespace {
-
-bool has_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 void keep_shot(SdlPlatform& p, int step, Vec2 size) {
   const char* dir = std::getenv("NOGGIN_TEST_SHOTS");

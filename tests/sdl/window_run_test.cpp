@@ -8,25 +8,12 @@
 
 #include "app/run.h"
 #include "sdl_fixture.h"
+#include "window_run.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
 
 namespace {
-
-app::PlatformHooks sdl_hooks() {
-  app::PlatformHooks h;
-  h.make_platform = [](const app::Options& o, std::string* error) -> std::unique_ptr<Platform> {
-    SdlOptions so;
-    so.headless = o.headless;
-    so.width = o.width;
-    so.height = o.height;
-    so.audio = false;
-    return SdlPlatform::create(so, error);
-  };
-  h.encode_png = [](const Image& image, std::string* png) { return encode_png(image, png); };
-  return h;
-}
 
 // The trace's lines but the first ("start", which says whether the run was headless).
 std::vector<std::string> trace_lines(const std::filesystem::path& file) {
@@ -36,8 +23,6 @@ std::vector<std::string> trace_lines(const std::filesystem::path& file) {
   if (!lines.empty()) lines.erase(lines.begin());
   return lines;
 }
-
-bool has_display() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 }  // namespace
 
@@ -58,7 +43,7 @@ TEST(SdlPlatform, AWindowedMatchKeepsTheRealClockAndTracesAsHeadless) {
   o.settings_file = dir.file("settings.ini").string();
   o.record_file = dir.file("match.rec").string();
   o.trace_file = dir.file("headless.jsonl").string();
-  ASSERT_EQ(app::run(o, sdl_hooks()), 0);
+  ASSERT_EQ(app::run(o, window_hooks()), 0);
 
   // ...and played back in a window, in real time: the same ticks, the same trace.
   app::Options w;
@@ -67,7 +52,7 @@ TEST(SdlPlatform, AWindowedMatchKeepsTheRealClockAndTracesAsHeadless) {
   w.state_every = 5;
   w.state_every_given = true;
   auto began = std::chrono::steady_clock::now();
-  ASSERT_EQ(app::run(w, sdl_hooks()), 0);
+  ASSERT_EQ(app::run(w, window_hooks()), 0);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   // 390 ticks are six and a half seconds of real time in a window, however fast it draws (the
   // first drawn frame runs a tick at once).
