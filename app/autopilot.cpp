@@ -30,6 +30,8 @@ namespace {
 constexpr const char* kDismiss = "TutorialDismiss";
 constexpr const char* kEndPanel = "EndOfMatchPanel";
 constexpr const char* kRestart = "EndRestart";
+constexpr const char* kPausePlane = "PausePlane";
+constexpr const char* kPauseRestart = "Restart";  // the pause panel's
 constexpr const char* kPad = "JoystickArea";
 constexpr const char* kMenuPlay = "StartButton";
 
@@ -134,6 +136,8 @@ void Autopilot::look_around(engine::Scene& s) {
   sight_.dismiss = s.find_any(kDismiss);
   sight_.end_panel = s.find_any(kEndPanel);
   sight_.restart = s.find_any(kRestart);
+  sight_.pause_plane = s.find_any(kPausePlane);
+  sight_.pause_restart = s.find_any(kPauseRestart);
   sight_.pad = s.find_any(kPad);
   sight_.menu_play = s.find_any(kMenuPlay);
   sight_.ball = s.find_with_tag("Ball");
@@ -175,8 +179,13 @@ void Autopilot::frame(engine::Engine& e) {
   if (shown(sight_.end_panel)) {
     release_all(e);
     if (done()) return;
-    if (++end_seen_ == kRestartDelay) {
-      if (engine::Object* restart = shown(sight_.restart)) tap(e, *restart);
+    // It looks at the panel a while, then restarts, and again every so often until a new match
+    // comes (a tap can miss). A pause opened over the panel covers its restart: the pause
+    // panel's own restart does the same.
+    if (++end_seen_ % kRestartDelay == 0) {
+      engine::Object* restart =
+          shown(sight_.pause_plane) ? shown(sight_.pause_restart) : shown(sight_.restart);
+      if (restart) tap(e, *restart);
     }
     return;
   }

@@ -59,6 +59,7 @@ class Autopilot final : public Driver {
   // What the autopilot looks at, found once per scene (a control that is hidden reads inactive).
   struct Sight {
     engine::Ref<engine::Object> dismiss, end_panel, restart, pad, menu_play;
+    engine::Ref<engine::Object> pause_plane, pause_restart;  // a pause opened over the end panel
     engine::Ref<engine::Object> ball, me, bot;
     engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
     engine::Ref<engine::Object> gauges[5];   // the buttons' cooldown gauges (Jump has none)

@@ -1,6 +1,8 @@
 #include "app/input_script.h"
 
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <limits>
 
@@ -287,7 +289,7 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
   out = {};
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot read " + path;
+    error = "cannot read " + engine::quote(path) + " (" + std::strerror(errno) + ")";
     return false;
   }
   auto fail = [&](int line, const std::string& why) {
@@ -327,7 +329,7 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
     out.events.push_back(e);
   }
   if (in.bad()) {
-    error = "cannot read " + path;
+    error = "cannot read " + engine::quote(path) + " (" + std::strerror(errno) + ")";
     return false;
   }
   if (need_header && !out.header) return fail(line + 1, "an empty file is not a recording");

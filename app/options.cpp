@@ -1,17 +1,78 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 
+#include "controls/handed_layout.h"
 #include "engine/output_file.h"
 #include "engine/settings.h"
+#include "match/match_options.h"
+#include "match/match_records.h"
+#include "menu/sound_options.h"
 
 #ifndef NOGGIN_VERSION
 #define NOGGIN_VERSION "0"
 #endif
 
 namespace app {
+
+const char* const kNoEndMessage =
+    "a headless run needs an end: --frames N, --seconds S, --matches N with --autoplay or "
+    "--fuzz, an --input script with an \"end\" line, or --replay";
+
+const std::vector<std::string>& known_setting_keys() {
+  static const std::vector<std::string> known = [] {
+    std::vector<std::string> k = {keys::selectedAvatar, keys::TimeMinutes, keys::ScoreLimit,
+                                  keys::FieldIndex,     keys::Tutorial,    keys::BotLevel,
+                                  keys::Muted,          keys::MusicVolume, keys::EffectsVolume,
+                                  keys::LeftHanded,     "WindowWidth",     "WindowHeight",
+                                  "Fullscreen"};
+    for (const char* field : {"Wins", "Losses", "GoalsFor", "GoalsAgainst", "BestMargin",
+                              "BestStreak", "Streak"})
+      for (int level = 0; level < records::kLevels; ++level) k.push_back(records::key(field, level));
+    return k;
+  }();
+  return known;
+}
+
+// Edits (insert, delete, change) from a to b, letters compared without case.
+static size_t edit_distance(const std::string& a, const std::string& b) {
+  auto low = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (low(a[i - 1]) != low(b[j - 1]))});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+std::string nearest_setting_key(const std::string& key) {
+  std::string best;
+  size_t best_d = SIZE_MAX;
+  for (const std::string& k : known_setting_keys())
+    if (size_t d = edit_distance(key, k); d < best_d) best_d = d, best = k;
+  return best;
+}
+
+bool settings_folder_exists(const std::string& path, std::string* error) {
+  std::filesystem::path dir = std::filesystem::path(engine::resolve_links(path)).parent_path();
+  std::error_code ec;
+  if (dir.empty() || std::filesystem::is_directory(dir, ec)) return true;
+  *error = "cannot write " + engine::quote(path) + " (" + std::strerror(ENOENT) + ")";
+  return false;
+}
 
 std::string version_line() { return std::string("noggin ") + NOGGIN_VERSION + "\n"; }
 
@@ -39,14 +100,17 @@ std::string usage() {
 Football for two big heads: you on the left, the bot on the right.
 
 Options:
-  --headless          no window and no sound; one 1/60 s tick a frame, as fast as possible
+  --headless          no window and no sound; one 1/60 s tick a frame, as fast as possible;
+                      needs an end: --frames, --seconds, --matches, an --input script's
+                      "end" line, or --replay
                       (a window keeps the real clock: 60 ticks a second at any frame rate)
   --frames N          quit after N ticks of 1/60 s, in a window as headless
   --seconds S         quit after S seconds of ticks (S x 60 ticks)
   --scene NAME        start in "Menu" or "Game" instead of the start-up scene
   --seed N            seed of the game's random numbers (a match replays exactly)
   --settings FILE     stored settings file (default: the per-user preference folder)
-  --set KEY=VALUE     store an integer setting before the first scene (repeatable)
+  --set KEY=VALUE     store an integer setting before the first scene (repeatable; KEY is
+                      one the game keeps, like BotLevel or Muted)
   --window WxH        window size, and the frame size when headless (default: the size the
                       window had when the game last closed, else 1280x720)
   --fullscreen        open full screen (F11 or Alt+Enter toggles; the choice is remembered)
@@ -64,6 +128,8 @@ Options:
   --save-replay FILE  write the last goal replayed in the game (R, or its control, after a goal)
                       as a recording that --replay plays
   --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
+  --verbose           print the debug log's lines ("Game is Paused...", "Unpause") on
+                      standard error too (the trace always has them)
   --version           the game's version
   --help              this text
 )";
@@ -112,16 +178,18 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       out.autoplay = true;
     } else if (a == "--fuzz") {
       out.fuzz = true;
+    } else if (a == "--verbose") {
+      out.verbose = true;
     } else if (a == "--frames") {
       int64_t n;
       if (!value(v)) return fail("--frames needs a number of frames");
-      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a positive whole number, not " + engine::quote(v));
+      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a whole number of 1 or more, not " + engine::quote(v));
       out.frames = n;
       saw_frames = true;
     } else if (a == "--seconds") {
       double s;
       if (!value(v)) return fail("--seconds needs a number of seconds");
-      if (!parse_double(v, s) || s <= 0 || s > 1e7) return fail("--seconds needs a positive number, not " + engine::quote(v));
+      if (!parse_double(v, s) || s <= 0 || s > 1e7) return fail("--seconds needs a number above 0 and at most 10000000, not " + engine::quote(v));
       out.frames = std::max<int64_t>(1, int64_t(std::llround(s * 60)));
       saw_seconds = true;
     } else if (a == "--scene") {
@@ -132,7 +200,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--seed") {
       uint64_t n;
       if (!value(v)) return fail("--seed needs a number");
-      if (!parse_u64(v, n)) return fail("--seed needs a whole number of 0 or more, not " + engine::quote(v));
+      if (!parse_u64(v, n)) return fail("--seed needs a whole number from 0 to 18446744073709551615, not " + engine::quote(v));
       out.seed = n;
       out.seed_given = true;
     } else if (a == "--settings") {
@@ -144,8 +212,14 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       std::string key = eq == std::string::npos ? v : v.substr(0, eq);
       if (eq == std::string::npos || !engine::Settings::valid_key(key))
         return fail("--set needs KEY=VALUE with a key of letters, digits, '_', '-' or '.', not " + engine::quote(v));
+      const auto& known = known_setting_keys();
+      if (std::find(known.begin(), known.end(), key) == known.end())
+        return fail("--set: the game keeps no setting " + engine::quote(key) + "; did you mean " +
+                    nearest_setting_key(key) + "?");
       auto n = engine::Settings::parse_int(v.substr(eq + 1));
-      if (!n) return fail("--set " + key + " needs a whole number that fits 32 bits, not " + engine::quote(v.substr(eq + 1)));
+      if (!n)
+        return fail("--set " + key + " needs a whole number from -2147483648 to 2147483647, not " +
+                    engine::quote(v.substr(eq + 1)));
       out.sets.emplace_back(key, *n);
     } else if (a == "--window") {
       if (!value(v)) return fail("--window needs WxH, like 1280x720");
@@ -182,7 +256,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       int64_t n;
       if (!value(v)) return fail("--state-every needs a number of frames");
       if (!parse_i64(v, n) || n <= 0 || n > 1000000)
-        return fail("--state-every needs a positive whole number of frames, not " + engine::quote(v));
+        return fail("--state-every needs a whole number of frames from 1 to 1000000, not " + engine::quote(v));
       out.state_every = int(n);
       out.state_every_given = true;
     } else if (a == "--reaction") {
@@ -193,7 +267,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--matches") {
       int64_t n;
       if (!value(v)) return fail("--matches needs a number of matches");
-      if (!parse_i64(v, n) || n <= 0 || n > 1000000) return fail("--matches needs a positive whole number, not " + engine::quote(v));
+      if (!parse_i64(v, n) || n <= 0 || n > 1000000) return fail("--matches needs a whole number from 1 to 1000000, not " + engine::quote(v));
       out.matches = int(n);
     } else {
       return fail("unknown option " + engine::quote(a) + " (see --help)");
@@ -205,6 +279,10 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
   if (out.reaction >= 0 && !out.autoplay) return fail("--reaction goes with --autoplay");
   int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
+  // A headless run nobody watches must stop by itself (a script's end is read with the script).
+  if (out.headless && out.frames == 0 && out.matches == 0 && out.replay_file.empty() &&
+      out.input_file.empty() && out.art_sheet_file.empty())
+    return fail(kNoEndMessage);
   if (!out.replay_file.empty()) {
     // A recording brings the run's seed, window, first scene, settings and every input event.
     const char* clash = out.seed_given          ? "--seed"

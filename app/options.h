@@ -33,6 +33,7 @@ struct Options {
   int state_every = 30;     // frames between "state" trace events
   bool state_every_given = false;
   bool window_given = false, seed_given = false;
+  bool verbose = false;    // --verbose: the debug log's lines on standard error too
   bool help = false;
   bool version = false;
 };
@@ -46,6 +47,15 @@ struct ParseResult {
 
 ParseResult parse_options(const std::vector<std::string>& args, Options& out);
 std::string usage();
+// Every key the game stores or reads, the keys --set may name.
+const std::vector<std::string>& known_setting_keys();
+// The known key nearest to `key` (by edits, any case), for a mistyped --set.
+std::string nearest_setting_key(const std::string& key);
+// False, with the reason an output gives, when the folder of a --settings file is missing: the
+// settings file follows the rule of every output (a missing folder is refused, not made).
+bool settings_folder_exists(const std::string& path, std::string* error);
+// What a headless run is told when nothing would end it.
+extern const char* const kNoEndMessage;
 // "noggin 0.1", the game's name and version.
 std::string version_line();
 // Reads the command line into `out` and answers what needs no run: the help or the version on

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -62,6 +63,10 @@ static void remember_window(engine::Engine& eng, const engine::Platform& platfor
   s.set_tracing(true);
 }
 
+// A driver with matches to play that finishes none in this many ticks (20 minutes; the longest
+// match lasts 10) is stuck.
+constexpr int64_t kStallTicks = 20 * 60 * 60;
+
 static uint64_t fresh_seed() {
   std::random_device rd;
   return (uint64_t(rd()) << 32) ^ rd();
@@ -82,6 +87,11 @@ struct Session::Parts {
   // --save-replay: the last instant replay shown, as a recording.
   engine::OutputFile saved_replay_file;
   std::string last_replay;
+  // With --matches: the matches finished so far and the tick of the last one, to end a run
+  // whose driver gets nowhere.
+  MatchTally progress;
+  int64_t progress_tick = 0;
+  bool stalled = false;
 };
 
 Session::Session() = default;
@@ -135,6 +145,12 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     say(error);
     return fail(2);
   }
+  if (o.headless && o.frames == 0 && o.matches == 0 && o.replay_file.empty() &&
+      std::none_of(input.events.begin(), input.events.end(),
+                   [](const ScriptEvent& e) { return e.type == ScriptEvent::Type::End; })) {
+    say(kNoEndMessage);
+    return fail(2);
+  }
   const bool replaying = !o.replay_file.empty();
   if (replaying) {
     if (!read_script(o.replay_file, true, replay, error)) {
@@ -177,7 +193,8 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     return fail(2);
   }
   if (!replaying && !o.settings_file.empty() &&
-      !engine::SettingsFile::check(o.settings_file, &error)) {
+      (!engine::SettingsFile::check(o.settings_file, &error) ||
+       !settings_folder_exists(o.settings_file, &error))) {
     say(error);
     return fail(2);
   }
@@ -211,6 +228,7 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   session->engine = std::make_unique<engine::Engine>(config, platform);
   engine::Engine& eng = *session->engine;
   eng.trace().set_state_every(o.state_every);
+  eng.log().set_verbose(o.verbose);
   // The seed as given to --seed, so that any run can be replayed from its trace.
   eng.trace().emit("start", {{"seed", uint64_t(config.seed)},
                              {"headless", o.headless},
@@ -259,6 +277,13 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   if (replay_summary)
     eng.add_frame_hook([&replay_tally](engine::Engine& e) { replay_tally.observe(e); });
   if (recording) eng.add_input_hook([&recorder](engine::Engine& e) { recorder.frame(e); });
+  if (driver && o.matches > 0)
+    eng.add_frame_hook([&parts](engine::Engine& e) {
+      int before = parts.progress.matches;
+      parts.progress.observe(e);
+      if (parts.progress.matches != before) parts.progress_tick = e.time().frame();
+      if (e.time().frame() - parts.progress_tick > kStallTicks) parts.stalled = true;
+    });
   // Each instant replay shown is kept as a recording of its scene up to the replay's end; the
   // last one is written when the run ends.
   std::string& last_replay = parts.last_replay;
@@ -283,9 +308,9 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   // the real clock: each drawn frame runs the ticks that real time asks for.
   eng.set_drawing(!o.headless);
   eng.set_real_time(!o.headless);
-  eng.set_stop_condition([stop, driver](engine::Engine& e) {
+  eng.set_stop_condition([stop, driver, &parts](engine::Engine& e) {
     return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done()) ||
-           stop_signal() != 0;
+           parts.stalled || stop_signal() != 0;
   });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
   return session;
@@ -336,6 +361,10 @@ int finish(Session& session) {
   eng.close_scene();
   if (!eng.trace().finish(&error)) {
     say(error);
+    status = 1;
+  }
+  if (parts.stalled) {
+    say("no match finished in 20 minutes of game time (72000 ticks): the run is stuck and ends");
     status = 1;
   }
   return status;

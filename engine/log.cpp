@@ -121,7 +121,7 @@ void Trace::flush() {
 
 void Log::line(std::string_view text) {
   if (muted_) return;
-  if (echo_) {
+  if (echo_ && verbose_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }

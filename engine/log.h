@@ -1,7 +1,7 @@
 // The debug log and the event trace.
 //
-// Debug log lines go to standard error, to the trace as {"event":"log","text":...}, and to an
-// optional capture that tests read. Engine warnings (a damaged settings file, say) go to
+// Debug log lines go to the trace as {"event":"log","text":...}, to an optional capture that
+// tests read, and to standard error when asked (set_verbose: the game's --verbose). Engine warnings (a damaged settings file, say) go to
 // standard error with a "warning: " prefix and to the trace as "warning" events.
 //
 // The trace writes one JSON object a line; each begins with "frame" (frames since the program
@@ -108,7 +108,9 @@ class Log {
   void line(std::string_view text);
   // An engine warning.
   void warn(std::string_view text);
+  // Whether anything reaches standard error (warnings; lines only when verbose too).
   void set_echo(bool on) { echo_ = on; }
+  void set_verbose(bool on) { verbose_ = on; }
   void set_capture(bool on) { capture_ = on; }
   // While muted, lines and warnings go nowhere.
   void set_muted(bool on) { muted_ = on; }
@@ -119,6 +121,7 @@ class Log {
  private:
   Trace* trace_;
   bool echo_ = true;
+  bool verbose_ = false;
   bool capture_ = false;
   bool muted_ = false;
   std::vector<std::string> captured_;

@@ -29,8 +29,25 @@ bool writable(const std::string& path, const struct stat& st) {
 }  // namespace
 
 std::string quote(std::string_view text) {
+  // A message never echoes a huge value whole: its start and its end, cut with an ellipsis.
+  constexpr size_t kHead = 160, kTail = 40;
   std::string out;
-  append_json_string(out, text);
+  if (text.size() <= kHead + kTail + 40) {
+    append_json_string(out, text);
+    return out;
+  }
+  // Cut between characters, not inside one (UTF-8 continuation bytes are 10xxxxxx).
+  auto boundary = [&](size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) --at;
+    return at;
+  };
+  size_t head = boundary(kHead), tail = boundary(text.size() - kTail);
+  append_json_string(out, text.substr(0, head));
+  out.pop_back();
+  out += "\xe2\x80\xa6";  // an ellipsis, in UTF-8
+  std::string end;
+  append_json_string(end, text.substr(tail));
+  out += end.substr(1);
   return out;
 }
 

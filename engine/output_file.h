@@ -67,6 +67,7 @@ bool write_whole_file(const std::string& path, std::string_view data, std::strin
 
 // `text` in double quotes, with quotes, backslashes and control characters (a newline, say)
 // escaped, so that a message holding it stays on one line.
+// A text over 240 bytes keeps its first 160 and last 40, with an ellipsis between.
 std::string quote(std::string_view text);
 // `text` with every control character escaped as quote() does, without the quotes: a message
 // printed on one line stays one line whatever it holds.

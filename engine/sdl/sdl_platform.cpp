@@ -57,6 +57,10 @@ bool SdlPlatform::start_headless(const SdlOptions& o, std::string* error) {
   return true;
 }
 
+// Said when no window can be opened, in a player's words (the library's own reason means
+// nothing to one).
+static const char* const kNoDisplay = "no display found: run it on a desktop, or use --headless";
+
 bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   // A real touch arrives as a finger only, and the mouse stays a mouse (one pointer, id -1).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -69,7 +73,7 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    *error = std::string("no display to open a window on (use --headless): ") + SDL_GetError();
+    *error = kNoDisplay;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
     return false;
   }
@@ -77,7 +81,7 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   video_started_ = true;
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!named && (driver == "offscreen" || driver == "dummy")) {
-    *error = "no display to open a window on (use --headless)";
+    *error = kNoDisplay;
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

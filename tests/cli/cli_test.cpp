@@ -198,12 +198,12 @@ TEST(CommandLine, ADamagedSettingsFileIsKeptBesideAndTheRunGoesOn) {
 TEST(CommandLine, SetStoresIntegersBeforeTheFirstScene) {
   std::string dir = temp_dir("set");
   RunResult r = run_noggin({"--headless", "--frames", "1", "--settings", "s.ini", "--set",
-                            "Tutorial=1", "--set", "custom=-5", "--trace", "-"},
+                            "Tutorial=1", "--set", "FieldIndex=-5", "--trace", "-"},
                            dir);
   ASSERT_EQ(r.status, 0) << r.err;
   std::string text = slurp(dir + "/s.ini");
   EXPECT_NE(text.find("Tutorial=1"), std::string::npos);
-  EXPECT_NE(text.find("custom=-5"), std::string::npos);
+  EXPECT_NE(text.find("FieldIndex=-5"), std::string::npos);
   auto lines = r.lines();
   size_t first_scene = 0, first_set = 0;
   for (size_t i = 0; i < lines.size(); ++i) {

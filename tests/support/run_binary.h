@@ -56,6 +56,8 @@ struct RunOptions {
   // Sends `signal` to the child once this many wall-clock seconds have passed; < 0: never.
   double signal_after_s = -1;
   int signal = SIGTERM;
+  // Another program to run in the game's place (the ./dev script, say); empty: the game.
+  std::string program;
 };
 
 // Runs the game with `args` in `cwd`; environment: HOME and XDG data set to `cwd` so that a run
@@ -82,7 +84,7 @@ inline RunResult run_noggin(const std::vector<std::string>& args, const std::str
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string bin = NOGGIN_BINARY;
+  std::string bin = options.program.empty() ? std::string(NOGGIN_BINARY) : options.program;
   std::vector<std::string> argv_copy = args;
   std::vector<char*> argv{bin.data()};
   for (auto& a : argv_copy) argv.push_back(a.data());
