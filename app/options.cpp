@@ -183,7 +183,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     } else if (a == "--frames") {
       int64_t n;
       if (!value(v)) return fail("--frames needs a number of frames");
-      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a whole number of 1 or more, not " + engine::quote(v));
+      if (!parse_i64(v, n) || n <= 0) return fail("--frames needs a whole number from 1 to 9223372036854775807, not " + engine::quote(v));
       out.frames = n;
       saw_frames = true;
     } else if (a == "--seconds") {

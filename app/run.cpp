@@ -63,9 +63,12 @@ static void remember_window(engine::Engine& eng, const engine::Platform& platfor
   s.set_tracing(true);
 }
 
-// A driver with matches to play that finishes none in this many ticks (20 minutes; the longest
-// match lasts 10) is stuck.
-constexpr int64_t kStallTicks = 20 * 60 * 60;
+// A driver with matches to play that finishes none in this many minutes of ticks is stuck: the
+// autopilot plays straight on (the longest match lasts 10 minutes); random input wanders the
+// menu and the pause at will (over 630 seeded runs of two matches, the longest wait for a
+// match was 64,664 ticks, 18 minutes), so it is given three times as long.
+constexpr int kStallMinutesAutopilot = 20;
+constexpr int kStallMinutesFuzz = 60;
 
 static uint64_t fresh_seed() {
   std::random_device rd;
@@ -91,6 +94,7 @@ struct Session::Parts {
   // whose driver gets nowhere.
   MatchTally progress;
   int64_t progress_tick = 0;
+  int stall_minutes = 0;
   bool stalled = false;
 };
 
@@ -277,13 +281,16 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   if (replay_summary)
     eng.add_frame_hook([&replay_tally](engine::Engine& e) { replay_tally.observe(e); });
   if (recording) eng.add_input_hook([&recorder](engine::Engine& e) { recorder.frame(e); });
-  if (driver && o.matches > 0)
+  if (driver && o.matches > 0) {
+    parts.stall_minutes = o.fuzz ? kStallMinutesFuzz : kStallMinutesAutopilot;
     eng.add_frame_hook([&parts](engine::Engine& e) {
       int before = parts.progress.matches;
       parts.progress.observe(e);
       if (parts.progress.matches != before) parts.progress_tick = e.time().frame();
-      if (e.time().frame() - parts.progress_tick > kStallTicks) parts.stalled = true;
+      if (e.time().frame() - parts.progress_tick > int64_t(parts.stall_minutes) * 3600)
+        parts.stalled = true;
     });
+  }
   // Each instant replay shown is kept as a recording of its scene up to the replay's end; the
   // last one is written when the run ends.
   std::string& last_replay = parts.last_replay;
@@ -364,7 +371,9 @@ int finish(Session& session) {
     status = 1;
   }
   if (parts.stalled) {
-    say("no match finished in 20 minutes of game time (72000 ticks): the run is stuck and ends");
+    say("no match finished in " + std::to_string(parts.stall_minutes) +
+        " minutes of game time (" + std::to_string(parts.stall_minutes * 3600) +
+        " ticks): the run is stuck and ends");
     status = 1;
   }
   return status;

@@ -56,7 +56,8 @@ TEST(Footguns, RefusedInOneLineThatSaysWhatWouldWork) {
        "cannot write \"gone/t.jsonl\" (No such file or directory)"},
       // Limits are stated.
       {{"--headless", "--seconds", "1e9"}, "above 0 and at most 10000000"},
-      {{"--headless", "--frames", "0"}, "1 or more"},
+      {{"--headless", "--frames", "0"}, "from 1 to 9223372036854775807"},
+      {{"--headless", "--frames", "99999999999999999999"}, "from 1 to 9223372036854775807"},
       {{"--headless", "--autoplay", "--matches", "2000000"}, "from 1 to 1000000"},
       {{"--headless", "--frames", "3", "--state-every", "0"}, "from 1 to 1000000"},
       {{"--headless", "--frames", "3", "--set", "Muted=4294967296"},
