@@ -1,7 +1,7 @@
 #include "app/input_script.h"
 
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <limits>

@@ -1,13 +1,13 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cmath>
-#include <cstdio>
 
 #include "controls/handed_layout.h"
 #include "engine/output_file.h"
@@ -100,10 +100,10 @@ std::string usage() {
 Football for two big heads: you on the left, the bot on the right.
 
 Options:
-  --headless          no window and no sound; one 1/60 s tick a frame, as fast as possible;
-                      needs an end: --frames, --seconds, --matches, an --input script's
+  --headless          no window and no sound; one 1/60 s tick a frame, as fast as possible
+                      (a window keeps the real clock: 60 ticks a second at any frame rate);
+                      it needs an end: --frames, --seconds, --matches, an --input script's
                       "end" line, or --replay
-                      (a window keeps the real clock: 60 ticks a second at any frame rate)
   --frames N          quit after N ticks of 1/60 s, in a window as headless
   --seconds S         quit after S seconds of ticks (S x 60 ticks)
   --scene NAME        start in "Menu" or "Game" instead of the start-up scene
