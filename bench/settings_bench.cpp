@@ -49,4 +49,15 @@ void BM_SettingsStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsStore)->Arg(1000)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// What a windowed start reads of the file before the window opens (its remembered size), up to
+// the largest file the game reads.
+void BM_SettingsPeek(benchmark::State& state) {
+  int keys = int(state.range(0));
+  auto file = settings_file(keys);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::Settings::peek(file).size());
+  state.SetComplexityN(keys);
+  std::filesystem::remove_all(file.parent_path());
+}
+BENCHMARK(BM_SettingsPeek)->Arg(1000)->Arg(10000)->Arg(80000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
 }  // namespace

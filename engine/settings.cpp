@@ -50,11 +50,16 @@ Settings::Parsed Settings::parse(std::string_view text) {
   Parsed out;
   std::unordered_map<std::string_view, size_t> at;
   std::string_view rest = text;
+  // An editor's byte-order mark is not part of the first key.
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   int line_no = 0;
   while (!rest.empty()) {
-    size_t nl = rest.find('\n');
+    // A line ends at "\n", "\r\n" or a lone "\r" (as some editors still write).
+    size_t nl = rest.find_first_of("\r\n");
     std::string_view line = trim(rest.substr(0, nl));
-    rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+    size_t next = nl == std::string_view::npos ? rest.size()
+                  : nl + (rest[nl] == '\r' && nl + 1 < rest.size() && rest[nl + 1] == '\n' ? 2 : 1);
+    rest.remove_prefix(next);
     ++line_no;
     if (line.empty() || line.front() == '#') continue;
     size_t eq = line.find('=');
@@ -98,9 +103,17 @@ void Settings::warn_once(const std::string& text) {
   if (log_) log_->warn(text);
 }
 
-void Settings::set_aside(const std::string& why, bool recovered_some) {
+void Settings::set_aside(const std::string& why, const std::string* text, bool recovered_some) {
   std::string problem;
-  std::optional<std::string> copy = store_->set_aside(&problem);
+  // With keys to keep, the damaged text stays in place until they are written over it (a copy
+  // of it is kept first): a program stopped in between leaves it to the next start, which finds
+  // every key again. With none, it simply moves aside.
+  std::optional<std::string> copy = text && recovered_some ? store_->keep_copy(*text, &problem)
+                                                           : store_->set_aside(&problem);
+  if (copy && damaged_copy_ && *damaged_copy_ == *copy) {
+    rewrite_ = true;  // already kept and warned about: it still needs writing
+    return;
+  }
   std::string msg = "settings file " + store_->name() + " is damaged (" + why + ")";
   if (!copy) {
     // Writing now would destroy the only copy of what the player had.
@@ -126,15 +139,16 @@ bool Settings::read_current(std::vector<std::pair<std::string, int>>* entries, b
       Parsed p = parse(text);
       *entries = std::move(p.entries);
       if (p.first_bad_line == 0) return true;
-      set_aside("line " + std::to_string(p.first_bad_line) + " is not a key=integer pair",
+      set_aside("line " + std::to_string(p.first_bad_line) + " is not a key=integer pair", &text,
                 !entries->empty());
       return !frozen_;
     }
     case SettingsStore::Read::TooLarge:
-      set_aside("it is larger than " + std::to_string(SettingsStore::kMaxBytes >> 20) + " MB", false);
+      set_aside("it is larger than " + std::to_string(SettingsStore::kMaxBytes >> 20) + " MB",
+                nullptr, false);
       return !frozen_;
     case SettingsStore::Read::Unreadable:
-      set_aside("it cannot be read: " + why, false);
+      set_aside("it cannot be read: " + why, nullptr, false);
       return !frozen_;
     case SettingsStore::Read::NotAFile:
       frozen_ = true;
@@ -149,11 +163,35 @@ bool Settings::read_current(std::vector<std::pair<std::string, int>>* entries, b
   return false;
 }
 
+bool Settings::take_lock() {
+  if (store_->lock()) return true;
+  warn_locked();
+  return false;
+}
+
+void Settings::warn_locked() {
+  if (warned_locked_) return;
+  warned_locked_ = true;
+  if (log_) {
+    log_->warn("settings file " + store_->name() + ": its folder was locked by another program for " +
+               std::to_string(SettingsStore::kLockWaitMs / 1000) +
+               " s; settings are kept in memory and stored once it is free");
+  }
+}
+
 void Settings::load() {
   if (!store_) return;
   store_->tidy();
-  store_->lock();
+  // Without the lock the file is still read (it is only ever replaced whole), but nothing is
+  // set aside or written: another program may be in the middle of that.
+  bool locked = take_lock();
   std::vector<std::pair<std::string, int>> current;
+  if (!locked) {
+    std::string text, why;
+    if (store_->read(&text, &why) == SettingsStore::Read::Text) current = parse(text).entries;
+    replace_entries(std::move(current));
+    return;
+  }
   bool usable = read_current(&current, true);
   replace_entries(std::move(current));
   // What was kept from a damaged text goes back where it was, whole.
@@ -189,7 +227,13 @@ void Settings::update(const std::function<void()>& change) {
     return;
   }
   // Held from the read to the write (save() takes the lock it already has, and lets it go).
-  store_->lock();
+  if (!take_lock()) {
+    // What is in memory now is what the change builds on; it is stored at a later write.
+    updating_ = true;
+    change();
+    updating_ = false;
+    return;
+  }
   std::vector<std::pair<std::string, int>> current;
   if (read_current(&current, false)) {
     overlay_pending(&current);
@@ -204,7 +248,7 @@ void Settings::update(const std::function<void()>& change) {
 
 bool Settings::save() {
   if (!store_ || frozen_) return false;
-  store_->lock();
+  if (!take_lock()) return false;  // kept pending for a later write
   std::vector<std::pair<std::string, int>> merged;
   if (!read_current(&merged, false)) {
     store_->unlock();
@@ -301,28 +345,16 @@ void Settings::end_scratch() {
 }
 
 std::vector<std::pair<std::string, int>> Settings::peek(const fs::path& file) {
-  std::vector<std::pair<std::string, int>> out;
   std::error_code ec;
-  if (file.empty() || !fs::is_regular_file(file, ec) || fs::file_size(file, ec) > (1u << 20) || ec)
-    return out;
+  if (file.empty() || !fs::is_regular_file(file, ec) || fs::file_size(file, ec) > SettingsStore::kMaxBytes ||
+      ec)
+    return {};
   std::ifstream in(file, std::ios::binary);
-  std::string line;
-  while (in && std::getline(in, line)) {
-    std::string_view l = trim(line);
-    size_t eq = l.find('=');
-    if (l.empty() || l.front() == '#' || eq == std::string_view::npos) continue;
-    std::string_view key = trim(l.substr(0, eq));
-    std::optional<int> value = parse_int(trim(l.substr(eq + 1)));
-    if (!valid_key(key) || !value) continue;
-    bool replaced = false;
-    for (auto& e : out)
-      if (e.first == key) {
-        e.second = *value;
-        replaced = true;
-      }
-    if (!replaced) out.emplace_back(std::string(key), *value);
-  }
-  return out;
+  std::string text(SettingsStore::kMaxBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  if (text.size() > SettingsStore::kMaxBytes) return {};
+  return parse(text).entries;
 }
 
 }  // namespace engine

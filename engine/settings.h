@@ -4,9 +4,11 @@
 // kept. Every write replaces the whole text atomically (settings_store.h says how the file does
 // it), so a crash never leaves half a file.
 //
-// Damage: a text with lines that are not key=integer pairs is set aside (the file is renamed
-// ".damaged", numbered when taken, never over an earlier copy) with a warning; every
-// well-formed line of it is kept and written back at once. A text larger than
+// Damage: a text with lines that are not key=integer pairs is set aside (kept as ".damaged",
+// numbered when taken, never over an earlier copy) with a warning; every well-formed line of
+// it is kept and written back at once. The copy is made before the write and the damaged file
+// stays in place until the write replaces it, so a program stopped at any moment leaves either
+// the damaged text (the next start recovers it again, reusing the copy) or the recovered one. A text larger than
 // SettingsStore::kMaxBytes is set aside unread. When nothing can be set aside, or the store is
 // read-only, the game plays on with the values in memory and never writes over what is there.
 //
@@ -45,6 +47,8 @@ class Settings {
   ~Settings();
 
   int get_int(std::string_view key, int default_value = 0) const;
+  // A key that is on or off (Muted, LeftHanded, Fullscreen): any value but 0 is on; absent is off.
+  bool get_bool(std::string_view key) const { return get_int(key, 0) != 0; }
   void set_int(std::string_view key, int value);
   bool has_key(std::string_view key) const;
 
@@ -101,7 +105,11 @@ class Settings {
   void overlay_pending(std::vector<std::pair<std::string, int>>* entries) const;
   // Reads the store (under its lock): what it holds now, after setting aside damage.
   bool read_current(std::vector<std::pair<std::string, int>>* entries, bool at_start);
-  void set_aside(const std::string& why, bool recovered_some);
+  // `text`: the damaged text as read (null when it could not be read).
+  void set_aside(const std::string& why, const std::string* text, bool recovered_some);
+  // The store's lock; false (with one warning a run) when another program kept it too long.
+  bool take_lock();
+  void warn_locked();
   void replace_entries(std::vector<std::pair<std::string, int>> entries);
   void warn_once(const std::string& text);
 
@@ -117,6 +125,7 @@ class Settings {
   bool frozen_ = false;
   bool rewrite_ = false;  // a damaged text was set aside: the store needs writing
   bool warned_ = false;
+  bool warned_locked_ = false;
   bool tracing_ = true;
   bool updating_ = false;  // inside update(): set_int writes nothing until its end
   struct Saved {

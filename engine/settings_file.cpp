@@ -69,6 +69,61 @@ bool temp_suffix(std::string_view rest, long* pid) {
   return true;
 }
 
+bool same_text(const std::string& file, const std::string& text) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  std::string got(text.size() + 1, '\0');
+  size_t have = 0;
+  while (have < got.size()) {
+    ssize_t n = ::read(fd, got.data() + have, got.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += size_t(n);
+  }
+  ::close(fd);
+  return have == text.size() && got.compare(0, have, text) == 0;
+}
+
+void sync_folder(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `text` as the new file `to` (never over one there: false with errno EEXIST), whole or
+// not at all: through a temporary copy named as tidy() clears them (`stem`.tmp.<pid>.<n>).
+bool write_new(const std::string& stem, const std::string& to, const std::string& text,
+               std::string* why) {
+  std::string temp;
+  int fd = -1;
+  for (int n = 1; n < 100 && fd < 0; ++n) {
+    temp = stem + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(1000 + n);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  int err = 0;
+  while (done < text.size() && !err) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) err = n < 0 ? errno : EIO;
+    else done += size_t(n);
+  }
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && rename_keeping(temp, to)) return true;
+  if (!err) err = errno;
+  ::unlink(temp.c_str());
+  errno = err;
+  *why = std::strerror(err);
+  return false;
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {
@@ -168,10 +223,15 @@ SettingsStore::Write SettingsFile::write(const std::string& text, std::string* w
   return out.commit(why) ? Write::Done : Write::Failed;
 }
 
+std::string SettingsFile::damaged_name(int n) const {
+  std::string copy = target_ + ".damaged";
+  if (n > 0) copy += "." + std::to_string(n);
+  return copy;
+}
+
 std::optional<std::string> SettingsFile::set_aside(std::string* why) {
   for (int n = 0; n < 1000; ++n) {
-    std::string copy = target_ + ".damaged";
-    if (n > 0) copy += "." + std::to_string(n);
+    std::string copy = damaged_name(n);
     if (rename_keeping(target_, copy)) return copy;
     if (errno != EEXIST) {
       *why = std::strerror(errno);
@@ -182,14 +242,60 @@ std::optional<std::string> SettingsFile::set_aside(std::string* why) {
   return std::nullopt;
 }
 
+std::optional<std::string> SettingsFile::keep_copy(const std::string& text, std::string* why) {
+  struct stat here {};
+  const bool present = ::stat(target_.c_str(), &here) == 0;
+  for (int n = 0; n < 1000; ++n) {
+    std::string copy = damaged_name(n);
+    struct stat st {};
+    if (::lstat(copy.c_str(), &st) == 0) {
+      if (present && st.st_dev == here.st_dev && st.st_ino == here.st_ino) return copy;
+      if (S_ISREG(st.st_mode) && size_t(st.st_size) == text.size() && same_text(copy, text))
+        return copy;
+      continue;
+    }
+    if (errno != ENOENT) {
+      *why = std::strerror(errno);
+      return std::nullopt;
+    }
+    // A second name for the file as it is; where the file system has none, a copy of its text.
+    bool kept = present && ::link(target_.c_str(), copy.c_str()) == 0;
+    if (!kept && errno == EEXIST) continue;
+    if (!kept && !write_new(target_, copy, text, why)) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    // On the disk before anything is written over the file.
+    sync_folder(folder_of(target_));
+    return copy;
+  }
+  *why = "every name from .damaged to .damaged.999 beside it is taken";
+  return std::nullopt;
+}
+
 // Two programs that share the file take turns through an advisory lock on its folder: the file
 // itself is replaced at each write, so a lock on it would be a lock on a file that is gone.
-void SettingsFile::lock() {
-  if (lock_fd_ >= 0) return;
+// Another program that holds it for long (stopped in a debugger, say) must not hold this one:
+// the wait is bounded, and once it has run out later tries do not wait until one succeeds.
+bool SettingsFile::lock() {
+  if (lock_fd_ >= 0) return true;
   lock_fd_ = ::open(folder_of(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock_fd_ < 0) return;  // no folder yet, or not ours to read: go on without
-  while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {
+  if (lock_fd_ < 0) return true;  // no folder yet, or not ours to read: go on without
+  const int tries = lock_waited_out_ ? 1 : kLockWaitMs / 10 + 1;
+  for (int i = 0; i < tries; ++i) {
+    if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {
+      lock_waited_out_ = false;
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;  // no locks here: go on without
+    if (i + 1 < tries) ::usleep(10000);
   }
+  bool held_by_other = errno == EWOULDBLOCK || errno == EINTR;
+  ::close(lock_fd_);
+  lock_fd_ = -1;
+  if (!held_by_other) return true;
+  lock_waited_out_ = true;
+  return false;
 }
 
 void SettingsFile::unlock() {

@@ -32,9 +32,17 @@ class SettingsStore {
   // Moves the stored text aside as damaged, never over an earlier copy. Where it went, or
   // nothing with *why.
   virtual std::optional<std::string> set_aside(std::string* why) = 0;
+  // Keeps a copy of the stored text (`text`, as read) as damaged and leaves the store as it is,
+  // so that what is kept of it can then be written over it: a program stopped between the two
+  // leaves the damaged text in place, never nothing. Never over an earlier copy; one that
+  // already holds this text (left by a program stopped before its write) is used again.
+  virtual std::optional<std::string> keep_copy(const std::string& text, std::string* why) = 0;
 
-  // Held around each read-then-write, so that two programs sharing the store take turns.
-  virtual void lock() {}
+  // Held around each read-then-write, so that two programs sharing the store take turns. False
+  // when another program held it for longer than kLockWaitMs (or, once that has happened, at
+  // that moment): nothing is to be written then.
+  static constexpr int kLockWaitMs = 2000;
+  virtual bool lock() { return true; }
   virtual void unlock() {}
 
   // Clears what an earlier program left when it was stopped in the middle of a write.
@@ -59,7 +67,8 @@ class SettingsFile final : public SettingsStore {
   Read read(std::string* text, std::string* why) override;
   Write write(const std::string& text, std::string* why) override;
   std::optional<std::string> set_aside(std::string* why) override;
-  void lock() override;
+  std::optional<std::string> keep_copy(const std::string& text, std::string* why) override;
+  bool lock() override;
   void unlock() override;
   void tidy() override;
   std::string name() const override;
@@ -68,8 +77,11 @@ class SettingsFile final : public SettingsStore {
   const std::string& target() const { return target_; }
 
  private:
+  std::string damaged_name(int n) const;
+
   std::string path_, target_;
   int lock_fd_ = -1;
+  bool lock_waited_out_ = false;  // the last wait ran out: later tries do not wait
 };
 
 }  // namespace engine

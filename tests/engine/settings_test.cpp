@@ -1,12 +1,20 @@
 // Stored settings: persistence, atomic writes, damaged files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#ifndef __EMSCRIPTEN__
+#include <sys/ptrace.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -415,3 +423,133 @@ TEST(Settings, TwoProgramsAddingToOneCountKeepBothAdditions) {
 #endif
   EXPECT_TRUE(log.warnings().empty());
 }
+
+TEST(Settings, EveryLineEndAndAByteOrderMarkAreRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const Case& c : {Case{"lf", "BotLevel=3\nMuted=1\nTutorial=1\n"},
+                        Case{"crlf", "BotLevel=3\r\nMuted=1\r\nTutorial=1\r\n"},
+                        Case{"cr only", "BotLevel=3\rMuted=1\rTutorial=1\r"},
+                        Case{"bom", bom + "BotLevel=3\nMuted=1\nTutorial=1"},
+                        Case{"bom and cr only", bom + "# mine\rBotLevel=3\rMuted=1\r\rTutorial=1"},
+                        Case{"mixed", "BotLevel=3\r\n\rMuted=1\n\r\nTutorial=1\r"}}) {
+    TempDir dir;
+    fs::path file = dir.path() / "settings.ini";
+    write(file, c.text);
+    engine::Log log;
+    log.set_echo(false);
+    engine::Settings s(file, &log, nullptr);
+    EXPECT_EQ(s.get_int("BotLevel", 0), 3) << c.name;
+    EXPECT_EQ(s.get_int("Muted", 0), 1) << c.name;
+    EXPECT_TRUE(s.has_key("Tutorial")) << c.name;
+    EXPECT_TRUE(log.warnings().empty()) << c.name << ": " << log.warnings().front();
+    EXPECT_EQ(engine::Settings::peek(file), s.entries()) << c.name << ": the window's peek agrees";
+    EXPECT_FALSE(fs::exists(dir.path() / "settings.ini.damaged")) << c.name;
+  }
+  // A mark anywhere but at the start is still damage.
+  EXPECT_NE(engine::Settings::parse("a=1\n" + bom + "b=2\n").first_bad_line, 0);
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// Loads the settings in a child process that is killed as it enters its `kill_at`-th system
+// call (counting from the load's start); true when it was killed there, false when it ended
+// before reaching that many.
+bool load_killed_at(const fs::path& file, int kill_at) {
+  pid_t kid = ::fork();
+  if (kid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
+    ::raise(SIGSTOP);
+    { engine::Settings s(file, nullptr, nullptr); }
+    _exit(0);
+  }
+  int status = 0;
+  ::waitpid(kid, &status, 0);  // stopped at the raise
+  if (!WIFSTOPPED(status)) return false;
+  ::ptrace(PTRACE_SETOPTIONS, kid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int entries = 0;
+  bool entering = true;
+  for (;;) {
+    ::ptrace(PTRACE_SYSCALL, kid, nullptr, nullptr);
+    ::waitpid(kid, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    if (!(WIFSTOPPED(status) && WSTOPSIG(status) == (SIGTRAP | 0x80))) continue;
+    if (entering && ++entries == kill_at) {
+      ::kill(kid, SIGKILL);
+      ::waitpid(kid, &status, 0);
+      return true;
+    }
+    entering = !entering;
+  }
+}
+
+}  // namespace
+
+// A damaged file's good keys survive a kill at any moment of their recovery: the next start
+// has every one of them, and the folder holds the file and one damaged copy, nothing else.
+TEST(Settings, AKillAtAnyMomentOfTheRecoveryLosesNoKey) {
+  const std::string damaged = "RecordWins0=5\nbad line\nTutorial=1\nBotLevel=2\n";
+  int moments = 0;
+  for (int kill_at = 1;; ++kill_at) {
+    TempDir dir;
+    fs::path file = dir.path() / "settings.ini";
+    write(file, damaged);
+    if (!load_killed_at(file, kill_at)) break;
+    ++moments;
+    engine::Log log;
+    log.set_echo(false);
+    {
+      engine::Settings next(file, &log, nullptr);
+      EXPECT_EQ(next.get_int("RecordWins0", 0), 5) << "killed at system call " << kill_at;
+      EXPECT_EQ(next.get_int("BotLevel", 0), 2) << "killed at system call " << kill_at;
+      EXPECT_TRUE(next.has_key("Tutorial")) << "killed at system call " << kill_at;
+    }
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.ini", "settings.ini.damaged"}))
+        << "killed at system call " << kill_at;
+    EXPECT_EQ(read(dir.path() / "settings.ini.damaged"), damaged) << kill_at;
+    EXPECT_EQ(read(file), "# Noggin settings\nRecordWins0=5\nTutorial=1\nBotLevel=2\n") << kill_at;
+    if (HasFailure()) break;
+  }
+  if (moments == 0) GTEST_SKIP() << "no process tracing here";
+  EXPECT_GT(moments, 5);
+}
+
+// Another program that keeps the folder's lock holds this one up for a bounded time, with one
+// warning; the values stay in memory and are stored at the first write once the lock is free.
+TEST(Settings, ALockHeldByAnotherProgramIsWaitedForABoundedTime) {
+  TempDir dir;
+  fs::path file = dir.path() / "settings.ini";
+  write(file, "Tutorial=1\n");
+  int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  engine::Log log;
+  log.set_echo(false);
+  auto started = std::chrono::steady_clock::now();
+  engine::Settings s(file, &log, nullptr);
+  EXPECT_TRUE(s.has_key("Tutorial")) << "read without the lock";
+  s.set_int("BotLevel", 3);
+  s.update([&] { s.set_int("RecordWins1", s.get_int("RecordWins1", 0) + 1); });
+  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(waited, 3 * engine::SettingsStore::kLockWaitMs / 1000.0) << "one wait, not one a write";
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("locked"), std::string::npos) << log.warnings()[0];
+  EXPECT_EQ(s.get_int("BotLevel", 0), 3);
+  EXPECT_EQ(read(file), "Tutorial=1\n") << "nothing written under another's lock";
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  s.set_int("FieldIndex", 1);
+  engine::Settings again(file, &log, nullptr);
+  EXPECT_EQ(again.get_int("BotLevel", 0), 3);
+  EXPECT_EQ(again.get_int("RecordWins1", 0), 1);
+  EXPECT_EQ(again.get_int("FieldIndex", 0), 1);
+  EXPECT_EQ(log.warnings().size(), 1u);
+}
+#endif
