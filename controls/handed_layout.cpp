@@ -4,7 +4,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 
-bool HandedLayout::stored() { return engine::settings().get_int(keys::LeftHanded, 0) == 1; }
+bool HandedLayout::stored() { return engine::settings().get_bool(keys::LeftHanded); }
 
 void HandedLayout::awake() {
   made_at_.clear();

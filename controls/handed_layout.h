@@ -16,7 +16,7 @@
 class ControlsTrace;
 
 namespace keys {
-inline constexpr const char* LeftHanded = "LeftHanded";  // 1 left-handed; absent or 0 right
+inline constexpr const char* LeftHanded = "LeftHanded";  // non-zero left-handed; absent or 0 right
 }
 
 class HandedLayout : public engine::ComponentOf<HandedLayout> {

@@ -6,7 +6,7 @@
 
 namespace sound_options {
 
-bool muted() { return engine::settings().get_int(keys::Muted, 0) != 0; }
+bool muted() { return engine::settings().get_bool(keys::Muted); }
 
 int volume(const char* key) { return std::clamp(engine::settings().get_int(key, 100), 0, 100); }
 

@@ -10,7 +10,7 @@
 #include "engine/ui.h"
 
 namespace keys {
-inline constexpr const char* Muted = "Muted";                  // 1 muted; absent or 0 heard
+inline constexpr const char* Muted = "Muted";                  // non-zero muted; absent or 0 heard
 inline constexpr const char* MusicVolume = "MusicVolume";      // percent 0..100; absent 100
 inline constexpr const char* EffectsVolume = "EffectsVolume";  // percent 0..100; absent 100
 }  // namespace keys
