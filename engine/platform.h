@@ -35,6 +35,9 @@ class Platform {
   virtual AudioSink* audio_sink() = 0;
   // Whether sound was asked for and no device could play it.
   virtual bool sound_failed() const { return false; }
+  // A one-line warning for the start when the window could not open as asked (larger than the
+  // display, say); empty when it did.
+  virtual std::string window_warning() const { return {}; }
   // Whether present() draws anything; a run that does not draw skips it.
   virtual bool draws() const = 0;
   // Writes the last drawn frame as a PNG; false when there is none or writing failed.

@@ -61,6 +61,25 @@ bool SdlPlatform::start_headless(const SdlOptions& o, std::string* error) {
 // nothing to one).
 static const char* const kNoDisplay = "no display found: run it on a desktop, or use --headless";
 
+// A window larger than the display's usable area (a size remembered from another display, or a
+// mistyped one) would cost memory for pixels nobody sees and slow every frame: it is made as
+// large as fits, with its shape kept.
+void SdlPlatform::fit_to_display(int* width, int* height, bool given) {
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+  if (*width <= area.w && *height <= area.h) return;
+  double scale = std::min(double(area.w) / *width, double(area.h) / *height);
+  int w = std::max(1, int(*width * scale)), h = std::max(1, int(*height * scale));
+  if (given) {
+    window_warning_ = "--window " + std::to_string(*width) + "x" + std::to_string(*height) +
+                      " is larger than the display (" + std::to_string(area.w) + "x" +
+                      std::to_string(area.h) + " usable): opening " + std::to_string(w) + "x" +
+                      std::to_string(h);
+  }
+  *width = w;
+  *height = h;
+}
+
 bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   // A real touch arrives as a finger only, and the mouse stays a mouse (one pointer, id -1).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -86,16 +105,18 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = o.width, height = o.height;
+  if (o.fit_to_display) fit_to_display(&width, &height, o.size_given);
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             o.width, o.height, flags);
+                             width, height, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   if (o.min_width > 0 && o.min_height > 0)
     SDL_SetWindowMinimumSize(window_, o.min_width, o.min_height);
-  windowed_w_ = o.width;
-  windowed_h_ = o.height;
+  windowed_w_ = width;
+  windowed_h_ = height;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {

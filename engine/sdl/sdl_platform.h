@@ -31,6 +31,12 @@ struct SdlOptions {
   // it holds as a width and a height alike, so a tall window is still allowed).
   int min_width = 640, min_height = 360;
   bool fullscreen = false;  // open the window full screen
+  // The size was asked for on the command line (a warning says so when it does not fit); else
+  // it is the one remembered, and fitted to the display without a word.
+  bool size_given = false;
+  // Fitted to the display at all (a replay keeps the size it was recorded at: its touches are
+  // placed in that frame).
+  bool fit_to_display = true;
   bool gamepads = false;    // take game controllers (headless too: tests plug in virtual ones)
   std::string title = "Noggin";
 };
@@ -50,6 +56,7 @@ class SdlPlatform : public Platform {
   void present(Scene& scene) override;
   AudioSink* audio_sink() override;
   bool sound_failed() const override { return !audio_error_.empty(); }
+  std::string window_warning() const override { return window_warning_; }
   bool draws() const override { return true; }
   bool save_screenshot(const std::string& path) override;
   bool screenshot_png(std::string* png) override;
@@ -86,6 +93,7 @@ class SdlPlatform : public Platform {
   SdlPlatform() = default;
   bool start_headless(const SdlOptions& o, std::string* error);
   bool start_window(const SdlOptions& o, std::string* error);
+  void fit_to_display(int* width, int* height, bool given);
   // The window's frame, drawn into a texture so that the last frame can still be read back.
   bool ensure_target();
   void finish_frame();
@@ -105,6 +113,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<SdlEventTranslator> events_;
   std::unique_ptr<SdlGamepads> pads_;
   std::string audio_error_;
+  std::string window_warning_;
   int64_t next_frame_ns_ = 0;
   int64_t last_present_ns_ = 0;
   // The window's size when last seen not full screen.

@@ -33,6 +33,7 @@ void hold_display() {
 
 struct Ran {
   std::string start;  // the trace's start line
+  std::string trace;  // all of it
   int status;
 };
 
@@ -47,6 +48,8 @@ Ran run_game(std::vector<std::string> args, const std::filesystem::path& dir) {
   Ran r;
   r.status = app::run(o, window_hooks());
   r.start = slurp_first_line(trace);
+  std::ifstream in(trace);
+  r.trace.assign(std::istreambuf_iterator<char>(in), {});
   return r;
 }
 
@@ -117,4 +120,44 @@ TEST(SdlPlatform, AWindowRemembersTheSizeItHadBeforeFullScreen) {
   EXPECT_TRUE(w.fullscreen);
   EXPECT_EQ(w.width, 900);
   EXPECT_EQ(w.height, 500);
+}
+
+// A size larger than the display (remembered from a larger one, or typed) opens as large as fits,
+// its shape kept: never a frame of pixels nobody sees. A remembered one is fitted without a word;
+// a typed one says so in one line.
+TEST(SdlPlatform, AWindowLargerThanTheDisplayIsFittedToIt) {
+  if (!has_display()) GTEST_SKIP() << "no display (run under xvfb-run to open a real window)";
+  hold_display();
+  SDL_Rect area{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &area), 0) << SDL_GetError();
+  struct Case {
+    const char* name;
+    std::string stored;               // the settings file before the run
+    std::vector<std::string> args;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"remembered", "WindowWidth=16384\nWindowHeight=16384\n", {}, false},
+      {"typed", "", {"--window", "16384x8192"}, true},
+      {"typed, fits", "", {"--window", "640x400"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << c.stored;
+    Ran r = run_game(c.args, dir.path());
+    ASSERT_EQ(r.status, 0);
+    int w = stored(dir.path(), "WindowWidth"), h = stored(dir.path(), "WindowHeight");
+    EXPECT_LE(w, area.w);
+    EXPECT_LE(h, area.h);
+    EXPECT_GE(w, 320);
+    if (c.stored.empty() && !c.warned) {
+      EXPECT_EQ(w, 640);
+      EXPECT_EQ(h, 400);
+    } else if (c.warned) {
+      EXPECT_NEAR(double(w) / h, 2.0, 0.01) << "its shape is kept";
+    }
+    bool warned = r.trace.find("larger than the display") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << r.trace.substr(0, 600);
+  }
 }

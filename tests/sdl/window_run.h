@@ -22,6 +22,8 @@ inline app::PlatformHooks window_hooks() {
     so.height = o.height;
     so.audio = false;
     so.fullscreen = o.fullscreen;
+    so.size_given = o.window_given;
+    so.fit_to_display = o.replay_file.empty();
     return engine::SdlPlatform::create(so, error);
   };
   h.encode_png = [](const engine::Image& image, std::string* png) {
