@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -283,6 +284,76 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
   return true;
 }
 
+// The most a script or recording may hold, and a line of it (a recording's first line holds
+// every stored setting): endless input (/dev/zero, a pipe that never ends) is refused there
+// instead of filling the memory. A pipe is still read as a file is.
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
+constexpr size_t kMaxScriptLine = size_t(4) << 20;
+
+// Lines of a stream, each without its '\n', read in blocks; a line stops growing at
+// kMaxScriptLine and the whole at kMaxScriptBytes.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+  bool next(std::string& line) {
+    line.clear();
+    too_long_ = false;
+    bool any = false;
+    for (;;) {
+      if (at_ == got_ && !fill()) return any;
+      any = true;
+      const char* start = block_ + at_;
+      const char* nl = static_cast<const char*>(std::memchr(start, '\n', got_ - at_));
+      size_t n = nl ? size_t(nl - start) : got_ - at_;
+      size_t room = kMaxScriptLine - std::min(kMaxScriptLine, line.size());
+      if (n > room) {
+        too_long_ = true;
+        return true;
+      }
+      line.append(start, n);
+      at_ += n + (nl ? 1 : 0);
+      if (nl) return true;
+    }
+  }
+  bool too_long() const { return too_long_; }
+  bool too_big() const { return total_ > kMaxScriptBytes; }
+
+ private:
+  bool fill() {
+    if (too_big() || !in_) return false;
+    in_.read(block_, sizeof block_);
+    got_ = size_t(in_.gcount());
+    at_ = 0;
+    total_ += got_;
+    return got_ > 0 && !too_big();
+  }
+  std::istream& in_;
+  char block_[64 * 1024];
+  size_t at_ = 0, got_ = 0, total_ = 0;
+  bool too_long_ = false;
+};
+
+// Whether a line nests arrays or objects deeper than any event or first line does: such a line
+// is no script, and parsing it would cost memory by the nesting.
+bool too_deep(const std::string& text) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > 16) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool read_script(const std::string& path, bool need_header, Script& out, std::string& error) {
@@ -300,10 +371,15 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
   int line = 0;
   int64_t last_frame = 0;
   bool ended = false;
-  while (std::getline(in, text)) {
+  LineReader lines(in);
+  while (lines.next(text) && !lines.too_big()) {
     ++line;
+    if (lines.too_long())
+      return fail(line, "the line is longer than " + std::to_string(kMaxScriptLine >> 20) +
+                            " MB, the most a line may hold");
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    if (too_deep(text)) return fail(line, "not a JSON object");
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail(line, "not a JSON object");
     if (j.contains("record")) {
@@ -327,6 +403,11 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
     last_frame = e.frame;
     ended = e.type == ScriptEvent::Type::End;
     out.events.push_back(e);
+  }
+  if (lines.too_big()) {
+    error = "cannot read " + path + ": it is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+            " MB, the most a script or recording may hold";
+    return false;
   }
   if (in.bad()) {
     error = "cannot read " + engine::quote(path) + " (" + std::strerror(errno) + ")";

@@ -1,4 +1,6 @@
 // build/noggin: the game, in a window or headless.
+#include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@
 #include "app/stop_signals.h"
 #include "engine/sdl/sdl_platform.h"
 
-int main(int argc, char** argv) {
+static int play(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     so.height = o.height;
     so.audio = !o.headless;
     so.fullscreen = o.fullscreen;
+    so.size_given = o.window_given;
+    so.fit_to_display = o.replay_file.empty();
     // A window takes game controllers; a headless run only what its scripts say.
     so.gamepads = !o.headless;
     return engine::SdlPlatform::create(so, error);
@@ -31,4 +35,15 @@ int main(int argc, char** argv) {
   };
   app::catch_stop_signals();
   return app::run(options, hooks);
+}
+
+// Memory that runs out (a frame or a file too large for the machine) ends the run in one line:
+// every object is unwound on the way out, so no output's temporary copy is left.
+int main(int argc, char** argv) {
+  try {
+    return play(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("noggin: out of memory; the run was stopped and left no partial file\n", stderr);
+    return 1;
+  }
 }

@@ -1,7 +1,11 @@
 #include "app/run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "app/drivers.h"
@@ -45,7 +49,7 @@ static Options with_remembered_window(Options o, const std::string& file) {
     o.width = w;
     o.height = h;
   }
-  if (full == 1) o.fullscreen = true;
+  if (full != 0) o.fullscreen = true;  // as every on-off key: anything but 0 is on
   return o;
 }
 
@@ -122,6 +126,53 @@ static int write_art_sheet(const Options& g, const PlatformHooks& hooks) {
   return 0;
 }
 
+// What names a file whatever the path to it (a link, "./x", "a/../x"): its device and number
+// when it exists, else the path it would be made at. Empty for what is written straight (a
+// device or a pipe), which several outputs may share.
+static std::string file_identity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return {};
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+  }
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(engine::resolve_links(path), ec);
+  p = std::filesystem::weakly_canonical(p, ec);
+  return "path " + p.string();
+}
+
+// Two outputs on one file would leave only the last one written, and an output on an input
+// would write over it: refused before anything is read or written. The error, or empty.
+static std::string same_file_error(const Options& o, const std::string& settings_path) {
+  struct Place {
+    const char* flag;
+    std::string path;
+    bool writes;
+  };
+  const Place places[] = {
+      {"--trace", o.trace_file == "-" ? std::string() : o.trace_file, true},
+      {"--screenshot", o.screenshot_file, true},
+      {"--record", o.record_file, true},
+      {"--save-replay", o.save_replay_file, true},
+      {"--settings", settings_path, true},
+      {"--input", o.input_file, false},
+      {"--replay", o.replay_file, false},
+  };
+  std::vector<std::pair<const Place*, std::string>> seen;
+  for (const Place& p : places) {
+    if (p.path.empty()) continue;
+    std::string id = file_identity(p.path);
+    if (id.empty()) continue;
+    for (auto& [other, other_id] : seen)
+      if (other_id == id && (p.writes || other->writes))
+        return std::string(other->flag) + " and " + p.flag + " name the same file (" +
+               engine::quote(other->path) + " and " + engine::quote(p.path) +
+               "): each needs its own";
+    seen.emplace_back(&p, id);
+  }
+  return {};
+}
+
 // Exit statuses: 2 for a bad script or a path that cannot serve (like a bad flag: nothing has
 // been read, set aside or written), 1 for a failure once the run is under way.
 std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks, int* status) {
@@ -141,6 +192,12 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     return std::unique_ptr<Session>();
   };
 
+  if (std::string e = same_file_error(given, given.replay_file.empty() ? settings_file(given, hooks)
+                                                                        : std::string());
+      !e.empty()) {
+    say(e);
+    return fail(2);
+  }
   // Scripts are read whole before anything starts: a bad line stops the run with nothing
   // written.
   Options o = given;
@@ -240,6 +297,7 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
                              {"height", opened.height},
                              {"fullscreen", opened.fullscreen && !opened.headless}});
   if (platform->sound_failed()) eng.log().warn("no sound device: playing silently");
+  if (std::string w = platform->window_warning(); !w.empty()) eng.log().warn(w);
   if (replaying) {
     for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
     // A goal's replay starts as its scene did in the run it comes from.
@@ -307,7 +365,13 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   int64_t stop = o.frames;
   if (feeder) {
     int64_t end = feeder->end_frame();
-    if (replaying && end == 0) end = replay_last;
+    if (replaying && end == 0) {
+      // A recording ends with its "end" line; without one it was cut short (a run killed).
+      end = std::max<int64_t>(replay_last, 1);
+      eng.log().warn("recording " + engine::quote(o.replay_file) +
+                     " has no end line, so it was cut short: the replay ends at frame " +
+                     std::to_string(end) + ", after its last event");
+    }
     if (end > 0) stop = stop > 0 ? std::min(stop, end) : end;
   }
 
@@ -319,6 +383,7 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done()) ||
            parts.stalled || stop_signal() != 0;
   });
+  eng.set_interrupt([] { return stop_signal() != 0; });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
   return session;
 }
@@ -388,7 +453,8 @@ int run(const Options& o, const PlatformHooks& hooks) {
   // Stopped by a signal: the files are whole, and the status says how the run ended.
   if (int sig = stop_signal(); sig != 0) {
     say("stopped by signal " + std::to_string(sig));
-    if (status == 0) status = 128 + sig;
+    // A broken pipe is also why standard output could not be written.
+    if (status == 0 || sig == SIGPIPE) status = 128 + sig;
   }
   return status;
 }

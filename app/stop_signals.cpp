@@ -3,12 +3,32 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "engine/output_file.h"
+
 namespace app {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t asked = 0;  // an interrupt, a terminate or a hang-up came
 
-extern "C" void on_stop_signal(int sig) { caught = sig; }
+extern "C" void on_stop_signal(int sig) {
+  // A reader that went away: the run ends as for any signal, but the writes that follow each
+  // raise it again (and fail on their own), so it never counts as the second one.
+  if (sig == SIGPIPE) {
+    if (!caught) caught = sig;
+    return;
+  }
+  if (asked) {
+    // A second one, of any kind: the program ends at once, as the system would end it, with no
+    // partial file left.
+    engine::remove_unfinished_outputs();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);  // delivered as the handler returns
+    return;
+  }
+  asked = 1;
+  if (!caught) caught = sig;
+}
 
 }  // namespace
 
@@ -16,9 +36,10 @@ void catch_stop_signals() {
   struct sigaction sa {};
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);
-  // The handler is used once: the same signal again gets the system's default.
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  // Each handler runs with the others held back, so that two at once are taken in turn.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&sa.sa_mask, sig);
+  sa.sa_flags = 0;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(sig, &sa, nullptr);
 }
 
 int stop_signal() { return caught; }

@@ -180,6 +180,11 @@ void Engine::set_held(bool on) {
 
 void Engine::run() {
   while (!quit_ && scene_) {
+    if (interrupted_ && interrupted_()) {
+      if (replay_) finish_replay();
+      quit_ = true;
+      break;
+    }
     if (real_time_)
       run_drawn_frame(platform_->now_ns());
     else

@@ -117,6 +117,9 @@ class Engine {
   }
   // Asked after every tick: true ends the run there (a tick limit, a driver that is done).
   void set_stop_condition(std::function<bool(Engine&)> stop) { stop_ = std::move(stop); }
+  // Asked before every frame, whether a tick runs in it or not (a scene held under the turn
+  // card, an instant replay on show): true ends the run there, with the match as it was live.
+  void set_interrupt(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
   // Makes the next tick last `ticks` of clock time instead of 1/60 s (tests of slow frames).
   void set_next_frame_ticks(int64_t ticks) { next_frame_ticks_ = ticks; }
 
@@ -202,6 +205,7 @@ class Engine {
   std::vector<std::function<void(Engine&)>> hooks_;
   std::vector<std::function<void(Engine&)>> input_hooks_;
   std::function<bool(Engine&)> stop_;
+  std::function<bool()> interrupted_;
   int64_t next_frame_ticks_ = 0;
   // Real time owed to the simulation, in sixtieths of a nanosecond (a tick is exactly 10^9 of
   // them), and the clock reading of the last drawn frame.

@@ -26,7 +26,40 @@ bool writable(const std::string& path, const struct stat& st) {
   return ::access(path.c_str(), W_OK) == 0;
 }
 
+// The temporary copies being written, where a signal handler can reach them: fixed slots, each
+// claimed and given back through an atomic state (0 free, 1 being filled, 2 holds a path).
+constexpr int kSlots = 64;
+constexpr size_t kSlotPath = 4096;
+struct TempSlot {
+  std::atomic<int> state{0};
+  char path[kSlotPath];
+};
+TempSlot temp_slots[kSlots];
+
+int remember_temp(const std::string& path) {
+  if (path.size() >= kSlotPath) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    int free = 0;
+    if (!temp_slots[i].state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(temp_slots[i].path, path.c_str(), path.size() + 1);
+    temp_slots[i].state.store(2);
+    return i;
+  }
+  return -1;
+}
+
 }  // namespace
+
+void remove_unfinished_outputs() {
+  for (TempSlot& s : temp_slots)
+    if (s.state.load() == 2) ::unlink(s.path);
+}
+
+void OutputFile::forget_temp() {
+  if (slot_ >= 0) temp_slots[slot_].state.store(0);
+  slot_ = -1;
+  temp_.clear();
+}
 
 std::string quote(std::string_view text) {
   // A message never echoes a huge value whole: its start and its end, cut with an ellipsis.
@@ -103,6 +136,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   path_ = std::move(other.path_);
   target_ = std::move(other.target_);
   temp_ = std::exchange(other.temp_, std::string());
+  slot_ = std::exchange(other.slot_, -1);
   buffer_ = std::exchange(other.buffer_, std::string());
   return *this;
 }
@@ -151,6 +185,7 @@ bool OutputFile::open(const std::string& path, std::string* error) {
     temp_.clear();
     return fail(std::strerror(err));
   }
+  slot_ = remember_temp(temp_);
   // A replaced file keeps its permissions.
   if (exists) ::fchmod(fd_, st.st_mode & 07777);
   owns_fd_ = true;
@@ -211,11 +246,11 @@ bool OutputFile::commit(std::string* error) {
   if (errno_ == 0 && !direct_ && ::rename(temp_.c_str(), target_.c_str()) != 0) errno_ = errno;
   if (errno_ != 0) {
     if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
+    forget_temp();
     if (error) *error = reason(std::strerror(errno_));
     return false;
   }
-  temp_.clear();
+  forget_temp();
   if (durable_ && !direct_) {
     // The rename itself reaches the disk with its folder.
     std::string dir = std::filesystem::path(target_).parent_path().string();
@@ -234,7 +269,7 @@ void OutputFile::discard() {
   owns_fd_ = false;
   buffer_.clear();
   if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  forget_temp();
 }
 
 bool write_whole_file(const std::string& path, std::string_view data, std::string* error) {

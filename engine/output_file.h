@@ -51,7 +51,10 @@ class OutputFile {
   bool write_out(const char* p, size_t n);
   std::string reason(const char* what) const;
 
+  void forget_temp();
+
   int fd_ = -1;
+  int slot_ = -1;  // where remove_unfinished_outputs() finds temp_
   bool owns_fd_ = false;
   bool direct_ = false;  // a device, a pipe or standard output: no temporary copy
   bool durable_ = false;
@@ -61,6 +64,10 @@ class OutputFile {
   std::string temp_;
   std::string buffer_;
 };
+
+// Removes the temporary copy of every output file still being written. Safe in a signal
+// handler (it only unlinks): a program ended at once by a second signal leaves no partial file.
+void remove_unfinished_outputs();
 
 // Writes the whole of `data` to `path` through an OutputFile; false with a reason.
 bool write_whole_file(const std::string& path, std::string_view data, std::string* error);

@@ -170,9 +170,9 @@ TEST(Outputs, AWriteErrorIsReportedInOneLineAndLeavesNoPartialFile) {
 }
 
 TEST(Outputs, AnInterruptOrATerminateEndsTheRunWithEveryFileWhole) {
-  // Ctrl-C on a long headless run, or a terminate from a job runner: the run stops at the end
-  // of the tick, as a closed window does, and writes each output whole.
-  for (int sig : {SIGINT, SIGTERM}) {
+  // Ctrl-C on a long headless run, a terminate from a job runner, a hang-up or a broken pipe:
+  // the run stops at the end of the tick, as a closed window does, and writes each output whole.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     std::string dir = temp_dir("stopped");
     RunOptions o;
     o.timeout_s = 120;

@@ -197,3 +197,24 @@ TEST(InstantReplay, InAWindowItRunsOnTheRealClockAtEachPassSpeedAndATapSkipsIt) 
   for (int i = 0; i < 30; ++i) drawn();
   EXPECT_GE(g.eng.scene_ticks(), back + 28);
 }
+
+// A signal while a replay is on show (no tick of the run goes by): the run ends at once, with
+// the live match brought back to where the replay was asked, as its outputs must show it.
+TEST(InstantReplay, AnInterruptDuringAReplayEndsTheRunWithTheLiveMatchBack) {
+  TempDir dir;
+  Game g({1280, 720}, dir.file("settings"));
+  play_to_goals(g, 1);
+  g.frames(40);
+  const int64_t asked_at = g.eng.scene_ticks() + 1;
+  ASSERT_TRUE(g.tap("ReplayButton"));
+  g.frames(30);
+  ASSERT_TRUE(g.eng.replaying());
+  int asked = 0;
+  g.eng.set_interrupt([&] { return ++asked > 0; });
+  g.eng.set_stop_condition([](engine::Engine&) { return true; });  // a live tick would end it too
+  g.eng.run();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(g.eng.replaying());
+  EXPECT_EQ(g.eng.scene_ticks(), asked_at) << "no tick past the one the replay was asked at";
+  EXPECT_EQ(g.gc().EnemyScore, 1);
+}

@@ -48,6 +48,8 @@ struct RunOptions {
   double timeout_s = 300;
   // Largest file the child may write, in bytes (a full disk for regular files); -1: no limit.
   long file_size_limit = -1;
+  // Largest address space the child may take, in bytes (a machine short of memory); -1: none.
+  long memory_limit = -1;
   // Keeps DISPLAY (a windowed run under the test's virtual display).
   bool keep_display = false;
   // Where standard output goes instead of being collected ("/dev/full", say).
@@ -93,6 +95,7 @@ inline RunResult run_noggin(const std::vector<std::string>& args, const std::str
   int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int err_fd = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   rlimit lim{rlim_t(options.file_size_limit), rlim_t(options.file_size_limit)};
+  rlimit mem{rlim_t(options.memory_limit), rlim_t(options.memory_limit)};
 
   auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
@@ -104,6 +107,7 @@ inline RunResult run_noggin(const std::vector<std::string>& args, const std::str
       signal(SIGXFSZ, SIG_IGN);
       setrlimit(RLIMIT_FSIZE, &lim);
     }
+    if (options.memory_limit >= 0) setrlimit(RLIMIT_AS, &mem);
     execve(bin.c_str(), argv.data(), envp.data());
     _exit(127);
   }
