@@ -405,8 +405,8 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
     out.events.push_back(e);
   }
   if (lines.too_big()) {
-    error = "cannot read " + path + ": it is larger than " + std::to_string(kMaxScriptBytes >> 20) +
-            " MB, the most a script or recording may hold";
+    error = "cannot read " + engine::quote(path) + " (it is larger than " +
+            std::to_string(kMaxScriptBytes >> 20) + " MB, the most a script or recording may hold)";
     return false;
   }
   if (in.bad()) {

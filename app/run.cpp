@@ -192,7 +192,8 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     return std::unique_ptr<Session>();
   };
 
-  if (std::string e = same_file_error(given, given.replay_file.empty() ? settings_file(given, hooks)
+  // (The per-user settings file is not asked for here: finding it makes its folder.)
+  if (std::string e = same_file_error(given, given.replay_file.empty() ? given.settings_file
                                                                         : std::string());
       !e.empty()) {
     say(e);

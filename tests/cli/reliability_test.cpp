@@ -153,7 +153,7 @@ TEST(Reliability, ScriptsAreReadWithinALimitAndAPipeStillServes) {
   const Case cases[] = {
       {"--input", "/dev/zero", "/dev/zero:1: the line is longer than 4 MB"},
       {"--replay", "/dev/zero", "/dev/zero:1: the line is longer than 4 MB"},
-      {"--input", "big.jsonl", "big.jsonl: it is larger than 64 MB"},
+      {"--input", "big.jsonl", "big.jsonl\" (it is larger than 64 MB"},
       {"--input", "deep.jsonl", "deep.jsonl:1: not a JSON object"},
   };
   for (const Case& c : cases) {
