@@ -61,6 +61,13 @@ void expect_no_partial_file(const std::string& dir, const std::string& what) {
     EXPECT_EQ(f.find(".tmp"), std::string::npos) << what << ": a partial copy is left: " << f;
 }
 
+// The address sanitizer reserves far more address space than any limit a test could set.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 const std::string kHeader = R"({"record":1,"seed":7,"window":"640x360","scene":"Game","settings":{}})";
 
 }  // namespace
@@ -159,7 +166,7 @@ TEST(Reliability, ScriptsAreReadWithinALimitAndAPipeStillServes) {
   for (const Case& c : cases) {
     RunOptions o;
     o.timeout_s = 60;
-    o.memory_limit = long(2) << 30;
+    if (!kSanitized) o.memory_limit = long(2) << 30;  // endless input must not fill the memory
     RunResult r = run_noggin({c.flag, c.file, "--headless", "--frames", "5"}, dir, o);
     EXPECT_EQ(r.status, 2) << c.flag << " " << c.file << ": " << r.err;
     EXPECT_EQ(lines(r.err), 1) << r.err;
@@ -182,9 +189,7 @@ TEST(Reliability, ScriptsAreReadWithinALimitAndAPipeStillServes) {
 }
 
 TEST(Reliability, MemoryThatRunsOutEndsTheRunInOneLineWithNoPartialFile) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
-#endif
+  if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than a limit leaves";
   std::string dir = temp_dir("nomemory");
   RunOptions o;
   o.timeout_s = 120;
