@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -356,13 +357,12 @@ bool too_deep(const std::string& text) {
 
 }  // namespace
 
-bool read_script(const std::string& path, bool need_header, Script& out, std::string& error) {
+namespace {
+
+// A script's lines from `in`; `path` names it in the messages.
+bool read_script_lines(std::istream& in, const std::string& path, bool need_header, Script& out,
+                       std::string& error) {
   out = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + engine::quote(path) + " (" + std::strerror(errno) + ")";
-    return false;
-  }
   auto fail = [&](int line, const std::string& why) {
     error = path + ":" + std::to_string(line) + ": " + why;
     return false;
@@ -415,6 +415,24 @@ bool read_script(const std::string& path, bool need_header, Script& out, std::st
   }
   if (need_header && !out.header) return fail(line + 1, "an empty file is not a recording");
   return true;
+}
+
+}  // namespace
+
+bool read_script(const std::string& path, bool need_header, Script& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out = {};
+    error = "cannot read " + engine::quote(path) + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return read_script_lines(in, path, need_header, out, error);
+}
+
+bool read_script_text(const std::string& name, const std::string& text, bool need_header,
+                      Script& out, std::string& error) {
+  std::istringstream in(text);
+  return read_script_lines(in, name, need_header, out, error);
 }
 
 std::string header_line(const RecordHeader& h) {

@@ -68,6 +68,9 @@ struct Script {
 // Reads a script. A recording's first line is taken as its header (and required when
 // `need_header`). On failure returns false with `error`, one line naming the file and the line.
 bool read_script(const std::string& path, bool need_header, Script& out, std::string& error);
+// The same from a text in memory (a recording a link carried); `name` stands for it in messages.
+bool read_script_text(const std::string& name, const std::string& text, bool need_header,
+                      Script& out, std::string& error);
 
 std::string header_line(const RecordHeader& header);
 std::string event_line(const ScriptEvent& event);

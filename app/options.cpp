@@ -124,9 +124,14 @@ Options:
   --input FILE        apply scripted input: JSON lines, each at the frame it names
   --record FILE       write every input event the game receives, replayable with --replay
   --replay FILE       play a recording back: its seed, window, scene, settings and input
+                      (FILE may also be a replay link's text, "...#r=...")
   --state-every N     frames between "state" trace events (default 30)
   --save-replay FILE  write the last goal replayed in the game (R, or its control, after a goal)
                       as a recording that --replay plays
+  --replay-link FILE  print a link that carries a saved replay (from --save-replay), then quit:
+                      the page opened at it plays the goal; --replay takes the link too
+  --link-base URL     with --replay-link: the page's address the link starts with
+                      (default http://127.0.0.1:8060/, where ./dev web serves it)
   --art-sheet FILE    write a PNG of every avatar, arena, button and effect, then quit
   --verbose           print the debug log's lines ("Game is Paused...", "Unpause") on
                       standard error too (the trace always has them)
@@ -250,8 +255,16 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       if (!value(v) || v.empty()) return fail("--record needs a file name");
       out.record_file = v;
     } else if (a == "--replay") {
-      if (!value(v) || v.empty()) return fail("--replay needs a file name");
+      if (!value(v) || v.empty()) return fail("--replay needs a file name or a replay link");
       out.replay_file = v;
+    } else if (a == "--replay-link") {
+      if (!value(v) || v.empty()) return fail("--replay-link needs a file name");
+      out.replay_link_file = v;
+    } else if (a == "--link-base") {
+      if (!value(v) || v.empty()) return fail("--link-base needs the page's address");
+      if (v.find_first_of("# \t\r\n") != std::string::npos)
+        return fail("--link-base needs an address without a fragment or spaces, not " + engine::quote(v));
+      out.link_base = v;
     } else if (a == "--state-every") {
       int64_t n;
       if (!value(v)) return fail("--state-every needs a number of frames");
@@ -274,6 +287,8 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     }
   }
   if (saw_frames && saw_seconds) return fail("--frames and --seconds cannot be used together");
+  if (!out.link_base.empty() && out.replay_link_file.empty())
+    return fail("--link-base goes with --replay-link");
   if (out.matches > 0 && !out.autoplay && !out.fuzz)
     return fail("--matches goes with --autoplay or --fuzz");
   if (out.reaction >= 0 && !out.autoplay) return fail("--reaction goes with --autoplay");

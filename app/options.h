@@ -30,6 +30,8 @@ struct Options {
   std::string record_file;  // --record: every input event the game receives
   std::string replay_file;  // --replay: a recording to play back
   std::string save_replay_file;  // --save-replay: the last instant replay, as a recording
+  std::string replay_link_file;  // --replay-link: print the link of a saved replay, then quit
+  std::string link_base;         // --link-base: the page's address a link starts with
   int state_every = 30;     // frames between "state" trace events
   bool state_every_given = false;
   bool window_given = false, seed_given = false;

@@ -6,14 +6,18 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "app/drivers.h"
 #include "app/input_script.h"
+#include "app/replay_link.h"
 #include "app/stop_signals.h"
 #include "app/tally.h"
 #include "art/catalog.h"
 #include "engine/engine.h"
+#include "engine/link_codec.h"
 #include "engine/output_file.h"
 #include "scenes/scenes.h"
 
@@ -156,7 +160,7 @@ static std::string same_file_error(const Options& o, const std::string& settings
       {"--save-replay", o.save_replay_file, true},
       {"--settings", settings_path, true},
       {"--input", o.input_file, false},
-      {"--replay", o.replay_file, false},
+      {"--replay", is_replay_link(o.replay_file) ? std::string() : o.replay_file, false},
   };
   std::vector<std::pair<const Place*, std::string>> seen;
   for (const Place& p : places) {
@@ -173,6 +177,33 @@ static std::string same_file_error(const Options& o, const std::string& settings
   return {};
 }
 
+// Prints --replay-link's link; the exit status. The file must be a recording this game plays:
+// a link is only made of what it can replay.
+static int print_replay_link(const Options& g) {
+  std::string error;
+  Script script;
+  if (!read_script(g.replay_link_file, true, script, error)) {
+    say(error);
+    return 2;
+  }
+  std::ifstream in(g.replay_link_file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    say("cannot read " + g.replay_link_file);
+    return 2;
+  }
+  if (text.size() > engine::kMaxLinkText) {
+    say(g.replay_link_file + " is too long for a link (more than " +
+        std::to_string(engine::kMaxLinkText >> 20) + " MB)");
+    return 2;
+  }
+  const std::string link =
+      replay_link(g.link_base.empty() ? kDefaultLinkBase : g.link_base, text);
+  std::fwrite(link.data(), 1, link.size(), stdout);
+  std::fputc('\n', stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // Exit statuses: 2 for a bad script or a path that cannot serve (like a bad flag: nothing has
 // been read, set aside or written), 1 for a failure once the run is under way.
 std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks, int* status) {
@@ -181,6 +212,10 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   *status = 0;
   if (!g.art_sheet_file.empty()) {
     *status = write_art_sheet(g, hooks);
+    return nullptr;
+  }
+  if (!g.replay_link_file.empty()) {
+    *status = print_replay_link(g);
     return nullptr;
   }
   auto session = std::make_unique<Session>();
@@ -215,7 +250,19 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   }
   const bool replaying = !o.replay_file.empty();
   if (replaying) {
-    if (!read_script(o.replay_file, true, replay, error)) {
+    bool read = false;
+    if (is_replay_link(o.replay_file)) {
+      std::string why;
+      std::optional<std::string> text = recording_from_link(o.replay_file, &why);
+      if (!text) {
+        say("--replay: " + why);
+        return fail(2);
+      }
+      read = read_script_text("the replay link", *text, true, replay, error);
+    } else {
+      read = read_script(o.replay_file, true, replay, error);
+    }
+    if (!read) {
       say(error);
       return fail(2);
     }

@@ -1,0 +1,92 @@
+// A goal shared as a link: --replay-link makes it from a saved replay, --replay plays the link
+// as it plays the file, and a damaged link plays nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A saved replay of the bot's first goal against an idle player (R pressed after it).
+std::string saved_goal(const std::string& dir) {
+  std::ofstream(dir + "/in.jsonl") << R"({"frame":1500,"type":"key","key":"R","down":true})" "\n"
+                                      R"({"frame":1501,"type":"key","key":"R","down":false})" "\n";
+  RunResult r = run_noggin({"--headless", "--scene", "Game", "--idle", "--seed", "13",
+                            "--settings", "s.ini", "--frames", "1600", "--input", "in.jsonl",
+                            "--save-replay", "goal.jsonl"},
+                           dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return dir + "/goal.jsonl";
+}
+
+TEST(ReplayLink, ASavedGoalTravelsAsALinkAndReplaysTheSame) {
+  const std::string dir = temp_dir("link");
+  const std::string goal = saved_goal(dir);
+  ASSERT_TRUE(fs::exists(goal)) << "the bot scores before frame 1500 and R replays it";
+
+  RunResult l = run_noggin({"--replay-link", "goal.jsonl"}, dir);
+  ASSERT_EQ(l.status, 0) << l.err;
+  ASSERT_EQ(l.lines().size(), 1u);
+  const std::string link = l.lines()[0];
+  EXPECT_EQ(link.rfind("http://127.0.0.1:8060/#r=", 0), 0u) << link.substr(0, 80);
+  RunResult based = run_noggin({"--replay-link", "goal.jsonl", "--link-base",
+                                "https://example.org/noggin/"}, dir);
+  ASSERT_EQ(based.status, 0) << based.err;
+  EXPECT_EQ(based.lines()[0], "https://example.org/noggin/" + link.substr(link.find("#r=")));
+
+  RunResult file = run_noggin({"--headless", "--replay", "goal.jsonl", "--trace", "a.jsonl"}, dir);
+  RunResult linked = run_noggin({"--headless", "--replay", link, "--trace", "b.jsonl"}, dir);
+  ASSERT_EQ(file.status, 0) << file.err;
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  const std::string a = slurp(dir + "/a.jsonl"), b = slurp(dir + "/b.jsonl");
+  EXPECT_NE(a.find("\"event\":\"goal\""), std::string::npos);
+  EXPECT_EQ(a, b) << "the link plays exactly what the file plays";
+
+  // Damaged links: a character changed anywhere, cut short, another game's fragment.
+  const size_t at = link.find("#r=") + 3;
+  std::vector<std::string> bad;
+  for (size_t i : {at, at + 1, at + (link.size() - at) / 2, link.size() - 2, link.size() - 1}) {
+    std::string b2 = link;
+    b2[i] = b2[i] == 'A' ? 'B' : 'A';
+    bad.push_back(b2);
+  }
+  bad.push_back(link.substr(0, link.size() - 7));
+  bad.push_back("http://127.0.0.1:8060/#r=");
+  bad.push_back("http://127.0.0.1:8060/#r=not+base64!");
+  for (const std::string& b2 : bad) {
+    RunResult r = run_noggin({"--headless", "--replay", b2, "--trace", "bad.jsonl"}, dir);
+    EXPECT_EQ(r.status, 2) << b2.substr(0, 60);
+    EXPECT_NE(r.err.find("--replay: "), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/bad.jsonl")) << "no replay, no trace";
+  }
+}
+
+TEST(ReplayLink, OnlyARecordingBecomesALink) {
+  const std::string dir = temp_dir("linkbad");
+  std::ofstream(dir + "/script.jsonl") << R"({"frame":3,"type":"key","key":"D","down":true})" "\n";
+  std::ofstream(dir + "/junk.txt") << "hello\n";
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--replay-link", "script.jsonl"}, "recording begins"},
+      {{"--replay-link", "junk.txt"}, "not a JSON object"},
+      {{"--replay-link", "missing.jsonl"}, "cannot read"},
+      {{"--link-base", "http://x/"}, "--link-base goes with --replay-link"},
+      {{"--replay-link", "script.jsonl", "--link-base", "http://x/#y"}, "without a fragment"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = run_noggin(c.args, dir);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
+}  // namespace
