@@ -296,7 +296,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
   // A headless run nobody watches must stop by itself (a script's end is read with the script).
   if (out.headless && out.frames == 0 && out.matches == 0 && out.replay_file.empty() &&
-      out.input_file.empty() && out.art_sheet_file.empty())
+      out.input_file.empty() && out.art_sheet_file.empty() && out.replay_link_file.empty())
     return fail(kNoEndMessage);
   if (!out.replay_file.empty()) {
     // A recording brings the run's seed, window, first scene, settings and every input event.

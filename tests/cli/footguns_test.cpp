@@ -100,10 +100,14 @@ TEST(Footguns, WhatEndsAHeadlessRunIsTakenAsAnEnd) {
       {{"--input", "ends.jsonl"}},
       {{"--scene", "Game", "--input", "ends.jsonl", "--idle"}},
       {{"--art-sheet", "sheet.png"}},
+      {{"--replay-link", "rec.jsonl"}},  // prints and quits
   };
   for (const Case& c : cases) {
     std::string dir = temp_dir("ends");
     write(dir + "/ends.jsonl", "{\"frame\":4,\"type\":\"end\"}\n");
+    write(dir + "/rec.jsonl",
+          "{\"record\":1,\"seed\":1,\"window\":\"1280x720\",\"scene\":\"Game\",\"settings\":{}}\n"
+          "{\"frame\":4,\"type\":\"end\"}\n");
     std::vector<std::string> args{"--headless", "--settings", "s.ini"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     RunResult r = run_noggin(args, dir, RunOptions{.timeout_s = 60});
