@@ -20,22 +20,28 @@ void CounterController::show(int i) { renderer_->material().main_texture = numbe
 engine::Routine CounterController::countdown() {
   const float each = GameController::startDelay / 3;
   runOnce = true;
-  start_routine(animate());
+  grow();
   co_await engine::wait_seconds(each);
   transform().set_local_scale(startingScale);
-  start_routine(animate());
+  grow();
   show(1);
   co_await engine::wait_seconds(each);
   transform().set_local_scale(startingScale);
-  start_routine(animate());
+  grow();
   show(2);
   co_await engine::wait_seconds(each);
   scene().remove(object());
 }
 
+// A new number's growth takes over from the last one's, which would otherwise take its last step
+// in the same frame, after it, and show the new number at full size for a frame.
+void CounterController::grow() {
+  stop_routines("animate");
+  start_routine("animate", animate());
+}
+
 // One number grows from startingScale to targetScale over a second of game time, easing in and
-// out. The growth before it may still take its last step in the frame this one starts; from the
-// next frame on only this one writes.
+// out.
 engine::Routine CounterController::animate() {
   float t = 0;
   do {

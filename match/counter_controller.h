@@ -22,6 +22,7 @@ class CounterController : public engine::ComponentOf<CounterController> {
  private:
   engine::Routine countdown();
   engine::Routine animate();
+  void grow();
   void show(int i);
 
   // The renderer that shows the number: on the object or one of its children.

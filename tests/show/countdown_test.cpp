@@ -53,8 +53,9 @@ TEST(Countdown, ShowsEachNumberForASecondGrowingSmoothlyThenRemovesItself) {
       ASSERT_TRUE(c.copy) << "frame " << f;
       ASSERT_EQ(c.shown(), c.cc->number[size_t(n)]) << "frame " << f;
       ASSERT_FLOAT_EQ(c.scale().z, 0.001f);
-      // The growth before may take its last step in the frame a number changes.
-      if (f == 0 && n > 0) continue;
+      // Each number starts small, in the frame it changes too (the growth of the one before
+      // must not take a last step after it and show it full size for a frame).
+      if (f == 0) EXPECT_NEAR(c.scale().x, start.x, 0.05f) << "a new number flashes full size";
       lo_x = std::min(lo_x, c.scale().x);
       hi_x = std::max(hi_x, c.scale().x);
       lo_y = std::min(lo_y, c.scale().y);
