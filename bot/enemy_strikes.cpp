@@ -150,15 +150,19 @@ engine::Routine EnemyController::comboCor() {
   }
   ComboParticlePlayer->set_active(true);
 
-  // Rise: each frame both cover that fraction of what is left, so they ease up.
-  while (t < rise) {
-    float f = engine::Time::share(t, rise);
-    engine::Vec3 bp = ball.position();
-    ball.set_position({bp.x, bp.y + (kComboBallTop - bp.y) * f, bp.z});
-    engine::Vec3 mp = me.position();
-    me.set_position({mp.x, mp.y + (kComboBotTop - mp.y) * f, mp.z});
+  // Rise: each frame both cover that fraction of what is left, so they ease up; a frame in
+  // which no game time passed (a pause) covers nothing.
+  for (bool moved_on = true; t < rise;) {
+    if (moved_on) {
+      float f = engine::Time::share(t, rise);
+      engine::Vec3 bp = ball.position();
+      ball.set_position({bp.x, bp.y + (kComboBallTop - bp.y) * f, bp.z});
+      engine::Vec3 mp = me.position();
+      me.set_position({mp.x, mp.y + (kComboBotTop - mp.y) * f, mp.z});
+    }
     co_await engine::wait_end_of_frame();
     t += engine::time().delta_ticks();
+    moved_on = engine::time().delta_ticks() > 0;
   }
   t = 0;
 

@@ -21,6 +21,20 @@ void ButtonCooldownManager::startCooldownAnim(int mode) { start_routine(ShootCoo
 
 void ButtonCooldownManager::stunChainEffect(float /*time*/) {}
 
+engine::Ref<engine::UISlider> ButtonCooldownManager::gaugeOf(int mode) const {
+  switch (mode) {
+    case 1: return shootSlider;
+    case 2: return kickInAirSlider;
+    case 3: return headKickSlider;
+    case 4: return superComboSlider;
+    default: return {};
+  }
+}
+
+void ButtonCooldownManager::showInUse(int mode) {
+  if (engine::Ref<engine::UISlider> gauge = gaugeOf(mode)) gauge->set_value(0);
+}
+
 engine::Routine ButtonCooldownManager::ShootCooldown(int mode) {
   engine::Ref<engine::UISlider> gauge;
   float duration = 0;

@@ -23,9 +23,13 @@ class ButtonCooldownManager : public engine::ComponentOf<ButtonCooldownManager> 
 
   void start() override;  // init
   void startCooldownAnim(int mode);
+  // The gauge of `mode` empty from now until its refill starts: the move is in use (the super
+  // combo's own 1.1 s, before its cooldown begins), not ready.
+  void showInUse(int mode);
   void stunChainEffect(float time);
 
  private:
   void init();
   engine::Routine ShootCooldown(int mode);
+  engine::Ref<engine::UISlider> gaugeOf(int mode) const;
 };

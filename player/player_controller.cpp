@@ -314,6 +314,8 @@ engine::Routine PlayerController::comboCor() {
   enemyControler->PlayerComboStart = true;
   comboCooldown = false;
   comboTime = true;
+  // The gauge reads "in use" from here; it refills once the combo is over.
+  if (ButtonCdlM) ButtonCdlM->showInUse(4);
   ballRB->set_kinematic(true);
   playerRB->set_kinematic(true);
   currentMoveDirection = MoveDirecion::None;
@@ -323,15 +325,19 @@ engine::Routine PlayerController::comboCor() {
   }
   ComboParticlePlayer->set_active(true);
 
-  // Rise: ball and character ease up together.
-  while (timer < rise) {
-    float t = engine::Time::share(timer, rise);
-    engine::Vec3 bp = ballRB->transform().position();
-    ballRB->transform().set_position({bp.x, bp.y + (kComboBallTop - bp.y) * t, bp.z});
-    engine::Vec3 pp = me.position();
-    me.set_position({pp.x, pp.y + (kComboPlayerTop - pp.y) * t, pp.z});
+  // Rise: ball and character ease up together. Each step covers a share of what is left, so a
+  // frame in which no game time passed (a pause) takes none.
+  for (bool moved_on = true; timer < rise;) {
+    if (moved_on) {
+      float t = engine::Time::share(timer, rise);
+      engine::Vec3 bp = ballRB->transform().position();
+      ballRB->transform().set_position({bp.x, bp.y + (kComboBallTop - bp.y) * t, bp.z});
+      engine::Vec3 pp = me.position();
+      me.set_position({pp.x, pp.y + (kComboPlayerTop - pp.y) * t, pp.z});
+    }
     co_await engine::wait_end_of_frame();
     timer += engine::time().delta_ticks();
+    moved_on = engine::time().delta_ticks() > 0;
   }
 
   // First half of the turn.

@@ -317,3 +317,40 @@ TEST_F(Combo, TheBotsComboBallStunsThroughTheZone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pause during the rise holds the character and the ball where they are (each rise step
+// covers a share of what is left, so a paused frame used to carry them on up); the super
+// combo's gauge reads "in use" from the combo's first frame, not "ready", until it refills.
+TEST_F(Combo, APauseHoldsTheRiseAndTheGaugeShowsTheComboInUseFromItsStart) {
+  arm();
+  engine::UISlider& gauge = *g.gauges().superComboSlider;
+  ASSERT_FLOAT_EQ(gauge.value(), gauge.max_value) << "ready before";
+  p().DoCombo();
+  EXPECT_FLOAT_EQ(gauge.value(), 0) << "in use at once";
+  g.frames(3);
+  PauseManager& pause = g.find<PauseManager>();
+  pause.PauseGame();
+  g.frames(1);
+  const engine::Vec3 body = g.body().transform().position();
+  const engine::Vec3 ball = g.ball().transform().position();
+  ASSERT_LT(body.y, 2.3f) << "still rising";
+  g.frames(90);
+  EXPECT_FLOAT_EQ(g.body().transform().position().y, body.y) << "rose while paused";
+  EXPECT_FLOAT_EQ(g.ball().transform().position().y, ball.y) << "rose while paused";
+  pause.UnPauseGame();
+  // Through the rise, the turns and the drop, the gauge stays empty; then it refills.
+  const int rise = int(std::lround(tp::kComboRise * 60));
+  const int turns = int(std::lround((tp::kComboTurnBeforeShot + tp::kComboTurnAfterShot) * 60));
+  for (int i = 0; i < rise + turns - 6; ++i) {
+    g.frames(1);
+    ASSERT_FLOAT_EQ(gauge.value(), 0) << "frame " << i << " of the combo";
+  }
+  EXPECT_NEAR(g.body().transform().position().y, 2.43f, 0.05f);
+  g.seconds(1);
+  EXPECT_GT(gauge.value(), 0) << "refilling after the combo";
+  EXPECT_LT(gauge.value(), gauge.max_value);
+}
+
+}  // namespace
