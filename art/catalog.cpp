@@ -106,6 +106,7 @@ const std::vector<PicEntry>& entries() {
        [](Canvas& c) { paint_pause_button(c, PauseControl::Menu); }},
       {Pic::WinPanel, "win_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, true); }},
       {Pic::LosePanel, "lose_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, false); }},
+      {Pic::DrawPanel, "draw_panel", 900, 760, paint_draw_panel},
       {Pic::TurnDevice, "turn_device", 900, 1000, paint_turn_device},
       {Pic::Count1, "count_1", 256, 320, [](Canvas& c) { paint_count(c, 1); }},
       {Pic::Count2, "count_2", 256, 320, [](Canvas& c) { paint_count(c, 2); }},
@@ -401,7 +402,7 @@ void lay_out(Sheet& s, Canvas* c) {
   s.flow(items({Pic::OptionRow, Pic::StartPanel, Pic::ConfigPanel}), 300, 700);
   s.section("PANELS");
   s.flow(items({Pic::TutorialCard, Pic::PausePanel, Pic::WinPanel, Pic::LosePanel,
-                Pic::TurnDevice}),
+                Pic::DrawPanel, Pic::TurnDevice}),
          380, 700);
   s.flow(items({Pic::ButtonResume, Pic::ButtonRestart, Pic::ButtonMenu}), 150);
   s.section("ANNOUNCEMENTS");

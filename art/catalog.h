@@ -88,6 +88,7 @@ enum class Pic {
   ButtonMenu,
   WinPanel,         // with room for the avatar's picture
   LosePanel,
+  DrawPanel,        // a level score at time-up: the draw, and that it counts as a loss
   TurnDevice,       // "turn your device", shown over every scene in a portrait frame
   // Announcements.
   Count1,

@@ -1031,4 +1031,28 @@ void paint_end_panel(Canvas& c, bool win) {
   lettering(c, win ? "YOU WIN!" : "YOU LOSE", {450, 104}, st);
 }
 
+void paint_draw_panel(Canvas& c) {
+  design(c, 900, 760);
+  panel(c, 60, 100, 780, 620, 56, rgb(0x4a4f66), 8);
+  Vec2 o{450, 390};
+  c.fill(Path::circle(o, 170), Paint::radial(o, 170, {{0, rgb(0xd8dce8)}, {1, rgb(0x7a8099)}}));
+  c.stroke(Path::circle(o, 170), 8, kInk);
+  c.stroke(Path::circle(o, 158), 4, Color{1, 1, 1, 0.4f});
+  // A balance on each side: the two scores level.
+  for (float x : {175.0f, 725.0f}) {
+    c.fill_outlined(Path::rounded_rect(x - 6, 230, 12, 120, 6), rgb(0xc8cede), 3, kInk);
+    c.fill_outlined(Path::rounded_rect(x - 60, 226, 120, 14, 7), rgb(0xc8cede), 3, kInk);
+    for (float dx : {-52.0f, 52.0f})
+      c.fill_outlined(Path::ellipse({x + dx, 276}, 26, 10), rgb(0xffd23a), 3, kInk);
+    c.fill_outlined(Path::rounded_rect(x - 40, 344, 80, 18, 9), rgb(0x9aa2ba), 3, kInk);
+  }
+  banner(c, {450, 110}, 560, 120, rgb(0x8a90a8), 7);
+  Lettering st;
+  st.size = 96;
+  st.max_width = 520;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xd8dce8);
+  lettering(c, "DRAW", {450, 104}, st);
+}
+
 }  // namespace art

@@ -72,6 +72,9 @@ void paint_pause_panel(Canvas& c);
 enum class PauseControl { Resume, Restart, Menu };
 void paint_pause_button(Canvas& c, PauseControl which);
 void paint_end_panel(Canvas& c, bool win);
+// A level score at time-up: neither side's colours, the word DRAW and, under the spotlight, that
+// a draw goes against the player.
+void paint_draw_panel(Canvas& c);
 
 // Announcements.
 void paint_count(Canvas& c, int n);
