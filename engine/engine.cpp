@@ -347,8 +347,10 @@ void Engine::run_replay_frame(int64_t gap_ns, bool real_time) {
     if (p.phase == PointerPhase::Up) later.pointers.push_back(p);
   }
   for (const KeyEvent& k : real.keys) {
-    if (k.down && !k.repeat) skip = true;
-    if (!k.down) later.keys.push_back(k);
+    const bool kept = std::find(replay_kept_keys_.begin(), replay_kept_keys_.end(), k.key) !=
+                      replay_kept_keys_.end();
+    if (k.down && !k.repeat && !kept) skip = true;
+    if (!k.down || (kept && !k.repeat)) later.keys.push_back(k);
   }
   for (const PadEvent& e : real.pads) {
     if (!e.is_axis && e.down) skip = true;

@@ -152,6 +152,9 @@ class Engine {
   bool rerunning() const { return rerunning_; }
   // Ends the replay now: the scene is brought back to where it was (a tap, a key do it too).
   void skip_replay();
+  // Keys whose presses do not end a replay: they are kept and reach play at its first tick
+  // after the replay (a mute key, say, which the silent replay has no use for).
+  void set_keys_kept_through_replay(std::vector<Key> keys) { replay_kept_keys_ = std::move(keys); }
   // Told after each replay (it has been shown and play is back where it was), with its request.
   void set_replay_observer(std::function<void(Engine&, const ReplayRequest&)> f) {
     replay_observer_ = std::move(f);
@@ -226,6 +229,7 @@ class Engine {
   std::unique_ptr<ReplayRequest> pending_replay_;
   std::unique_ptr<ReplayState> replay_;
   std::function<void(Engine&, const ReplayRequest&)> replay_observer_;
+  std::vector<Key> replay_kept_keys_;
 };
 
 // Services of the running engine, for components.

@@ -90,10 +90,11 @@ static void collect_graphics(const Object& o, std::vector<Graphic*>& out) {
   for (Object* ch : o.children()) collect_graphics(*ch, out);
 }
 
-std::vector<Graphic*> ui_draw_order(const Scene& scene) {
+static std::vector<Graphic*> graphics_in_order(const Scene& scene, bool drawn_only) {
   std::vector<Canvas*> canvases;
   scene.for_each_component<Canvas>([&](Canvas& c) {
-    if (!c.object().parent() && c.active_and_enabled()) canvases.push_back(&c);
+    if (!c.object().parent() && c.active_and_enabled() && !(drawn_only && c.hidden))
+      canvases.push_back(&c);
   });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
@@ -101,6 +102,10 @@ std::vector<Graphic*> ui_draw_order(const Scene& scene) {
   for (Canvas* c : canvases) collect_graphics(c->object(), out);
   return out;
 }
+
+std::vector<Graphic*> ui_draw_order(const Scene& scene) { return graphics_in_order(scene, false); }
+
+std::vector<Graphic*> ui_drawn_order(const Scene& scene) { return graphics_in_order(scene, true); }
 
 static Object* topmost_hit(const Scene& scene, Vec2 p) {
   std::vector<Graphic*> order = ui_draw_order(scene);

@@ -32,6 +32,9 @@ class Canvas : public ComponentOf<Canvas> {
   // that a layout made for the reference stays whole on any frame.
   bool expand = false;
   int sort_order = 0;
+  // Not drawn, though its controls still take touches (a replay shows the match without them
+  // while the recorded touches still reach them).
+  bool hidden = false;
 
   float scale_factor() const { return scale_; }
   // Places the canvas root over a frame of `screen` pixels. The engine calls it every frame.
@@ -138,6 +141,8 @@ Rect screen_rect(const Object& ui_object);
 
 // Graphics of the scene in drawing order (first drawn first). Only active, enabled ones.
 std::vector<Graphic*> ui_draw_order(const Scene& scene);
+// The same without the hidden canvases: what is drawn.
+std::vector<Graphic*> ui_drawn_order(const Scene& scene);
 
 // The object a pointer going down at this screen point would reach (the one with the pointer
 // handler, as the event system routes it), or null.

@@ -81,7 +81,7 @@ void SdlDrawer::record_ui(const Scene& scene) {
   scene.for_each_component<UIText>(
       [&](const UIText& g) { graphic_kinds_[&g] = GraphicKind::Text; });
   text_boxes_.clear();
-  for (const Graphic* g : ui_draw_order(scene)) {
+  for (const Graphic* g : ui_drawn_order(scene)) {
     auto kind = graphic_kinds_.find(g);
     if (kind == graphic_kinds_.end()) continue;
     begin_thing(*g);
