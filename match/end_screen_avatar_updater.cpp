@@ -24,3 +24,9 @@ void EndScreenAvatarUpdater::updateLoseScreen() {
   avatarIndex = stored_avatar(avaibleAvatars.size());
   loseScreenAvatar->texture = avaibleAvatars[size_t(avatarIndex)].sadFace;
 }
+
+void EndScreenAvatarUpdater::updateDrawScreen() {
+  if (avaibleAvatars.empty() || !drawScreenAvatar) return;
+  avatarIndex = stored_avatar(avaibleAvatars.size());
+  drawScreenAvatar->texture = avaibleAvatars[size_t(avatarIndex)].sadFace;
+}

@@ -181,6 +181,7 @@ engine::Routine GameController::startTimer() {
     ThrophyTimer->set_value(float(counterSeconds));
     co_await engine::wait_seconds(1);
   }
+  timeIsUp = true;
   goalAnim->startTimeUpAnimation();
   engine::trace().emit("timeup");
   co_await engine::wait_seconds(1);
@@ -223,10 +224,26 @@ engine::Routine GameController::delayEndOFMatch(float time, int mode) {
   engine::trace().emit("finish", {{"winner", mode}});
   if (records) records->matchDecided(mode, playerScore, EnemyScore);
   co_await engine::wait_seconds(time);
-  player->sleep();
-  enemy->sleep();
-  ball->sleep();
+  // Put to sleep where they are, a body in flight would hang in the air under the panel: each
+  // one sleeps once it has come down and stopped (fixed_update), in this order when they already
+  // rest.
+  settling_ = {player, enemy, ball};
+  fixed_update();
   startEndOfGamePanel(mode);
+}
+
+void GameController::fixed_update() {
+  // A body at rest: not held by a routine (a combo in its last steps), borne up by the ground or
+  // another body, and barely moving.
+  constexpr float kRestSpeed = 0.3f;
+  std::erase_if(settling_, [](const engine::Ref<engine::RigidBody>& b) {
+    if (!b) return true;
+    if (b->is_kinematic() || !b->is_supported()) return false;
+    engine::Vec3 v = b->velocity();
+    if (v.x * v.x + v.y * v.y > kRestSpeed * kRestSpeed) return false;
+    b->sleep();
+    return true;
+  });
 }
 
 void GameController::startEndOfGamePanel(int mode) {
@@ -241,7 +258,12 @@ void GameController::startEndOfGamePanel(int mode) {
                                    {"best", "NEW BEST SCORE!"}});
   else
     engine::trace().emit("panel", {{"winner", mode}, {"player", playerScore}, {"bot", EnemyScore}});
-  if (mode == 2) {
+  if (mode == 2 && drawPanel && timeIsUp && playerScore == EnemyScore) {
+    // Lost all the same, and the panel says so.
+    playSfx(LoseSound);
+    drawPanel->set_active(true);
+    EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateDrawScreen();
+  } else if (mode == 2) {
     playSfx(LoseSound);
     losePanel->set_active(true);
     EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateLoseScreen();

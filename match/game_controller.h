@@ -33,6 +33,9 @@ class GameController : public engine::ComponentOf<GameController> {
   bool gameIsFinished = false;
   bool gameReady = false;
   bool isFirstRun = true;
+  // The clock has run out (from the time-up announcement on): no more replays are offered, the
+  // clock's figures read 0:00.
+  bool timeIsUp = false;
   int timeSeconds = 0;
   int scoreLimit = 0;
   // Half the width of the narrowest view the camera may show, in world units (0: no limit).
@@ -48,6 +51,9 @@ class GameController : public engine::ComponentOf<GameController> {
   engine::Ref<engine::Object> hudPlayerScore, hudEnemyScore;  // objects with a UIText
   engine::Ref<engine::Object> EndOfMatchPanel;
   engine::Ref<engine::Object> winPanel, losePanel;
+  // Optional: shown instead of losePanel when the clock ran out on a level score, to say why a
+  // draw is lost.
+  engine::Ref<engine::Object> drawPanel;
   engine::Ref<engine::Object> UiFpNewBestScore;
   engine::Ref<engine::RigidBody> ball, enemy, player;
   engine::Ref<engine::UISlider> ThrophyTimer;
@@ -74,6 +80,8 @@ class GameController : public engine::ComponentOf<GameController> {
   void update() override;
   // A window resized or turned mid-match: the camera is sized for the new aspect.
   void on_frame_resized() override;
+  // After the end panel is up, each body is put to sleep once it has come to rest on something.
+  void fixed_update() override;
 
  private:
   void setCameraSizeByScreenResolution();
@@ -87,6 +95,7 @@ class GameController : public engine::ComponentOf<GameController> {
 
   // The camera as the scene set it, which the sizing starts from every time, so that a table
   // row that leaves the size or the position unchanged leaves the scene's, not the last aspect's.
+  std::vector<engine::Ref<engine::RigidBody>> settling_;
   bool cameraSaved_ = false;
   float sceneCameraSize_ = 0;
   engine::Vec3 sceneCameraPosition_;

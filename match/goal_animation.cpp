@@ -13,8 +13,26 @@ void set_scale(engine::Object& o, float x, float y) {
 }
 }  // namespace
 
+// One announcement at a time: the newest takes the screen from whichever is showing.
+void GoalAnimation::clearGoal() {
+  stop_routines(kLetters);
+  stop_routines(kPicture);
+  restartPositions();
+  if (GoalPanelPicture) {
+    GoalPanelPicture->transform().set_local_scale({1, 1, 1});
+    GoalPanelPicture->set_active(false);
+  }
+}
+
+void GoalAnimation::clearTimeUp() {
+  stop_routines(kTimeUp);
+  if (TimeUpPanel && TimeUpPanel->parent()) TimeUpPanel->parent()->set_active(false);
+}
+
 void GoalAnimation::startAnimation() {
-  // Starting again while the same announcement runs cuts the running one off where it is.
+  // Starting again while an announcement runs cuts the running one off where it is; a goal in
+  // the second after time-up (it counts) takes the place of the time-up picture.
+  clearTimeUp();
   if (PlayWholePictureInsteadOfLetters) {
     stop_routines(kPicture);
     start_routine(kPicture, GoalAnimationWithPicture());
@@ -25,6 +43,7 @@ void GoalAnimation::startAnimation() {
 }
 
 void GoalAnimation::startTimeUpAnimation() {
+  clearGoal();
   stop_routines(kTimeUp);
   start_routine(kTimeUp, TimeUpAnimation());
 }

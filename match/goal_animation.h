@@ -29,4 +29,6 @@ class GoalAnimation : public engine::ComponentOf<GoalAnimation> {
   engine::Routine TimeUpAnimation();
   engine::Routine scoreAnimation(int mode);
   float stepWait() const;
+  void clearGoal();
+  void clearTimeUp();
 };

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
+#include "match/pause_manager.h"
 
 void InstantReplay::show(bool on) {
   offered_ = on;
@@ -19,12 +20,25 @@ void InstantReplay::update() {
     goal_tick_ = engine::engine().scene_ticks();
     show(true);
   }
-  // The offer lasts while the ball waits to be brought back, and not under the end panel.
-  if (offered_ && (!ball->endOfMatch || (gc->EndOfMatchPanel && gc->EndOfMatchPanel->active_self())))
-    show(false);
+  lapse();
   if (!offered_) return;
+  // Behind the pause panel the key does nothing: the replay would start under it.
+  if (gc->pauseManager && gc->pauseManager->paused()) return;
   const engine::Input& in = engine::input();
   if (in.key_pressed(engine::Key::R) || in.pad_pressed(engine::PadButton::Back)) request();
+}
+
+// The offer lasts while the ball waits to be brought back, and not once the clock has run out
+// (the time-up announcement has the screen then) nor under the end panel.
+void InstantReplay::lapse() {
+  if (offered_ && (inReplay || gc->timeIsUp || !ball->endOfMatch ||
+                   (gc->EndOfMatchPanel && gc->EndOfMatchPanel->active_self())))
+    show(false);
+}
+
+// Again after the frame's routines: the clock may have run out in this very frame.
+void InstantReplay::late_update() {
+  if (gc && ball) lapse();
 }
 
 void InstantReplay::request() {

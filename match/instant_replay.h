@@ -25,6 +25,10 @@ class InstantReplay : public engine::ComponentOf<InstantReplay> {
   // Puts the replay's badge on the scene built again for each pass (its index).
   std::function<void(engine::Scene&, int)> decorate;
 
+  // Set on the scene built again to show a replay: it offers none of its own (its goal comes
+  // round again in the last half second shown).
+  bool inReplay = false;
+
   // Asks for the replay of the last goal; nothing unless one is offered.
   void request();
   bool offered() const { return offered_; }
@@ -32,9 +36,11 @@ class InstantReplay : public engine::ComponentOf<InstantReplay> {
   int64_t goalTick() const { return goal_tick_; }
 
   void update() override;
+  void late_update() override;
 
  private:
   void show(bool on);
+  void lapse();
   int goals_ = 0;
   int64_t goal_tick_ = 0;
   bool offered_ = false;

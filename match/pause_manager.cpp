@@ -15,6 +15,9 @@ void PauseManager::update() {
   // Enter or Space (a controller's Start) dismisses it, as its control does; Esc and P do
   // nothing there.
   engine::Input& in = engine::input();
+  // On the end panel the match is over: nothing to pause, and a pause panel over it would hide
+  // its buttons.
+  if (gc && gc->EndOfMatchPanel && gc->EndOfMatchPanel->active_self()) return;
   if (in.focus_lost()) {
     PauseGame();
     return;

@@ -31,6 +31,28 @@ void fade_tree(engine::Object& o, float a, std::vector<std::pair<engine::Graphic
   for (auto& [g, base] : rest) g->color.a = base * std::clamp(a, 0.0f, 1.0f);
 }
 
+void LayeredFade::apply(engine::Object& root, float u, float behind_share) {
+  if (!collected_) {
+    collected_ = true;
+    std::vector<std::pair<engine::Graphic*, float>> all;
+    collect(root, all);
+    for (auto& r : behind)
+      if (r) collect(*r, back_);
+    for (auto& g : all) {
+      bool back = false;
+      for (auto& b : back_) back = back || b.first == g.first;
+      if (!back) front_.push_back(g);
+    }
+  }
+  u = std::clamp(u, 0.0f, 1.0f);
+  float share = back_.empty() ? 0 : std::clamp(behind_share, 0.0f, 0.99f);
+  // The front stays whole while the layers behind it go.
+  float back_a = share > 0 ? std::clamp((u - (1 - share)) / share, 0.0f, 1.0f) : u;
+  float front_a = std::clamp(u / (1 - share), 0.0f, 1.0f);
+  for (auto& [g, base] : back_) g->color.a = base * back_a;
+  for (auto& [g, base] : front_) g->color.a = base * front_a;
+}
+
 }  // namespace motion
 
 // ---- PopIn
@@ -59,7 +81,7 @@ void PopIn::apply() {
 
 void FadeWhileShrinking::on_enable() {
   peak_ = 0;
-  motion::fade_tree(object(), 1, rest_);
+  layers.apply(object(), 1);
 }
 
 void FadeWhileShrinking::late_update() {
@@ -69,14 +91,14 @@ void FadeWhileShrinking::late_update() {
   bool shrinking = s < peak_ - 1e-4f;
   float a = 1;
   if (shrinking && fade_from > fade_to) a = (s - fade_to) / (fade_from - fade_to);
-  motion::fade_tree(object(), std::min(a, 1.0f), rest_);
+  layers.apply(object(), std::min(a, 1.0f));
 }
 
 // ---- OvershootFollower
 
 void OvershootFollower::on_enable() {
   held_ = 0;
-  motion::fade_tree(object(), 1, rest_);
+  layers.apply(object(), 1);
   late_update();
 }
 
@@ -88,7 +110,7 @@ void OvershootFollower::late_update() {
   transform().set_local_scale({k, k, 1});
   if (p >= 1) held_ += engine::time().delta_time();
   float a = fade > 0 ? (hold - held_) / fade : 1;
-  motion::fade_tree(object(), std::min(a, 1.0f), rest_);
+  layers.apply(object(), std::min(a, 1.0f));
 }
 
 // ---- EndOfMatchDim
@@ -101,7 +123,8 @@ void EndOfMatchDim::start() {
 void EndOfMatchDim::late_update() {
   if (!sheet) return;
   bool panel_up = endPanel && endPanel->active_self();
-  bool end_under_way = (timeUp && timeUp->active_self()) || (gc && gc->gameIsFinished);
+  bool end_under_way =
+      (timeUp && timeUp->active_self()) || (gc && (gc->gameIsFinished || gc->timeIsUp));
   bool on = end_under_way && !panel_up;
   if (on) shown_ += engine::time().unscaled_delta_time();
   else shown_ = 0;

@@ -17,6 +17,19 @@ namespace motion {
 float ease_out_back(float t, float overshoot = 1.7f);
 // Sets the alpha of every graphic at and under `o` to its resting alpha times `a`.
 void fade_tree(engine::Object& o, float a, std::vector<std::pair<engine::Graphic*, float>>& rest);
+
+// Fades a picture made of layers (rays behind a word, say) so that it looks faded as one: the
+// layers in `behind` go first, and only once they are gone does the rest fade, so that no pixel
+// ever has two faded layers over each other (each would show through the other).
+struct LayeredFade {
+  std::vector<engine::Ref<engine::Object>> behind;
+  // `u` runs 1 (whole) to 0 (gone); the layers behind take its upper `behind_share`.
+  void apply(engine::Object& root, float u, float behind_share = 0.5f);
+
+ private:
+  std::vector<std::pair<engine::Graphic*, float>> front_, back_;
+  bool collected_ = false;
+};
 }  // namespace motion
 
 // Each time its object is shown it grows from `from` of its size past full size and settles,
@@ -43,13 +56,13 @@ class FadeWhileShrinking : public engine::ComponentOf<FadeWhileShrinking> {
  public:
   float fade_from = 1.05f;
   float fade_to = 0.82f;
+  motion::LayeredFade layers;  // its `behind`: set in the scene
 
   void on_enable() override;
   void late_update() override;
 
  private:
   float peak_ = 0;
-  std::vector<std::pair<engine::Graphic*, float>> rest_;
 };
 
 // On a child of a picture that something else grows linearly from 0 to 1 and then holds for
@@ -60,13 +73,13 @@ class OvershootFollower : public engine::ComponentOf<OvershootFollower> {
   float overshoot = 2.2f;
   float hold = 1;
   float fade = 0.3f;
+  motion::LayeredFade layers;  // its `behind`: set in the scene
 
   void on_enable() override;
   void late_update() override;
 
  private:
   float held_ = 0;
-  std::vector<std::pair<engine::Graphic*, float>> rest_;
 };
 
 // The dark sheet over the pitch at the end of a match: shown from the moment the time-up picture

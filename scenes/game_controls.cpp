@@ -228,6 +228,9 @@ void add_controls(engine::Scene& s, GameRefs& r) {
     report.items.push_back({b->object().name(), &b->object(), pause_panel});
   for (engine::UIButton* b : {r.pause_sound, r.pause_hand, r.tutorial_hand})
     report.items.push_back({b->object().name(), &b->object()});
+  // The end panel's two buttons, each popping in by itself.
+  for (engine::UIButton* b : {r.end_restart, r.end_menu})
+    if (b) report.items.push_back({b->object().name(), &b->object(), &b->object()});
 
   // Which hand plays the buttons: the stored choice, switched on the tutorial card or the pause
   // panel.

@@ -62,8 +62,10 @@ struct GameRefs {
   engine::Object* end_panel = nullptr;        // carries EndScreenAvatarUpdater
   engine::Object* win_panel = nullptr;        // children of end_panel
   engine::Object* lose_panel = nullptr;
+  engine::Object* draw_panel = nullptr;
   engine::UIRawImage* win_avatar = nullptr;   // the player's face on each panel
   engine::UIRawImage* lose_avatar = nullptr;
+  engine::UIRawImage* draw_avatar = nullptr;
   engine::Object* new_best_score = nullptr;   // hidden by the match controller
   // Controls bound to the pause manager once it exists (add_pause_manager).
   engine::UIButton* pause_resume = nullptr;

@@ -68,6 +68,8 @@ void register_all(engine::Engine& engine) {
   engine.register_scene(kStartup, build_startup);
   engine.register_scene(kMenu, build_menu);
   engine.register_scene(kGame, build_game);
+  // M mutes and unmutes anywhere: during a replay too, which it does not end.
+  engine.set_keys_kept_through_replay({engine::Key::M});
 }
 
 }  // namespace scenes

@@ -70,8 +70,9 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   // Each letter pops in; the word fades as it shrinks away.
   engine::Object& panel = scenes::ui::place(s, "GoalPanel", &show, {0.5f, 0.5f},
                                             {0, t::kGoalWordY}, t::kGoalWordSize);
-  rays(s, &panel, {t::kGoalWordSize.y * 2.2f, t::kGoalWordSize.y * 2.2f});
-  panel.add_component<FadeWhileShrinking>();
+  engine::Object& word_rays = rays(s, &panel, {t::kGoalWordSize.y * 2.2f, t::kGoalWordSize.y * 2.2f});
+  auto& word_fade = panel.add_component<FadeWhileShrinking>();
+  word_fade.layers.behind = {&word_rays};
   struct Letter {
     art::Pic pic;
     const char* name;
@@ -126,8 +127,9 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   engine::Object& time_up_pic =
       scenes::ui::place(s, "TimeUpPanel", &time_up, {0.5f, 0.5f}, {0, 60}, {1200, 600});
   engine::Object& time_up_art = scenes::ui::stretch(s, "TimeUpArt", &time_up_pic);
-  time_up_art.add_component<OvershootFollower>().hold = t::kTimeUpHold;
-  rays(s, &time_up_art, {1100, 1100});
+  auto& time_up_motion = time_up_art.add_component<OvershootFollower>();
+  time_up_motion.hold = t::kTimeUpHold;
+  time_up_motion.layers.behind = {&rays(s, &time_up_art, {1100, 1100})};
   engine::Object& time_up_face = scenes::ui::stretch(s, "TimeUpPicture", &time_up_art);
   overlay(time_up_face, art::picture(art::Pic::TimeUpPicture));
   time_up.set_active(false);

@@ -164,6 +164,7 @@ inline constexpr float kReplayButtonY = -90;
 inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
 inline constexpr float kReplayBadgeY = 150;
 inline constexpr float kReplayHintY = 90;
+inline constexpr float kReplayBarHeight = 120;  // the dark bars that frame a replay
 // The layout switch on the card, in its lower-left corner beside the dismiss control.
 inline constexpr float kCardHandX = -kCardSize.x / 2 + 130;
 

@@ -165,11 +165,14 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
   end.set_active(false);
   r.end_panel = &end;
 
-  for (bool win : {true, false}) {
-    engine::Object& panel =
-        rect(s, win ? "WinPanel" : "LosePanel", &end, th::kEndPanelSize, {0, 0});
-    image(panel, win ? art::Pic::WinPanel : art::Pic::LosePanel);
-    engine::Object& face = rect(s, win ? "WinAvatar" : "LoseAvatar", &panel,
+  enum Kind { Win, Lose, Draw };
+  for (Kind kind : {Win, Lose, Draw}) {
+    const char* names[][2] = {{"WinPanel", "WinAvatar"}, {"LosePanel", "LoseAvatar"},
+                              {"DrawPanel", "DrawAvatar"}};
+    const art::Pic pics[] = {art::Pic::WinPanel, art::Pic::LosePanel, art::Pic::DrawPanel};
+    engine::Object& panel = rect(s, names[kind][0], &end, th::kEndPanelSize, {0, 0});
+    image(panel, pics[kind]);
+    engine::Object& face = rect(s, names[kind][1], &panel,
                                 {th::kEndAvatarSize, th::kEndAvatarSize}, {0, th::kEndAvatarY});
     auto& picture = face.add_component<engine::UIRawImage>();
     picture.preserve_aspect = true;
@@ -196,13 +199,17 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     card.time->color = engine::Color::rgb(0xffe27a);
     card.score = &label(rect(s, "FinalScore", &panel, th::kEndScoreBox, {0, th::kEndScoreY}),
                         "0 - 0", th::kEndScoreFont);
+    if (kind == Draw)
+      label(rect(s, "DrawNote", &panel, th::kEndBestBox, {0, th::kEndBestY}),
+            "A DRAW AT TIME-UP IS A LOSS", th::kEndBestFont)
+          .color = engine::Color::rgb(0xffe27a);
     // It arrives with a spring rather than a cut.
     auto& pop = panel.add_component<PopIn>();
     pop.from = th::kPanelPopFrom;
     pop.duration = th::kPanelPopTime;
     panel.set_active(false);
-    (win ? r.win_panel : r.lose_panel) = &panel;
-    (win ? r.win_avatar : r.lose_avatar) = &picture;
+    (kind == Win ? r.win_panel : kind == Lose ? r.lose_panel : r.draw_panel) = &panel;
+    (kind == Win ? r.win_avatar : kind == Lose ? r.lose_avatar : r.draw_avatar) = &picture;
   }
 
   const Vec2 size{th::kEndButtonSize, th::kEndButtonSize};
@@ -232,6 +239,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
   updater.avaibleAvatars = scenes::avatar_roster();
   updater.winScreenAvatar = r.win_avatar;
   updater.loseScreenAvatar = r.lose_avatar;
+  updater.drawScreenAvatar = r.draw_avatar;
 }
 
 void build_pause_plane(engine::Scene& s, GameRefs& r) {
@@ -347,7 +355,19 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
 
 // Over the scene built again for a replay: the badge, and how to leave it.
 void decorate_replay(engine::Scene& s, int pass) {
+  // Framed as a replay: the touch controls out of sight (the recorded touches still reach
+  // them), no offer of a replay within it, bars across the top and the bottom.
+  s.for_each_component<InstantReplay>([](InstantReplay& r) { r.inReplay = true; });
+  if (engine::Object* controls = s.find("Controls"))
+    if (auto* c = controls->get_component<engine::Canvas>()) c->hidden = true;
   engine::Object& canvas = make_canvas(s, "ReplayCanvas", 10);
+  for (bool top : {true, false}) {
+    const Vec2 edge{0.5f, top ? 1.0f : 0.0f};
+    engine::Object& bar = rect(s, top ? "ReplayBarTop" : "ReplayBarBottom", &canvas,
+                               {4000, th::kReplayBarHeight}, {0, 0}, edge, edge);
+    auto& img = image(bar, art::Pic::Dim);
+    img.color = {0, 0, 0, 0.88f};
+  }
   engine::Object& badge = rect(s, "ReplayBadge", &canvas, th::kReplayBadgeSize,
                                {0, th::kReplayBadgeY}, {0.5f, 0}, {0.5f, 0});
   image(badge, art::Pic::ReplayBadge).preserve_aspect = true;
@@ -402,6 +422,7 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.EndOfMatchPanel = r.end_panel;
   gc.winPanel = r.win_panel;
   gc.losePanel = r.lose_panel;
+  gc.drawPanel = r.draw_panel;
   gc.UiFpNewBestScore = r.new_best_score;
   gc.ball = r.ball_body;
   gc.ThrophyTimer = r.hud_timer->get_component<engine::UISlider>();
@@ -411,7 +432,7 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.EnemyAvatarImage = r.hud_enemy_avatar->get_component<engine::UIImage>();
   gc.Field = r.field_material;
   gc.pauseManager = r.pause;
-  for (engine::Object* p : {r.win_panel, r.lose_panel})
+  for (engine::Object* p : {r.win_panel, r.lose_panel, r.draw_panel})
     if (auto* card = p->get_component<EndScoreCard>()) card->gc = &gc;
   gc.records = &o.add_component<MatchRecords>();
   r.pause->gc = &gc;

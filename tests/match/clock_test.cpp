@@ -110,8 +110,11 @@ TEST(MatchClock, TimeOutDecidesByTheScoreAndADrawIsLost) {
     const auto panel = g.events("panel").front();
     EXPECT_EQ(panel.integer("winner"), c.winner) << c.player << "-" << c.bot;
     EXPECT_EQ(g.events("finish").front().integer("winner"), c.winner);
+    // A draw is lost, on a panel of its own that says so.
+    const bool draw = c.player == c.bot;
     EXPECT_EQ(gc.winPanel->active_self(), c.winner == 1);
-    EXPECT_EQ(gc.losePanel->active_self(), c.winner == 2);
+    EXPECT_EQ(gc.losePanel->active_self(), c.winner == 2 && !draw);
+    EXPECT_EQ(gc.drawPanel->active_self(), draw);
     auto* jingle = gc.object().get_component<engine::SoundSource>();
     const auto& sounds = art::sounds();
     EXPECT_EQ(jingle->clip(), c.winner == 1 ? sounds.win_jingle : sounds.lose_jingle);
@@ -146,17 +149,22 @@ TEST(MatchClock, TheFiguresBesideTheBarFollowIt) {
     g.frames(1);
     auto text = [&] { return g.object("ClockText").get_component<engine::UIText>()->text; };
     const int seconds = kMatchTimes[size_t(index)];
-    // The whole match time until the clock starts, then whatever the bar shows.
+    // The whole match time until the clock starts; then the seconds left, the one under way
+    // counted (the bar shows those after it), so that 0:00 comes only with time-up.
     EXPECT_EQ(text(), ClockLabel::format(seconds));
     ASSERT_TRUE(g.tap("TutorialDismiss"));
     ASSERT_TRUE(g.run_until("kickoff", 600));
     g.hold_ball();
-    EXPECT_EQ(text(), ClockLabel::format(seconds - 1));
+    EXPECT_EQ(text(), ClockLabel::format(seconds));
     g.seconds(30);
-    EXPECT_EQ(text(), ClockLabel::format(int(g.gc().ThrophyTimer->value())));
-    EXPECT_EQ(text(), ClockLabel::format(seconds - 31));
+    EXPECT_EQ(text(), ClockLabel::format(int(g.gc().ThrophyTimer->value()) + 1));
+    EXPECT_EQ(text(), ClockLabel::format(seconds - 30));
     if (seconds == 60) {
-      ASSERT_TRUE(g.run_until("timeup", 60 * 40));
+      // The last second reads 0:01 to its end.
+      g.frames(30 * 60 - 1);
+      EXPECT_EQ(text(), "0:01");
+      EXPECT_TRUE(g.events("timeup").empty());
+      ASSERT_TRUE(g.run_until("timeup", 5));
       EXPECT_EQ(text(), "0:00");
     }
   }
