@@ -116,6 +116,12 @@ const std::vector<PicEntry>& entries() {
       {Pic::LetterA, "letter_a", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'A'); }},
       {Pic::LetterL, "letter_l", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'L'); }},
       {Pic::LetterBang, "letter_bang", 200, 256, [](Canvas& c) { paint_goal_letter(c, '!'); }},
+      {Pic::ConcededG, "conceded_g", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'G', true); }},
+      {Pic::ConcededO, "conceded_o", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'O', true); }},
+      {Pic::ConcededA, "conceded_a", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'A', true); }},
+      {Pic::ConcededL, "conceded_l", 200, 256, [](Canvas& c) { paint_goal_letter(c, 'L', true); }},
+      {Pic::ConcededBang, "conceded_bang", 200, 256,
+       [](Canvas& c) { paint_goal_letter(c, '!', true); }},
       {Pic::GoalPicture, "goal_picture", 1024, 320, paint_goal_picture},
       {Pic::TimeUpPicture, "time_up", 1024, 320, paint_time_up},
       {Pic::Ball, "ball", 128, 128, paint_ball},
@@ -407,7 +413,8 @@ void lay_out(Sheet& s, Canvas* c) {
   s.flow(items({Pic::ButtonResume, Pic::ButtonRestart, Pic::ButtonMenu}), 150);
   s.section("ANNOUNCEMENTS");
   s.flow(items({Pic::Count3, Pic::Count2, Pic::Count1, Pic::LetterG, Pic::LetterO,
-                Pic::LetterA, Pic::LetterL, Pic::LetterBang}),
+                Pic::LetterA, Pic::LetterL, Pic::LetterBang, Pic::ConcededG, Pic::ConcededO,
+                Pic::ConcededA, Pic::ConcededL, Pic::ConcededBang}),
          190);
   s.flow(items({Pic::GoalPicture, Pic::TimeUpPicture}), 260, 900);
   s.section("EFFECTS");

@@ -99,6 +99,11 @@ enum class Pic {
   LetterA,
   LetterL,
   LetterBang,
+  ConcededG,        // the same letters in cold steel, for a goal against the player
+  ConcededO,
+  ConcededA,
+  ConcededL,
+  ConcededBang,
   GoalPicture,      // the whole goal announcement in one picture
   TimeUpPicture,
   // The pitch and its things.

@@ -67,9 +67,13 @@ float goal_letter_inked_width(char letter) {
   return w + 2 * st.outline * size;
 }
 
-void paint_goal_letter(Canvas& c, char letter) {
+void paint_goal_letter(Canvas& c, char letter, bool conceded) {
   design(c, kGoalLetterWidth, kGoalLetterHeight);
   Lettering st = goal_letter_style();
+  if (conceded) {
+    st.top = rgb(0xe4ebf7);
+    st.bottom = rgb(0x6f84b0);
+  }
   char text[2] = {letter, 0};
   lettering(c, text, {100, 124}, st);
 }

@@ -78,7 +78,7 @@ void paint_draw_panel(Canvas& c);
 
 // Announcements.
 void paint_count(Canvas& c, int n);
-void paint_goal_letter(Canvas& c, char letter);
+void paint_goal_letter(Canvas& c, char letter, bool conceded = false);
 // A goal letter's picture is designed kGoalLetterWidth x kGoalLetterHeight; the letter shows
 // across this much of its width, outline included (in design units), so that letters of
 // different widths can be set evenly.

@@ -73,6 +73,7 @@ void BallController::on_trigger_enter(engine::Object& other) {
   // After the final whistle, and while a reset runs (the ball may roll into either goal in
   // the three seconds after a goal), nothing counts.
   if (gc->gameIsFinished || endOfMatch) return;
+  GA->scoredBy = left ? 2 : 1;
   GA->startAnimation();
   playSfx(ballHitGround);
   object().set_layer(kWaitingLayer);

@@ -33,6 +33,8 @@ void GoalAnimation::startAnimation() {
   // Starting again while an announcement runs cuts the running one off where it is; a goal in
   // the second after time-up (it counts) takes the place of the time-up picture.
   clearTimeUp();
+  for (auto& f : onGoal)
+    if (f) f(scoredBy);
   if (PlayWholePictureInsteadOfLetters) {
     stop_routines(kPicture);
     start_routine(kPicture, GoalAnimationWithPicture());

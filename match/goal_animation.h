@@ -2,6 +2,7 @@
 // picture) and of the end of the clock, and a pulse of one side's score background.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
@@ -17,6 +18,11 @@ class GoalAnimation : public engine::ComponentOf<GoalAnimation> {
   float scaleAnimationSpeed = 500;
   float scaleTimes = 0.2f;
   bool PlayWholePictureInsteadOfLetters = false;
+  // The side whose goal the next announcement is for (1 the player's, 2 the bot's), set by the
+  // ball; each of `onGoal` hears it as the announcement starts (to dress a goal scored apart
+  // from one conceded, to shake the net).
+  int scoredBy = 1;
+  std::vector<std::function<void(int)>> onGoal;
 
   void startAnimation();
   void startTimeUpAnimation();

@@ -43,6 +43,7 @@ struct GameRefs {
   engine::Object* hud_canvas = nullptr;       // sort 0: the HUD
   engine::Object* controls_canvas = nullptr;  // sort 1: joystick, action area, pause button
   engine::Object* announce_canvas = nullptr;  // sort 2: goal and time-up announcements
+  engine::Object* announce_under_canvas = nullptr;  // sort -1: what lies under the HUD (rays)
   engine::Object* panels_canvas = nullptr;    // sort 3: tutorial card, pause plane, end panel
   // HUD groups that slide in at kick-off.
   engine::Object* hud_timer = nullptr;

@@ -17,6 +17,7 @@
 #include "player/change_material_hue.h"
 #include "scenery/bg_anim.h"
 #include "scenery/boarder_scaler.h"
+#include "scenery/goal_impact.h"
 #include "scenery/heart_beat_animation_effect.h"
 #include "scenery/presentation.h"
 #include "scenery/texture_scroller.h"
@@ -70,19 +71,33 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   // Each letter pops in; the word fades as it shrinks away.
   engine::Object& panel = scenes::ui::place(s, "GoalPanel", &show, {0.5f, 0.5f},
                                             {0, t::kGoalWordY}, t::kGoalWordSize);
-  engine::Object& word_rays = rays(s, &panel, {t::kGoalWordSize.y * 2.2f, t::kGoalWordSize.y * 2.2f});
+  // Its rays turn under the HUD: on a canvas of their own below it, following the panel.
+  engine::Object* rays_parent = &panel;
+  if (r.announce_under_canvas) {
+    engine::Object& under = scenes::ui::place(s, "GoalRaysPlace", r.announce_under_canvas,
+                                              {0.5f, 0.5f}, {0, t::kGoalWordY}, t::kGoalWordSize);
+    under.add_component<FollowShown>().source = &panel;
+    rays_parent = &scenes::ui::stretch(s, "GoalRaysHolder", &under);
+  }
+  engine::Object& word_rays =
+      rays(s, rays_parent, {t::kGoalWordSize.y * 2.2f, t::kGoalWordSize.y * 2.2f});
   auto& word_fade = panel.add_component<FadeWhileShrinking>();
   word_fade.layers.behind = {&word_rays};
   struct Letter {
-    art::Pic pic;
+    art::Pic pic, conceded;
     const char* name;
     char ch;
   };
-  const Letter letters[] = {{art::Pic::LetterG, "G", 'G'},
-                            {art::Pic::LetterO, "O", 'O'},
-                            {art::Pic::LetterA, "A", 'A'},
-                            {art::Pic::LetterL, "L", 'L'},
-                            {art::Pic::LetterBang, "Bang", '!'}};
+  const Letter letters[] = {{art::Pic::LetterG, art::Pic::ConcededG, "G", 'G'},
+                            {art::Pic::LetterO, art::Pic::ConcededO, "O", 'O'},
+                            {art::Pic::LetterA, art::Pic::ConcededA, "A", 'A'},
+                            {art::Pic::LetterL, art::Pic::ConcededL, "L", 'L'},
+                            {art::Pic::LetterBang, art::Pic::ConcededBang, "Bang", '!'}};
+  struct Dress {
+    engine::Ref<engine::UIImage> face;
+    engine::TexturePtr scored, conceded;
+  };
+  std::vector<Dress> dresses;
   // Evenly spaced by what each letter's picture shows, not by the pictures' boxes: a letter
   // fills its picture's width by its own shape, so "!" stands far narrower than "G".
   const float box_h = t::kGoalWordSize.y;
@@ -104,7 +119,8 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
     pop.duration = t::kLetterPopTime;
     // The beat on a child of its own, so that the pop and the beat never fight over one scale.
     engine::Object& face = scenes::ui::stretch(s, "Beat", &o);
-    overlay(face, art::picture(l.pic));
+    dresses.push_back({&overlay(face, art::picture(l.pic)), art::picture(l.pic),
+                       art::picture(l.conceded)});
     auto& beat = face.add_component<HeartBeatAnimationEffect>();
     beat.intensity = t::kLetterBeat;
     beat.animSpeed = t::kLetterBeatSpeed;
@@ -113,6 +129,14 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   }
   panel.set_active(false);
   ga.GoalPanel = &panel;
+  // A goal scored is gold under turning rays; one conceded is cold steel with none.
+  engine::Ref<engine::UIImage> rays_img(*word_rays.get_component<engine::UIImage>());
+  ga.onGoal.push_back([dresses, rays_img](int side) {
+    const bool scored = side == 1;
+    for (const Dress& d : dresses)
+      if (d.face) d.face->sprite = scored ? d.scored : d.conceded;
+    if (rays_img) rays_img->set_enabled(scored);
+  });
 
   // The goal in one picture.
   engine::Object& picture =
@@ -215,6 +239,15 @@ void build_show(engine::Scene& s, GameRefs& r) {
   for (float h : t::kHitHues) hue.HsvHueValues.push_back({h, 1, 1});
   hue.changeTimeout = t::kHitHueTimeout;
   hue.changeDuration = t::kHitHueDuration;
+
+  // A goal shakes the net it went into and punches the camera in.
+  auto& impact = effects.add_component<GoalImpact>();
+  impact.leftGoal = s.find("GoalLeftFrame");
+  impact.rightGoal = s.find("GoalRightFrame");
+  engine::Ref<GoalImpact> impact_ref(impact);
+  r.goal_animation->onGoal.push_back([impact_ref](int side) {
+    if (impact_ref) impact_ref->hit(side);
+  });
 
   if (r.border_left && r.border_right) {
     auto& borders = effects.add_component<BoarderScaler>();

@@ -147,7 +147,10 @@ TEST(EndMoments, TheGoalWordAndTheTimeUpPictureFadeAsOnePicture) {
   to_time_up(g, 60 * 10);
   g.put_ball_in("GoalLeft");
   engine::Object& panel = g.object("GoalPanel");
-  engine::Object* rays = panel.find_child("Rays");
+  // The word's rays turn under the HUD, on a canvas of their own.
+  engine::Object* holder = g.object("GoalRaysPlace").find_child("GoalRaysHolder");
+  ASSERT_NE(holder, nullptr);
+  engine::Object* rays = holder->find_child("Rays");
   ASSERT_NE(rays, nullptr);
   FadeWatch word;
   for (int i = 0; i < 60 * 4 && panel.active_self(); ++i) {
