@@ -1,6 +1,7 @@
 // Menus, HUD, touch controls and panels.
 #include "art/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -498,15 +499,22 @@ void paint_quit_panel(Canvas& c) {
 // The layout switch: a screen with the movement strip at one lower corner and the buttons at the
 // other, as the layout now is.
 void paint_button_hand(Canvas& c, bool left_handed) {
+  // An open hand, palm out, the thumb on its inner side: the right hand for the buttons on the
+  // right, mirrored for the left.
   menu_disc(c, rgb(0x2f8cf0), [left_handed](Canvas& k) {
-    icon_fill(k, Path::rounded_rect(-0.85f, -0.6f, 1.7f, 1.2f, 0.16f), Color{0.1f, 0.16f, 0.36f, 1},
-              0.1f);
     const float s = left_handed ? -1 : 1;
-    k.fill(Path::rounded_rect(s < 0 ? 0.05f : -0.7f, 0.22f, 0.65f, 0.18f, 0.08f),
-           Color{1, 1, 1, 0.85f});
-    for (Vec2 d : {Vec2{0.45f, 0.28f}, Vec2{0.68f, 0.02f}, Vec2{0.3f, -0.02f}})
-      k.fill_outlined(Path::circle({s * d.x, d.y}, 0.13f), rgb(0xffc928), 0.04f, kInk);
-    k.fill_outlined(Path::circle({s * 0.62f, 0.36f}, 0.16f), rgb(0xf0403a), 0.04f, kInk);
+    auto x = [s](float v) { return s * v; };
+    Path hand;
+    const float palm_left = std::min(x(-0.4f), x(0.42f));
+    hand.add(Path::rounded_rect(palm_left, -0.12f, 0.82f, 0.76f, 0.26f));
+    const float fx[] = {-0.36f, -0.15f, 0.06f, 0.27f};
+    const float top[] = {-0.62f, -0.76f, -0.72f, -0.58f};
+    for (int i = 0; i < 4; ++i) {
+      float cx = x(fx[i] + 0.09f);
+      hand.add(Path::rounded_rect(cx - 0.1f, top[i], 0.2f, 0.5f - top[i] * 0.2f, 0.1f));
+    }
+    hand.add(Path::ellipse({x(-0.52f), 0.16f}, 0.14f, 0.32f, s * -38));
+    icon_fill(k, hand, white_paint(), 0.08f);
   }, 56);
 }
 
@@ -1038,13 +1046,13 @@ void paint_draw_panel(Canvas& c) {
   c.fill(Path::circle(o, 170), Paint::radial(o, 170, {{0, rgb(0xd8dce8)}, {1, rgb(0x7a8099)}}));
   c.stroke(Path::circle(o, 170), 8, kInk);
   c.stroke(Path::circle(o, 158), 4, Color{1, 1, 1, 0.4f});
-  // A balance on each side: the two scores level.
-  for (float x : {175.0f, 725.0f}) {
-    c.fill_outlined(Path::rounded_rect(x - 6, 230, 12, 120, 6), rgb(0xc8cede), 3, kInk);
-    c.fill_outlined(Path::rounded_rect(x - 60, 226, 120, 14, 7), rgb(0xc8cede), 3, kInk);
-    for (float dx : {-52.0f, 52.0f})
-      c.fill_outlined(Path::ellipse({x + dx, 276}, 26, 10), rgb(0xffd23a), 3, kInk);
-    c.fill_outlined(Path::rounded_rect(x - 40, 344, 80, 18, 9), rgb(0x9aa2ba), 3, kInk);
+  // A level balance on each side, above the time and the opponent: the scores are even.
+  for (float x : {180.0f, 720.0f}) {
+    c.fill_outlined(Path::rounded_rect(x - 5, 214, 10, 70, 5), rgb(0xc8cede), 3, kInk);
+    c.fill_outlined(Path::rounded_rect(x - 52, 208, 104, 12, 6), rgb(0xc8cede), 3, kInk);
+    for (float dx : {-44.0f, 44.0f})
+      c.fill_outlined(Path::ellipse({x + dx, 236}, 22, 8), rgb(0xffd23a), 3, kInk);
+    c.fill_outlined(Path::rounded_rect(x - 30, 280, 60, 14, 7), rgb(0x9aa2ba), 3, kInk);
   }
   banner(c, {450, 110}, 560, 120, rgb(0x8a90a8), 7);
   Lettering st;
