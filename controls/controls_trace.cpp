@@ -1,5 +1,7 @@
 #include "controls/controls_trace.h"
 
+#include <vector>
+
 #include <charconv>
 #include <cmath>
 
@@ -25,11 +27,19 @@ std::string ControlsTrace::items_json(engine::Vec2 screen) const {
   for (const Item& item : items) {
     engine::Object* o = item.object.get();
     if (!o || !o->transform().is_rect()) continue;
-    engine::Object* panel = item.popping.get();
-    const engine::Vec3 scale = panel ? panel->transform().local_scale() : engine::Vec3{1, 1, 1};
-    if (panel) panel->transform().set_local_scale({1, 1, 1});
+    // Measured with the panel, and anything between it and the control that springs or beats
+    // (Play inside its own pop), at rest.
+    std::vector<std::pair<engine::Object*, engine::Vec3>> kept;
+    if (engine::Object* panel = item.popping.get())
+      for (engine::Object* a = o == panel ? o : o->parent(); a; a = a->parent()) {
+        const engine::Vec3 k = a->transform().local_scale();
+        kept.push_back({a, k});
+        a->transform().set_local_scale({k.x < 0 ? -1.0f : 1.0f, k.y < 0 ? -1.0f : 1.0f,
+                                        k.z < 0 ? -1.0f : 1.0f});
+        if (a == panel) break;
+      }
     engine::Rect r = engine::screen_rect(*o);
-    if (panel) panel->transform().set_local_scale(scale);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->first->transform().set_local_scale(it->second);
     if (!first) out += ',';
     first = false;
     out += "{\"name\":";

@@ -41,6 +41,8 @@ class MenuController : public engine::ComponentOf<MenuController> {
   void quitGame();
 
   bool canTapNow() const { return canTap; }
+  // The start has been accepted: the Game scene loads a second later.
+  bool starting() const { return gameStarted; }
 
   void awake() override;  // init
   void start() override;

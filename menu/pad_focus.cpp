@@ -64,7 +64,11 @@ void PadFocus::update() {
       if (c == o) return true;
     return false;
   };
-  if (scope_.get() != root || !listed(focus_.get())) {
+  // The panel's own first control, once it shows (Play shows a moment after the menu), while
+  // the highlight has not been used yet.
+  const bool first_back = !shown_ && scope->first && focus_.get() != scope->first.get() &&
+                          listed(scope->first.get());
+  if (scope_.get() != root || !listed(focus_.get()) || first_back) {
     scope_ = root;
     focus_ = scope->first && listed(scope->first.get()) ? scope->first.get()
              : list.empty()                               ? nullptr

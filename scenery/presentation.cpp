@@ -191,3 +191,40 @@ void ScreenFade::update() {
   }
   if (u >= 1) object().set_active(false);
 }
+
+// ---- ScreenFadeOut
+
+void ScreenFadeOut::start() {
+  if (auto* img = object().get_component<engine::UIImage>()) img->color.a = 0;
+}
+
+void ScreenFadeOut::update() {
+  if (!on_ && leaving && leaving()) on_ = true;
+  if (!on_) return;
+  t_ += engine::time().delta_time();
+  float u = duration > 0 ? std::clamp((t_ - delay) / duration, 0.0f, 1.0f) : (t_ >= delay ? 1 : 0);
+  if (auto* img = object().get_component<engine::UIImage>()) img->color.a = u * u;
+}
+
+// ---- ShowWhenReady
+
+void ShowWhenReady::start() {
+  if (target && !(ready && ready())) target->set_active(false);
+  late_update();
+}
+
+void ShowWhenReady::late_update() {
+  if (shown_ || !target || !ready || !ready()) return;
+  shown_ = true;
+  if (!target->active_self()) target->set_active(true);
+}
+
+// ---- FollowShown
+
+void FollowShown::late_update() {
+  if (!source || object().children().empty()) return;
+  engine::Object& layer = *object().children().front();
+  const bool on = source->active_in_hierarchy();
+  if (layer.active_self() != on) layer.set_active(on);
+  transform().set_local_scale(source->transform().local_scale());
+}

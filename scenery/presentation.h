@@ -4,6 +4,7 @@
 // its own object (or the objects set in the scene) and leaves the game's state alone.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/component.h"
@@ -144,4 +145,45 @@ class ScreenFade : public engine::ComponentOf<ScreenFade> {
  private:
   float t_ = 0;
   float alpha_ = 1;
+};
+
+// The way out of a scene: once `leaving` says so, a dark sheet over everything waits `delay`
+// seconds of game time and then darkens over `duration`, so that the scene loaded next (which
+// fades in from the same dark) follows without a cut. It takes no touches.
+class ScreenFadeOut : public engine::ComponentOf<ScreenFadeOut> {
+ public:
+  std::function<bool()> leaving;
+  float delay = 0;
+  float duration = 0.3f;
+
+  void start() override;
+  void update() override;
+
+ private:
+  float t_ = 0;
+  bool on_ = false;
+};
+
+// Keeps `target` out of sight until `ready` first says so, then shows it (it pops in, when it has
+// a PopIn): a control that would not take a tap yet is not shown yet.
+class ShowWhenReady : public engine::ComponentOf<ShowWhenReady> {
+ public:
+  std::function<bool()> ready;
+  engine::Ref<engine::Object> target;
+
+  void start() override;
+  // After the frame's routines, so that it shows in the frame it becomes ready.
+  void late_update() override;
+
+ private:
+  bool shown_ = false;
+};
+
+// Shows its first child while `source` shows, at `source`'s scale: a layer of a panel that lives
+// on another canvas (under the HUD, say) but moves with the panel.
+class FollowShown : public engine::ComponentOf<FollowShown> {
+ public:
+  engine::Ref<engine::Object> source;
+
+  void late_update() override;
 };

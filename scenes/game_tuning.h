@@ -163,20 +163,31 @@ inline constexpr float kReplayButtonSize = 150;
 inline constexpr float kReplayButtonY = -90;
 inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
 inline constexpr float kReplayBadgeY = 150;
-inline constexpr float kReplayHintY = 90;
+inline constexpr float kReplayHintY = 30;         // inside the lower bar
 inline constexpr float kReplayBarHeight = 120;  // the dark bars that frame a replay
+inline constexpr engine::Color kReplayBarColor{0.03f, 0.04f, 0.08f, 0.92f};
 // The layout switch on the card, in its lower-left corner beside the dismiss control.
 inline constexpr float kCardHandX = -kCardSize.x / 2 + 130;
+// The band of keys (or a game controller's buttons) laid over the card's touch pictures.
+inline constexpr engine::Vec2 kHowToBandSize{1140, 286};
+inline constexpr float kHowToBandY = 118;  // above the card's centre
+inline constexpr float kHowToLineStep = 82;
+inline constexpr float kHowToFont = 46;
+inline constexpr engine::Color kHowToBandColor{0.09f, 0.15f, 0.38f, 1};
 
 // The pause panel: its three controls side by side in the picture's wells.
 inline constexpr engine::Vec2 kPausePanelSize{800, 700};
 inline constexpr float kPanelButtonSize = 210;
 inline constexpr float kPauseButtonsSpacing = 250;
 inline constexpr float kPauseButtonsY = -50;
-// The mute toggle and the layout switch, under the panel.
+// The mute toggle and the layout switch, in the panel under its three controls.
 inline constexpr float kPauseSoundSize = 124;
-inline constexpr float kPauseSoundY = -445;
-inline constexpr float kPauseUnderX = 85;
+// The two toggles in the panel's lower band: each a button with its caption beside it.
+inline constexpr float kPauseSoundY = -252;
+inline constexpr float kPauseSoundX = -225, kPauseHandX = 75;
+inline constexpr float kPauseCaptionGap = 14;   // from a toggle's rim to its caption
+inline constexpr engine::Vec2 kPauseCaptionBox{150, 60};
+inline constexpr float kPauseCaptionFont = 40;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};
@@ -471,7 +482,7 @@ inline constexpr engine::Color kButtonPressedTint{0.72f, 0.72f, 0.72f, 1};
 namespace show {
 // Goals are spelt out letter by letter ("GOAL!"); true shows the one goal picture instead.
 inline constexpr bool kGoalWholePicture = false;
-inline constexpr float kLettersSpeedSpawner = 0.2f;  // seconds between two letters
+inline constexpr float kLettersSpeedSpawner = 0.03f;  // seconds between two letters: the word lands in 0.35 s
 inline constexpr float kScaleAnimationSpeed = 500;   // a scaling step lasts a frame
 inline constexpr float kScaleTimes = 0.2f;           // the letters panel swells by this much
 // The word hangs high, over the heads (it must not hide both goal faces), letters this tall.
@@ -501,7 +512,7 @@ inline constexpr engine::Vec2 kCountdownQuad{0.85f, 0.8f};
 inline constexpr int kHitTilesX = 4;
 inline constexpr int kHitTilesY = 4;
 inline constexpr float kHitFramesPerSecond = 28;
-inline constexpr engine::Vec2 kHitQuad{1.7f, 1.7f};
+inline constexpr engine::Vec2 kHitQuad{1.1f, 1.1f};  // small enough to leave the faces in view
 // The bursts' hue drifts through these (degrees, falling), one degree a frame, a sweep every
 // kHitHueTimeout seconds; each burst keeps the hue it was born with. The range is kept narrow:
 // the drawing keeps one hue-turned copy of the sheet for every whole degree it has shown.

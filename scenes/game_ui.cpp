@@ -11,7 +11,9 @@
 #include "match/ball_controller.h"
 #include "match/instant_replay.h"
 #include "match/match_records.h"
+#include "match/how_to_keys.h"
 #include "match/pause_manager.h"
+#include "menu/input_kind.h"
 #include "menu/pad_focus.h"
 #include "menu/sound_options.h"
 #include "scenes/game_refs.h"
@@ -258,13 +260,25 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
-  // The mute toggle and the layout switch, under the panel.
-  r.pause_sound = &button(s, "SoundToggle", &plane, art::Pic::ButtonSoundOn,
+  // The mute toggle and the layout switch, inside the panel under its three buttons, each
+  // with its caption.
+  r.pause_sound = &button(s, "SoundToggle", &panel, art::Pic::ButtonSoundOn,
                           {th::kPauseSoundSize, th::kPauseSoundSize},
-                          {-th::kPauseUnderX, th::kPauseSoundY});
-  r.pause_hand = &button(s, "HandSwitch", &plane, art::Pic::ButtonHandRight,
+                          {th::kPauseSoundX, th::kPauseSoundY});
+  r.pause_hand = &button(s, "HandSwitch", &panel, art::Pic::ButtonHandRight,
                          {th::kPauseSoundSize, th::kPauseSoundSize},
-                         {th::kPauseUnderX, th::kPauseSoundY});
+                         {th::kPauseHandX, th::kPauseSoundY});
+  const struct {
+    const char* name;
+    const char* text;
+    float toggle_x;
+  } captions[] = {{"SoundCaption", "SOUND", th::kPauseSoundX}, {"HandCaption", "HAND", th::kPauseHandX}};
+  for (const auto& c : captions) {
+    const float x = c.toggle_x + th::kPauseSoundSize / 2 + th::kPauseCaptionGap +
+                    th::kPauseCaptionBox.x / 2;
+    label(rect(s, c.name, &panel, th::kPauseCaptionBox, {x, th::kPauseSoundY}), c.text,
+          th::kPauseCaptionFont, engine::TextAlign::Left);
+  }
 }
 
 void build_tutorial(engine::Scene& s, GameRefs& r) {
@@ -278,6 +292,28 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
   image(dismiss, art::Pic::TapToStart, true).preserve_aspect = true;
   dismiss.add_component<engine::UIButton>();
   r.tutorial_dismiss = &dismiss;
+  // On a desktop: the keys, or a game controller's buttons, over the card's touch pictures.
+  auto& how = sheet.add_component<HowToKeys>();
+  const char* keys_lines[] = {"A / D  WALK     W  JUMP     J  SHOOT",
+                              "K  HEADER     L  KICK UP     I  SUPER",
+                              "ESC  PAUSE     ENTER  START"};
+  const char* pad_lines[] = {"STICK  WALK     A  JUMP     B  SHOOT",
+                             "X  HEADER     Y  KICK UP     LB / RB  SUPER",
+                             "START  PAUSE AND START"};
+  for (bool pad : {false, true}) {
+    engine::Object& band = rect(s, pad ? "HowToPad" : "HowToKeys", &card, th::kHowToBandSize,
+                                {0, th::kHowToBandY});
+    auto& back = band.add_component<engine::UIImage>();
+    back.color = th::kHowToBandColor;
+    back.raycast_target = false;
+    const char* const* lines = pad ? pad_lines : keys_lines;
+    for (int i = 0; i < 3; ++i)
+      label(rect(s, "Line", &band, {th::kHowToBandSize.x - 40, th::kHowToLineStep},
+                 {0, th::kHowToLineStep * float(1 - i)}),
+            lines[i], th::kHowToFont);
+    band.set_active(false);
+    (pad ? how.padPanel : how.keysPanel) = &band;
+  }
   // Which hand plays the buttons, in the card's lower corner: the card shows the layout chosen.
   r.tutorial_hand = &button(s, "TutorialHandSwitch", &sheet, art::Pic::ButtonHandRight,
                             {th::kPauseSoundSize, th::kPauseSoundSize},
@@ -287,6 +323,7 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
 }  // namespace
 
 void build_game_ui(engine::Scene& s, GameRefs& r) {
+  r.announce_under_canvas = &make_canvas(s, "AnnouncementsUnder", -1);
   r.hud_canvas = &make_canvas(s, "HUD", 0);
   r.controls_canvas = &make_canvas(s, "Controls", 1);
   r.announce_canvas = &make_canvas(s, "Announcements", 2);
@@ -330,6 +367,7 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
   // The mute toggle of the pause panel, and the M key at any time.
   engine::Object& sound = s.create("SoundControl");
   sound.add_component<engine::SoundSource>();
+  sound.add_component<InputKindWatch>();
   auto& toggle = sound.add_component<SoundToggle>();
   toggle.icon = r.pause_sound->object().get_component<engine::UIImage>();
   toggle.soundOn = art::picture(art::Pic::ButtonSoundOn);
@@ -355,18 +393,20 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
 
 // Over the scene built again for a replay: the badge, and how to leave it.
 void decorate_replay(engine::Scene& s, int pass) {
-  // Framed as a replay: the touch controls out of sight (the recorded touches still reach
-  // them), no offer of a replay within it, bars across the top and the bottom.
+  // Framed as a replay: the touch controls and the HUD out of sight (the recorded touches still
+  // reach the controls), no offer of a replay within it, bars across the top and the bottom.
   s.for_each_component<InstantReplay>([](InstantReplay& r) { r.inReplay = true; });
-  if (engine::Object* controls = s.find("Controls"))
-    if (auto* c = controls->get_component<engine::Canvas>()) c->hidden = true;
+  for (const char* name : {"Controls", "HUD"})
+    if (engine::Object* o = s.find(name))
+      if (auto* c = o->get_component<engine::Canvas>()) c->hidden = true;
   engine::Object& canvas = make_canvas(s, "ReplayCanvas", 10);
   for (bool top : {true, false}) {
     const Vec2 edge{0.5f, top ? 1.0f : 0.0f};
     engine::Object& bar = rect(s, top ? "ReplayBarTop" : "ReplayBarBottom", &canvas,
                                {4000, th::kReplayBarHeight}, {0, 0}, edge, edge);
-    auto& img = image(bar, art::Pic::Dim);
-    img.color = {0, 0, 0, 0.88f};
+    auto& img = bar.add_component<engine::UIImage>();
+    img.color = th::kReplayBarColor;
+    img.raycast_target = false;
   }
   engine::Object& badge = rect(s, "ReplayBadge", &canvas, th::kReplayBadgeSize,
                                {0, th::kReplayBadgeY}, {0.5f, 0}, {0.5f, 0});

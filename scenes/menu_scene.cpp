@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "match/match_options.h"
 #include "controls/controls_trace.h"
+#include "menu/input_kind.h"
 #include "menu/menu_controller.h"
 #include "menu/pad_focus.h"
 #include "menu/menu_preview.h"
@@ -21,7 +22,9 @@
 #include "scenery/heart_beat_animation_effect.h"
 #include "scenery/texture_scroller.h"
 #include "scenes/roster.h"
+#include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
+#include "scenery/presentation.h"
 #include "scenes/show_ui.h"
 #include "scenes/turn_card.h"
 
@@ -47,7 +50,8 @@ constexpr engine::Vec2 kRowSize{900, 124};
 constexpr float kRowX = -200;
 constexpr float kRowTop = 282;
 constexpr float kRowStep = 132;
-constexpr float kCaptionX = -330, kCaptionWidth = 220, kCaptionFont = 42;
+// The caption clear of the row's rounded end.
+constexpr float kCaptionX = -305, kCaptionWidth = 200, kCaptionFont = 42;
 constexpr float kArrowSize = 124;
 constexpr float kPrevX = -140, kNextX = 375;
 constexpr float kValueX = 117, kValueWidth = 370, kValueFont = 48;
@@ -123,6 +127,13 @@ std::pair<engine::UIRawImage*, engine::UIRawImage*> arena_picture(engine::Scene&
   pitch.uv_rect = {0.3f, 0, 0.4f, 1};
   pitch.raycast_target = false;
   return {&back, &pitch};
+}
+
+// A framed picture that takes taps: its frame catches them.
+void tappable(engine::Object& framed_pic, std::function<void()> click) {
+  if (engine::Object* frame = framed_pic.find_child("Frame"))
+    if (auto* img = frame->get_component<engine::UIImage>()) img->raycast_target = true;
+  framed_pic.add_component<engine::UIButton>().on_click = std::move(click);
 }
 
 engine::Object& button(engine::Scene& s, const char* name, engine::Object* parent,
@@ -216,7 +227,7 @@ engine::Object& build_quit_prompt(engine::Scene& s, engine::Object& canvas,
   engine::Object& card = ui::place(s, "QuitCard", &sheet, {0.5f, 0.5f}, {0, 0}, {800, 520});
   ui::image(card, art::picture(art::Pic::QuitPanel)).raycast_target = false;
   engine::Object& hint = ui::place(s, "QuitHint", &card, {0.5f, 0.5f}, {0, 50}, {660, 70});
-  ui::text(hint, "Press Esc again to quit", 40);
+  ui::text(hint, "TAP QUIT, OR PRESS ESC AGAIN", 42);
   // Neither control lies over the Play button below, so a tap meant for it quits nothing.
   button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {130, 130},
          [menu] { if (menu) menu->cancelQuit(); });
@@ -296,7 +307,16 @@ void build_menu(engine::Scene& s) {
   auto& play_pulse = play_beat.add_component<HeartBeatAnimationEffect>();
   play_pulse.intensity = kPlayBeat;
   play_pulse.animSpeed = kPlayBeatSpeed;
-  engine::Object& start_btn = ui::place(s, "StartButton", &play_beat, {0.5f, 0.5f},
+  // Play shows from the moment it takes a tap (the menu takes none in its first second), and
+  // pops in then.
+  engine::Object& play_reveal = ui::stretch(s, "StartReveal", &play_beat);
+  auto& play_pop = play_reveal.add_component<PopIn>();
+  play_pop.from = tuning::hud::kPanelPopFrom;
+  play_pop.duration = tuning::hud::kPanelPopTime;
+  auto& reveal = play_beat.add_component<ShowWhenReady>();
+  reveal.target = &play_reveal;
+  reveal.ready = [menu] { return !menu || menu->canTapNow() || menu->starting(); };
+  engine::Object& start_btn = ui::place(s, "StartButton", &play_reveal, {0.5f, 0.5f},
                                         {0, 0}, {480, 210});
   ui::image(start_btn, art::picture(art::Pic::ButtonPlay));
   engine::Ref<engine::Object> start_ref(start_btn);
@@ -309,6 +329,10 @@ void build_menu(engine::Scene& s) {
   start_avatar.preserve_aspect = true;
   auto start_arena = arena_picture(s, "StartArena", &start_panel, {kStartSideX, kStartSideY},
                                    kStartArena);
+  // The framed pictures look like buttons, and are: each opens the settings.
+  for (engine::Object* framed_pic : {start_panel.find_child("StartAvatar"),
+                                     start_panel.find_child("StartArena")})
+    tappable(*framed_pic, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
   // The gear's own round size, so that the mute toggle and the records either side of it take
   // their own taps.
   button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
@@ -324,6 +348,7 @@ void build_menu(engine::Scene& s) {
   auto& sound_img = ui::image(sound_btn, art::picture(art::Pic::ButtonSoundOn));
   engine::Object& sound_control = s.create("SoundControl");
   sound_control.add_component<engine::SoundSource>();
+  sound_control.add_component<InputKindWatch>();
   auto& toggle = sound_control.add_component<SoundToggle>();
   toggle.icon = &sound_img;
   toggle.soundOn = art::picture(art::Pic::ButtonSoundOn);
@@ -364,6 +389,9 @@ void build_menu(engine::Scene& s) {
   portrait_img.preserve_aspect = true;
   auto config_arena = arena_picture(s, "ArenaPicture", &config, {kSideX, kArenaFrameY},
                                     kArenaFrameSize);
+  // A tap on the player's or the arena's picture steps to the next one, as its row's arrow does.
+  tappable(*config.find_child("PortraitFrame"), [menu] { if (menu) menu->next(4); });
+  tappable(*config.find_child("ArenaPicture"), [menu] { if (menu) menu->next(3); });
   // The sound rows.
   for (size_t i = 0; i < std::size(kVolumes); ++i)
     volume_row(s, kVolumes[i], &config, {kSoundRowX[i], kSoundRowY});
@@ -373,6 +401,13 @@ void build_menu(engine::Scene& s) {
   engine::Object* records_panel = nullptr;
   build_records(s, canvas, menu, records_panel);
   engine::Object& quit_prompt = build_quit_prompt(s, canvas, menu);
+  // Every panel springs in as the Game scene's do, each time it is shown.
+  for (engine::Object* p : {&start_panel, &config, records_panel,
+                            quit_prompt.find_child("QuitCard")}) {
+    auto& pop = p->add_component<PopIn>();
+    pop.from = tuning::hud::kPanelPopFrom;
+    pop.duration = tuning::hud::kPanelPopTime;
+  }
 
   // A game controller drives the panels: the one in front is navigated.
   engine::Object& focus_ring = ui::place(s, "FocusRing", &canvas, {0.5f, 0.5f}, {0, 0}, {10, 10});
@@ -386,6 +421,8 @@ void build_menu(engine::Scene& s) {
                       {&start_panel, &start_btn}};
 
   ui::fade_in(s);
+  // Play pressed: the Game scene loads a second later, the menu darkening over its last 0.35 s.
+  ui::fade_out(s, [menu] { return menu && menu->starting(); }, 0.65f, 0.35f);
 
   mc.tapSfx = art::sounds().tap;
   mc.availableAvatars = avatar_portraits();
@@ -421,21 +458,27 @@ void build_menu(engine::Scene& s) {
 
   // Where each control is, for scripts that aim at them (as in the Game scene).
   auto& report = holder.add_component<ControlsTrace>();
-  for (engine::Object* o : {&start_btn, start_panel.find_descendant("SettingsButton"),
-                            start_panel.find_descendant("SoundToggle"),
-                            start_panel.find_descendant("RecordsButton"),
-                            config.find_descendant("BackButton"),
-                            records_panel->find_descendant("RecordsBack"),
-                            quit_prompt.find_descendant("QuitButton"),
-                            quit_prompt.find_descendant("QuitBack")})
-    if (o) report.items.push_back({o->name(), o});
+  // Each measured at the size its panel springs in to.
+  engine::Object* quit_card = quit_prompt.find_child("QuitCard");
+  const std::pair<engine::Object*, engine::Object*> items[] = {
+      {&start_btn, &start_panel},
+      {start_panel.find_descendant("SettingsButton"), &start_panel},
+      {start_panel.find_descendant("SoundToggle"), &start_panel},
+      {start_panel.find_descendant("RecordsButton"), &start_panel},
+      {config.find_descendant("BackButton"), &config},
+      {records_panel->find_descendant("RecordsBack"), records_panel},
+      {quit_prompt.find_descendant("QuitButton"), quit_card},
+      {quit_prompt.find_descendant("QuitBack"), quit_card}};
+  for (auto [o, panel] : items)
+    if (o) report.items.push_back({o->name(), o, panel});
   std::vector<std::string> rows;
   for (const RowSpec& r : kRows) rows.push_back(r.name);
   for (const VolumeSpec& v : kVolumes) rows.push_back(v.name);
   for (const std::string& name : rows)
     if (engine::Object* row = config.find_descendant("Row" + name))
       for (const char* part : {"Prev", "Next"})
-        if (engine::Object* b = row->find_child(part)) report.items.push_back({name + part, b});
+        if (engine::Object* b = row->find_child(part))
+          report.items.push_back({name + part, b, &config});
 
   add_turn_device_card(s);
 }

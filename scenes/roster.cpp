@@ -1,14 +1,24 @@
 #include "scenes/roster.h"
 
+#include <cctype>
+
 #include "art/catalog.h"
 
 namespace scenes {
+
+namespace {
+// Every label of the game is in capitals, names too.
+std::string caps(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
 
 std::vector<StatusImage> avatar_roster() {
   std::vector<StatusImage> out;
   for (const art::AvatarArt& a : art::avatars()) {
     StatusImage s;
-    s.Name = a.name;
+    s.Name = caps(a.name);
     s.normal = a.faces[int(art::Face::Normal)];
     s.hit = a.faces[int(art::Face::Hit)];
     s.jump = a.faces[int(art::Face::Jump)];
@@ -25,7 +35,7 @@ std::vector<StatusImage> avatar_roster() {
 
 std::vector<std::string> avatar_names() {
   std::vector<std::string> out;
-  for (const art::AvatarArt& a : art::avatars()) out.push_back(a.name);
+  for (const art::AvatarArt& a : art::avatars()) out.push_back(caps(a.name));
   return out;
 }
 
@@ -37,7 +47,7 @@ std::vector<engine::TexturePtr> avatar_portraits() {
 
 std::vector<std::string> arena_names() {
   std::vector<std::string> out;
-  for (const art::ArenaArt& a : art::arenas()) out.push_back(a.name);
+  for (const art::ArenaArt& a : art::arenas()) out.push_back(caps(a.name));
   return out;
 }
 

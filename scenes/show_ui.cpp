@@ -59,4 +59,17 @@ void fade_in(engine::Scene& s) {
   sheet.add_component<ScreenFade>();
 }
 
+void fade_out(engine::Scene& s, std::function<bool()> leaving, float delay, float duration) {
+  engine::Object& top = canvas(s, "FadeOutCanvas", 1001);
+  engine::Object& sheet = stretch(s, "SceneFadeOut", &top);
+  auto& img = sheet.add_component<engine::UIImage>();
+  img.color = engine::Color::rgb(0x0a1024);
+  img.color.a = 0;
+  img.raycast_target = false;
+  auto& fade = sheet.add_component<ScreenFadeOut>();
+  fade.leaving = std::move(leaving);
+  fade.delay = delay;
+  fade.duration = duration;
+}
+
 }  // namespace scenes::ui

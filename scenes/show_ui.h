@@ -1,6 +1,8 @@
 // Small helpers for laying out the UI of the start-up, menu and announcement screens.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "engine/math.h"
@@ -28,5 +30,7 @@ engine::UIText& text(engine::Object& o, std::string value, float font_size,
 
 // A dark sheet over everything that fades as the scene opens: scenes come in from dark.
 void fade_in(engine::Scene& s);
+// The scene darkens on its way out, from `delay` seconds after `leaving` first holds.
+void fade_out(engine::Scene& s, std::function<bool()> leaving, float delay, float duration);
 
 }  // namespace scenes::ui

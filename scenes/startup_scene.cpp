@@ -25,6 +25,8 @@ void build_startup(engine::Scene& s) {
 
   s.create("InitManager").add_component<InitManager>();
   ui::fade_in(s);
+  // The menu comes 0.5 s in: the title darkens over the last 0.2 s.
+  ui::fade_out(s, [] { return true; }, 0.3f, 0.2f);
   add_turn_device_card(s);
 }
 

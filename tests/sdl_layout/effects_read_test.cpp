@@ -136,7 +136,7 @@ TEST(EffectsRead, TheHitBurstStandsOutAndItsHueSweepShowsOnEveryArena) {
       b.set_active(false);
       engine::Image without = m.s.draw();
       m.s.scene().remove(b);
-      const double quad = 1.7 * 1.7 * unit_area();
+      const double quad = tuning::show::kHitQuad.x * tuning::show::kHitQuad.y * unit_area();
       double strong = changed(shown, without, 110) / quad;
       double swept = changed(warm, cool, 60) / quad;
       std::printf("burst %s: %.2f of its square, hue sweep %.2f\n", where.c_str(), strong, swept);

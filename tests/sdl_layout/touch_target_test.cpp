@@ -34,13 +34,13 @@ TEST(TouchTargets, EveryControlIsAtLeast48DpOnA400PpiPhone) {
   {
     Screen s(phone);
     s.load(scenes::kMenu);
-    s.frames(2);
+    s.frames(100);  // the panels have sprung in, Play too (it shows after the first second)
     expect_targets(s, {}, "menu");
   }
   {
     Screen s(phone, {{"Tutorial", 1}});
     s.load(scenes::kGame);
-    s.frames(2);
+    s.frames(60);
     expect_targets(s, {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"}, "match");
   }
 }
