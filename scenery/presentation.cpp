@@ -228,3 +228,24 @@ void FollowShown::late_update() {
   if (layer.active_self() != on) layer.set_active(on);
   transform().set_local_scale(source->transform().local_scale());
 }
+
+// ---- GrowIn
+
+void GrowIn::start() {
+  transform().set_local_scale({0, 0, 1});
+  late_update();
+}
+
+void GrowIn::late_update() {
+  if (t_ < 0) {
+    if (!when || !when()) return;
+    t_ = 0;
+  } else if (t_ >= duration) {
+    return;
+  } else {
+    t_ += engine::time().delta_time();
+  }
+  float k = duration > 0 ? motion::ease_out_back(t_ / duration, overshoot) : 1;
+  if (t_ >= duration) k = 1;
+  transform().set_local_scale({k, k, 1});
+}

@@ -187,3 +187,18 @@ class FollowShown : public engine::ComponentOf<FollowShown> {
 
   void late_update() override;
 };
+
+// Out of sight (scale 0) until `when` first says so, then grows to full size with an overshoot
+// over `duration` seconds of game time (a pause holds it): a group that arrives as one piece.
+class GrowIn : public engine::ComponentOf<GrowIn> {
+ public:
+  std::function<bool()> when;
+  float duration = 0.6f;
+  float overshoot = 1.7f;
+
+  void start() override;
+  void late_update() override;
+
+ private:
+  float t_ = -1;
+};

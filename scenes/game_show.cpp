@@ -178,11 +178,22 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   gui.EnemyScore = r.hud_enemy_score;
   gui.PlayerName = r.hud_player_name;
   gui.EnemyName = r.hud_enemy_name;
-  // The HUD is out of sight behind the tutorial card and grows into place at kick-off.
+  // The HUD is out of sight behind the tutorial card and grows into place, as one piece, when
+  // the kick-off starts its slide-in.
   for (engine::Object* o : {r.hud_timer, r.hud_background, r.hud_player_avatar,
                             r.hud_enemy_avatar, r.hud_player_score, r.hud_enemy_score,
                             r.hud_player_name, r.hud_enemy_name})
     if (o) o->transform().set_local_scale(t::kHudHiddenScale);
+  if (engine::Object* bar = r.hud_background ? r.hud_background->parent() : nullptr) {
+    auto& grow = bar->add_component<GrowIn>();
+    grow.duration = t::kHudGrowSeconds;
+    engine::Ref<guiStartLoad> slide(gui);
+    engine::Ref<GameController> gc(r.gc);
+    grow.when = [slide, gc] {
+      return (slide && slide->running_routines("startAnim") > 0) ||
+             (gc && (gc->gameReady || gc->gameIsFinished));
+    };
+  }
   // The score boxes grow in with their scores instead of waiting empty.
   for (auto [bg, score] : {std::pair{r.player_score_bg, r.hud_player_score},
                            std::pair{r.enemy_score_bg, r.hud_enemy_score}})

@@ -503,7 +503,10 @@ inline constexpr float kAvatarTimer = 0.5f;
 inline constexpr float kScoreTimer = 0.5f;
 inline constexpr float kNameTimer = 0.5f;
 // Scale of each HUD group before it slides in.
-inline constexpr engine::Vec3 kHudHiddenScale{0, 0, 0};
+// The HUD's groups wait at full size for the slide-in (which then changes nothing): the bar they
+// are on grows in as one piece at the kick-off instead.
+inline constexpr engine::Vec3 kHudHiddenScale{1, 1, 1};
+inline constexpr float kHudGrowSeconds = 0.6f;
 
 // The countdown's quad, in the copy's local units (its scale grows from 2 x 2.65 to 3 x 4).
 inline constexpr engine::Vec2 kCountdownQuad{0.85f, 0.8f};

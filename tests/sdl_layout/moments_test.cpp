@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/physics.h"
+#include "match/clock_label.h"
 #include "match/game_controller.h"
 #include "match/match_options.h"
 #include "scenes/game_tuning.h"
@@ -147,6 +148,11 @@ TEST(Moments, AMatchFromTheCardToTheEndPanels) {
 
     // Time-up, then a goal in the second after it (it counts).
     GameController& gc = *GameController::instace;
+    // The last seconds: the clock's figures red, beating each second.
+    auto* clock = s.get("ClockText").get_component<ClockLabel>();
+    m.run_until(s, [&] { return clock->secondsShown() <= 5; }, 60 * 70, "the last seconds");
+    s.frames(3);
+    m.shot(s, "last_seconds");
     m.run_until(s, [&] { return gc.timeIsUp; }, 60 * 70, "time-up");
     s.frames(12);
     m.shot(s, "time_up");

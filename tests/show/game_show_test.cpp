@@ -3,6 +3,8 @@
 // the borders at the view's edges, and announcements and hit bursts during a real match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -81,10 +83,13 @@ TEST(GameShow, TheShowIsWiredIntoTheMatchAndWaitsOutOfSight) {
   EXPECT_TRUE(ga.playerScoreBG);
   EXPECT_TRUE(ga.enemyScoreBG);
 
-  g.frames(30);  // behind the tutorial card
+  g.frames(30);  // behind the tutorial card: the HUD's bar is out of sight, its groups whole
+  engine::Object* bar = g.hud(1)->parent();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(near(bar->transform().local_scale(), {0, 0, 1}, 0));
   for (int i = 0; i < 8; ++i) {
     ASSERT_NE(g.hud(i), nullptr) << i;
-    EXPECT_TRUE(near(g.hud(i)->transform().local_scale(), {0, 0, 0}, 0)) << i;
+    EXPECT_EQ(g.hud(i)->parent(), bar) << i;
   }
 }
 
@@ -99,10 +104,21 @@ TEST(GameShow, DismissingTheTutorialCountsDownAndSlidesTheHudIn) {
   auto* cc = counter->get_component<CounterController>();
   EXPECT_EQ(counter->get_component_in_children<engine::Renderer>()->drawn_material()->main_texture,
             cc->number[0]);
-  EXPECT_GT(g.hud(0)->transform().local_scale().x, 0) << "the clock grows first";
-  EXPECT_FLOAT_EQ(g.hud(1)->transform().local_scale().x, 0);
+  // The HUD grows in as one piece: its bar grows with everything on it, past full size and
+  // back, while the slide-in of each group finds them whole already.
+  engine::Object* bar = g.hud(1)->parent();
+  EXPECT_GT(bar->transform().local_scale().x, 0) << "the HUD starts growing with the countdown";
+  for (int i = 0; i < 8; ++i)
+    EXPECT_TRUE(near(g.hud(i)->transform().local_scale(), {1, 1, 1}, 1e-4f)) << i;
+  float top = 0;
+  for (int f = 0; f < 60; ++f) {
+    g.frames(1);
+    top = std::max(top, bar->transform().local_scale().x);
+  }
+  EXPECT_GT(top, 1.02f) << "no overshoot";
+  EXPECT_FLOAT_EQ(bar->transform().local_scale().x, 1);
 
-  g.frames(60 * 3);
+  g.frames(60 * 2);
   EXPECT_FALSE(copy) << "the countdown is gone after three seconds";
   for (int i = 0; i < 8; ++i)
     EXPECT_TRUE(near(g.hud(i)->transform().local_scale(), {1, 1, 1}, 1e-4f)) << i;
