@@ -99,7 +99,13 @@ TEST(Moments, AMatchFromTheCardToTheEndPanels) {
     Screen s(size, {{keys::TimeMinutes, 0}, {keys::ScoreLimit, 3}}, 5);
     s.load(scenes::kGame);
     s.frames(30);
+    // A touch on the sheet beside the card: the card shows its touch pictures.
+    s.eng->input().push_pointer(engine::PointerPhase::Down, 3, {4, 4});
+    s.frames(1);
+    s.eng->input().push_pointer(engine::PointerPhase::Up, 3, {4, 4});
+    s.frames(1);
     ASSERT_TRUE(m.shown(s, "Tutorial"));
+    ASSERT_FALSE(m.shown(s, "HowToKeys"));
     m.shot(s, "tutorial_card");
     // The last input from a keyboard: the card shows the keys; from a game controller, its
     // buttons; a touch brings the touch pictures back.
