@@ -382,18 +382,18 @@ void back_stadium(Canvas& c) {
   Dice d(22);
   c.fill(Path::rect(0, 0, W, H), Paint::vertical(0, H * 0.5f, rgb(0x0d1233), rgb(0x2c2f72)));
   for (int i = 0; i < 120; ++i) {
-    Vec2 p{d.range(0, W), d.range(0, H * 0.35f)};
+    Vec2 p{d.range(0, W), d.range(0, H * 0.42f)};
     float r = d.range(0.6f, 1.8f);
     c.fill(Path::circle(p, r), Color{1, 1, 0.9f, d.range(0.4f, 1)});
   }
-  // The moon, above the stands, left of the HUD bar (out of the tallest phone's view, which
-  // shows no sky over the stands).
-  Vec2 moon = on_backdrop(c, -8.6f, 5.85f);
+  // The moon, where the park's sun is but on the left: clear of the HUD bar at every aspect and
+  // in the tallest phone's view, over stands low enough to leave that phone a band of sky.
+  Vec2 moon = on_backdrop(c, -kSunX, kSunY + 0.1f);
   c.fill_soft(Path::circle(moon, 34), 12, Color{1, 1, 0.9f, 0.25f});
   c.fill(Path::circle(moon, 22), Paint::radial(moon - Vec2{6, 6}, 26,
                                                {{0, rgb(0xfffbe8)}, {1, rgb(0xd8d3b8)}}));
   // The stands: a roof line, tiers of crowd, a wall.
-  float top = H * 0.3f, bottom = H * 0.82f;
+  float top = H * 0.44f, bottom = H * 0.82f;  // the roof at y = 3.8, under the moon
   Path stand = Path::polygon({{0, top + 20}, {W * 0.5f, top}, {W, top + 20}, {W, bottom},
                               {0, bottom}});
   c.fill(stand, Paint::vertical(top, bottom, rgb(0x262a55), rgb(0x3a3f7a)));
@@ -406,10 +406,11 @@ void back_stadium(Canvas& c) {
                   rgb(0x9aa3c8), 2, kInk);
   // Floodlight towers with their glare.
   for (float x : {W * 0.07f, W * 0.93f}) {
-    c.fill_outlined(Path::polygon({{x - 6, top + 30}, {x + 6, top + 30}, {x + 3, H * 0.06f + 40},
-                                   {x - 3, H * 0.06f + 40}}),
+    const float lamp_y = H * 0.3f;  // in the tallest phone's view too
+    c.fill_outlined(Path::polygon({{x - 6, top + 30}, {x + 6, top + 30}, {x + 3, lamp_y + 18},
+                                   {x - 3, lamp_y + 18}}),
                     rgb(0x6a6f90), 2, kInk);
-    Vec2 lamp{x, H * 0.06f + 22};
+    Vec2 lamp{x, lamp_y};
     c.fill_soft(Path::circle(lamp, 90), 40, Color{1, 1, 0.85f, 0.35f}, Blend::Add);
     Path beam = Path::polygon({{x - 30, lamp.y}, {x + 30, lamp.y}, {W * 0.5f + (x - W * 0.5f) * 0.2f + 160, H},
                                {W * 0.5f + (x - W * 0.5f) * 0.2f - 160, H}});

@@ -515,7 +515,7 @@ inline constexpr engine::Vec2 kCountdownQuad{0.85f, 0.8f};
 inline constexpr int kHitTilesX = 4;
 inline constexpr int kHitTilesY = 4;
 inline constexpr float kHitFramesPerSecond = 28;
-inline constexpr engine::Vec2 kHitQuad{1.1f, 1.1f};  // small enough to leave the faces in view
+inline constexpr engine::Vec2 kHitQuad{1.3f, 1.3f};  // small enough to leave the faces in view
 // The bursts' hue drifts through these (degrees, falling), one degree a frame, a sweep every
 // kHitHueTimeout seconds; each burst keeps the hue it was born with. The range is kept narrow:
 // the drawing keeps one hue-turned copy of the sheet for every whole degree it has shown.
