@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "art/catalog.h"
 #include "engine/physics.h"
 #include "match/clock_label.h"
 #include "match/game_controller.h"
@@ -191,4 +192,16 @@ TEST(Moments, TheWinAndDrawPanels) {
       m.shot(s, win ? "win" : "draw");
     }
   }
+}
+
+TEST(Moments, EachArenaInPlay) {
+  for (const ScreenSize& size : kMomentSizes)
+    for (int arena = 0; arena < int(art::arenas().size()); ++arena) {
+      Moments m(size);
+      Screen s(size, {{"Tutorial", 1}, {keys::FieldIndex, arena}}, 3);
+      s.start_match();
+      m.run_until(s, [&] { return GameController::instace->gameReady; }, 60 * 6, "the kick-off");
+      s.frames(60);
+      m.shot(s, "arena_" + std::to_string(arena));
+    }
 }
