@@ -346,6 +346,12 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
                              {"fullscreen", opened.fullscreen && !opened.headless}});
   if (platform->sound_failed()) eng.log().warn("no sound device: playing silently");
   if (std::string w = platform->window_warning(); !w.empty()) eng.log().warn(w);
+  // With a sound device the clips are made away from the frames, the menu's tune first; with
+  // none, never.
+  if (engine::AudioSink* sink = platform->audio_sink()) {
+    sink->prepare(art::sounds().menu_tune);
+    for (const engine::ClipPtr& c : art::all_clips()) sink->prepare(c);
+  }
   if (replaying) {
     for (auto& [key, value] : replay.header->settings) eng.settings().preset(key, value);
     // A goal's replay starts as its scene did in the run it comes from.

@@ -117,7 +117,7 @@ float active_rms(const Signal& s) {
   return n ? float(std::sqrt(sum / double(n))) : 0;
 }
 
-engine::ClipPtr finish(std::string name, Signal s, float target_db, float peak_db, bool loop) {
+std::vector<int16_t> finish_samples(Signal s, float target_db, float peak_db, bool loop) {
   if (!s.empty()) {
     double mean = 0;
     for (float v : s) mean += v;
@@ -143,7 +143,12 @@ engine::ClipPtr finish(std::string name, Signal s, float target_db, float peak_d
     float v = std::clamp(s[i] * gain, -peak_limit, peak_limit);
     out[i] = int16_t(std::lround(v * 32767.0f));
   }
-  return engine::AudioClip::make(std::move(name), kRate, std::move(out));
+  return out;
+}
+
+engine::ClipPtr finish(std::string name, Signal s, float target_db, float peak_db, bool loop) {
+  return engine::AudioClip::make(std::move(name), kRate,
+                                 finish_samples(std::move(s), target_db, peak_db, loop));
 }
 
 }  // namespace art::synth

@@ -125,6 +125,8 @@ float active_rms(const Signal& s);
 // Finishes a clip: removes any DC offset, softens the first and last milliseconds, scales the
 // loudness to `target_db` dBFS RMS (over the sounding parts), keeps the peak at most
 // `peak_db` dBFS, and stores it as 16-bit samples.
+std::vector<int16_t> finish_samples(Signal s, float target_db, float peak_db = -1.2f,
+                                    bool loop = false);
 engine::ClipPtr finish(std::string name, Signal s, float target_db, float peak_db = -1.2f,
                        bool loop = false);
 

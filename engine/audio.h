@@ -10,7 +10,10 @@
 // platform's sink only makes the sound heard.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,15 +22,35 @@
 
 namespace engine {
 
-struct AudioClip {
+class AudioClip {
+ public:
   std::string name;
   int sample_rate = 44100;
-  std::vector<int16_t> samples;  // mono
   uint64_t id = 0;
 
-  float length() const { return sample_rate > 0 ? float(samples.size()) / sample_rate : 0; }
+  // How many samples the clip has, known before they are made.
+  size_t frames() const { return frames_; }
+  float length() const { return sample_rate > 0 ? float(frames_) / float(sample_rate) : 0; }
+  // The samples (mono), made on the first call when the clip was given a recipe; any thread
+  // may ask, and a second caller waits for the first.
+  const std::vector<int16_t>& samples() const;
+  // Whether the samples are made (without making them).
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+
   static std::shared_ptr<const AudioClip> make(std::string name, int sample_rate,
                                                std::vector<int16_t> samples);
+  // A clip of `frames` samples made by `recipe` only when first heard; whatever the recipe
+  // returns is cut or padded with silence to that length.
+  static std::shared_ptr<const AudioClip> make_later(
+      std::string name, int sample_rate, size_t frames,
+      std::function<std::vector<int16_t>()> recipe);
+
+ private:
+  size_t frames_ = 0;
+  std::function<std::vector<int16_t>()> recipe_;
+  mutable std::vector<int16_t> samples_;
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> ready_{false};
 };
 using ClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -40,6 +63,9 @@ class AudioSink {
   // A new volume for what the voice is playing now (a bus turned up or down).
   virtual void set_voice_volume(uint64_t voice, float volume) = 0;
   virtual void set_master_volume(float volume) = 0;
+  // A clip that is likely to be heard soon: a sink that makes clips away from the game's
+  // frames may make it now. Playing a clip never needs this first.
+  virtual void prepare(const ClipPtr&) {}
 };
 
 // Which of the player's two volumes a source follows.
@@ -59,10 +85,16 @@ class Audio {
   void set_player_muted(bool on);
   float bus_volume(SoundBus bus) const { return bus_volume_[size_t(bus)]; }
   void set_bus_volume(SoundBus bus, float v);
-  // What the sink's master is set to: the master volume, or 0 while either mute holds.
+  // What the game's sounds are heard at: the master volume, or 0 while either mute holds.
   float heard_master() const { return muted_ || player_muted_ ? 0 : master_volume_; }
-  // The level a source of `volume` on `bus` plays at, before the master.
-  float voice_level(SoundBus bus, float volume) const { return volume * bus_volume(bus); }
+  // The level a source of `volume` on `bus` plays at, before the mutes. The pause's master
+  // volume is folded into each voice (so that the sink glides every voice down and back), and
+  // a voice heard through the pause keeps its level.
+  float voice_level(SoundBus bus, float volume, bool through_pause = false) const {
+    return volume * bus_volume(bus) * (through_pause ? 1 : master_volume_);
+  }
+  // What the sink's own master is set to: 0 while either mute holds, else 1.
+  float sink_master() const { return muted_ || player_muted_ ? 0 : 1; }
 
   void set_sink(AudioSink* sink);
   // While silent, sources keep their state (playing, for how long) but nothing is heard or
@@ -76,7 +108,7 @@ class Audio {
   void count_play() { ++plays_; }
 
   // Sources tell which voices are sounding on which bus, so that a bus change reaches them.
-  void voice_started(uint64_t voice, SoundBus bus, float volume);
+  void voice_started(uint64_t voice, SoundBus bus, float volume, bool through_pause = false);
   void voice_ended(uint64_t voice);
 
  private:
@@ -84,7 +116,9 @@ class Audio {
     uint64_t id;
     SoundBus bus;
     float volume;
+    bool through_pause;
   };
+  void update_levels();
   AudioSink* sink_ = nullptr;
   float master_volume_ = 1;
   bool muted_ = false;
@@ -109,6 +143,11 @@ class SoundSource : public ComponentOf<SoundSource> {
   bool loop = false;
   bool play_on_awake = false;
   SoundBus bus = SoundBus::Effects;
+  // Heard even while the game's master volume is 0 (the pause, the tutorial card): only for
+  // an ambience that keeps a waiting screen from falling silent. Changing it while the source
+  // sounds glides it to its new level.
+  bool heard_in_pause() const { return heard_in_pause_; }
+  void set_heard_in_pause(bool on);
 
   void play();
   void stop();
@@ -129,6 +168,12 @@ class SoundSource : public ComponentOf<SoundSource> {
   ClipPtr playing_clip_;
   int64_t end_ticks_ = 0;
   bool playing_ = false;
+  bool heard_in_pause_ = false;
 };
+
+// Starts `clip` from its beginning on `voice` (what the voice was playing fades out under it):
+// for the sounds that have a voice of their own, heard every time they happen. Either may be
+// missing (a scene without the voice or the clip): then nothing happens.
+void play_voice(SoundSource* voice, const ClipPtr& clip);
 
 }  // namespace engine

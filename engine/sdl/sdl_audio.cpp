@@ -5,49 +5,11 @@
 #endif
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
-
-#include "engine/math.h"
+#include <cstring>
 
 namespace engine {
-
-static constexpr int kFirstChannels = 16;
-static constexpr int kMostChannels = 256;
-
-std::vector<uint8_t> make_wav(const AudioClip& clip) {
-  uint32_t data_bytes = uint32_t(clip.samples.size() * 2);
-  uint32_t rate = uint32_t(clip.sample_rate > 0 ? clip.sample_rate : 44100);
-  std::vector<uint8_t> out(44 + size_t(data_bytes));
-  size_t at = 0;
-  auto tag = [&](const char* s) {
-    for (int i = 0; i < 4; ++i) out[at++] = uint8_t(s[i]);
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at++] = uint8_t(v >> (8 * i));
-  };
-  auto u16 = [&](uint16_t v) {
-    out[at++] = uint8_t(v);
-    out[at++] = uint8_t(v >> 8);
-  };
-  tag("RIFF");
-  u32(36 + data_bytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);  // bytes a second
-  u16(2);         // bytes a frame
-  u16(16);        // bits a sample
-  tag("data");
-  u32(data_bytes);
-  for (int16_t s : clip.samples) u16(uint16_t(s));
-  return out;
-}
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // ALSA reports every device it fails to find on standard error, eight lines on a machine with
@@ -76,127 +38,104 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* error) {
     if (error) *error = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    if (error) *error = std::string("no sound: ") + Mix_GetError();
+  std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink());
+  SDL_AudioSpec want{}, have{};
+  want.freq = Mixer::kRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &SdlAudioSink::fill;
+  want.userdata = sink.get();
+  // SDL converts to whatever the device takes.
+  sink->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (sink->device_ == 0) {
+    if (error) *error = std::string("no sound: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink());
-  Mix_AllocateChannels(kFirstChannels);
-  sink->channel_voice_.assign(kFirstChannels, 0);
+  sink->maker_ = std::thread([s = sink.get()] { s->maker_loop(); });
+  SDL_PauseAudioDevice(sink->device_, 0);
   return sink;
 }
 
 SdlAudioSink::~SdlAudioSink() {
-  Mix_HaltChannel(-1);
-  for (auto& [id, l] : chunks_) Mix_FreeChunk(l.chunk);
-  Mix_CloseAudio();
+  {
+    std::lock_guard<std::mutex> l(queue_mutex_);
+    quit_ = true;
+    queue_.clear();
+  }
+  queue_cv_.notify_all();
+  if (maker_.joinable()) maker_.join();
+  SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioSink::chunk_for(const ClipPtr& clip) {
-  if (!clip || clip->samples.empty()) return nullptr;
-  auto it = chunks_.find(clip->id);
-  if (it != chunks_.end()) return it->second.chunk;
-  std::vector<uint8_t> wav = make_wav(*clip);
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) return nullptr;
-  chunks_[clip->id] = {clip, chunk};
-  return chunk;
+SdlAudioSink::Locked::Locked(SdlAudioSink& sink) : s(sink) { SDL_LockAudioDevice(s.device_); }
+SdlAudioSink::Locked::~Locked() { SDL_UnlockAudioDevice(s.device_); }
+
+void SdlAudioSink::fill(void* self, uint8_t* stream, int bytes) {
+  auto* s = static_cast<SdlAudioSink*>(self);
+  size_t frames = size_t(bytes) / (2 * sizeof(float));
+  if (s->mono_.size() < frames) s->mono_.resize(frames);
+  s->mixer_.render(s->mono_.data(), frames);
+  auto* out = reinterpret_cast<float*>(stream);
+  for (size_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = s->mono_[i];
 }
 
-int SdlAudioSink::channel_for(uint64_t voice) {
-  auto it = voice_channel_.find(voice);
-  if (it != voice_channel_.end() && channel_voice_[size_t(it->second)] == voice) return it->second;
-  int n = int(channel_voice_.size());
-  // A channel no voice holds, or whose voice has finished its sound.
-  for (int ch = 0; ch < n; ++ch) {
-    uint64_t& owner = channel_voice_[size_t(ch)];
-    if (owner != 0 && Mix_Playing(ch)) continue;
-    if (owner != 0) voice_channel_.erase(owner);
-    owner = voice;
-    voice_channel_[voice] = ch;
-    return ch;
+void SdlAudioSink::make_in_background(const ClipPtr& clip) {
+  if (!clip || clip->ready()) return;
+  {
+    std::lock_guard<std::mutex> l(queue_mutex_);
+    queue_.push_back(clip);
   }
-  if (n >= kMostChannels) return -1;  // every channel busy: this sound is not heard
-  int grown = std::min(n * 2, kMostChannels);
-  Mix_AllocateChannels(grown);
-  channel_voice_.resize(size_t(grown), 0);
-  channel_voice_[size_t(n)] = voice;
-  voice_channel_[voice] = n;
-  return n;
+  queue_cv_.notify_one();
 }
 
-int SdlAudioSink::channel_level(float volume) {
-  return int(std::lround(clamp01(volume) * kVoiceShare * MIX_MAX_VOLUME));
+void SdlAudioSink::maker_loop() {
+  std::unique_lock<std::mutex> l(queue_mutex_);
+  for (;;) {
+    queue_cv_.wait(l, [&] { return quit_ || !queue_.empty(); });
+    if (quit_) return;
+    ClipPtr c = std::move(queue_.front());
+    queue_.pop_front();
+    making_ = true;
+    l.unlock();
+    c->samples();  // the mixer starts it at its next buffer
+    c.reset();
+    l.lock();
+    making_ = false;
+    if (queue_.empty()) done_cv_.notify_all();
+  }
 }
+
+void SdlAudioSink::wait_until_made() {
+  std::unique_lock<std::mutex> l(queue_mutex_);
+  done_cv_.wait(l, [&] { return quit_ || (queue_.empty() && !making_); });
+}
+
+void SdlAudioSink::prepare(const ClipPtr& clip) { make_in_background(clip); }
 
 void SdlAudioSink::play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) {
-  if (++plays_since_sweep_ >= 64) sweep();
-  Mix_Chunk* chunk = chunk_for(clip);
-  if (!chunk) return;
-  int ch = channel_for(voice);
-  if (ch < 0) return;
-  Mix_Volume(ch, channel_level(volume));
-  // Playing on a busy channel cuts its sound: a voice that plays again replaces itself.
-  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  // A clip asked for before it is made waits in the mixer, silent, until the helper has made
+  // it (a game sound is almost always made by then: the catalogue is prepared at start-up).
+  make_in_background(clip);
+  Locked l(*this);
+  mixer_.play(voice, clip, volume, loop);
 }
 
 void SdlAudioSink::stop(uint64_t voice) {
-  auto it = voice_channel_.find(voice);
-  if (it == voice_channel_.end() || channel_voice_[size_t(it->second)] != voice) return;
-  Mix_HaltChannel(it->second);
+  Locked l(*this);
+  mixer_.stop(voice);
 }
 
 void SdlAudioSink::set_voice_volume(uint64_t voice, float volume) {
-  int ch = channel_of(voice);
-  if (ch >= 0) Mix_Volume(ch, channel_level(volume));
-}
-
-int SdlAudioSink::channel_volume(int channel) const {
-  return channel >= 0 ? Mix_Volume(channel, -1) : 0;
+  Locked l(*this);
+  mixer_.set_voice_volume(voice, volume);
 }
 
 void SdlAudioSink::set_master_volume(float volume) {
-  Mix_MasterVolume(int(std::lround(clamp01(volume) * MIX_MAX_VOLUME)));
-}
-
-int SdlAudioSink::master_volume() const { return Mix_MasterVolume(-1); }
-
-int SdlAudioSink::channel_of(uint64_t voice) const {
-  auto it = voice_channel_.find(voice);
-  if (it == voice_channel_.end() || channel_voice_[size_t(it->second)] != voice) return -1;
-  return it->second;
-}
-
-bool SdlAudioSink::channel_playing(int channel) const {
-  return channel >= 0 && Mix_Playing(channel) != 0;
-}
-
-const Mix_Chunk* SdlAudioSink::channel_chunk(int channel) const {
-  return channel >= 0 && Mix_Playing(channel) ? Mix_GetChunk(channel) : nullptr;
-}
-
-const Mix_Chunk* SdlAudioSink::chunk_of(uint64_t clip_id) const {
-  auto it = chunks_.find(clip_id);
-  return it == chunks_.end() ? nullptr : it->second.chunk;
-}
-
-void SdlAudioSink::sweep() {
-  plays_since_sweep_ = 0;
-  int n = int(channel_voice_.size());
-  for (auto it = chunks_.begin(); it != chunks_.end();) {
-    bool in_use = false;
-    for (int ch = 0; ch < n && !in_use; ++ch)
-      in_use = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
-    if (it->second.clip.expired() && !in_use) {
-      Mix_FreeChunk(it->second.chunk);
-      it = chunks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  Locked l(*this);
+  mixer_.set_master_volume(volume);
 }
 
 }  // namespace engine

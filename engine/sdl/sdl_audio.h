@@ -1,22 +1,21 @@
-// Sound heard through SDL_mixer. Each clip becomes a WAV in memory, loaded once (by clip id)
-// and converted to the device's format; each voice (one sound source) plays on a channel of its
-// own, so a voice that plays again replaces what it was playing.
+// Sound heard through an SDL audio device: the game's own mixer (engine/audio_mix.h) fills the
+// device's buffers from SDL's audio thread, and every call from the game reaches it under the
+// device's lock. Clips made only when first heard are made by a helper thread, so that neither
+// the game's frames nor the audio thread wait for them; prepare() asks for one ahead of time.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <thread>
 
 #include "engine/audio.h"
-
-struct Mix_Chunk;
+#include "engine/audio_mix.h"
 
 namespace engine {
-
-// The clip as a mono 16-bit PCM WAV file.
-std::vector<uint8_t> make_wav(const AudioClip& clip);
 
 class SdlAudioSink final : public AudioSink {
  public:
@@ -27,41 +26,42 @@ class SdlAudioSink final : public AudioSink {
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
   ~SdlAudioSink() override;
 
-  // Every clip peaks close to full scale on its own; the mix gives each voice this share of its
-  // volume, so that the sounds that come together in play (two at a time over the crowd: a head
-  // hit on each head, a header and its goal, the combo and a hit) add up without clipping.
-  static constexpr float kVoiceShare = 0.6f;
-  // The mixer's level (0..128) of a channel playing at `volume` (0..1).
-  static int channel_level(float volume);
-
   void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override;
   void stop(uint64_t voice) override;
   void set_voice_volume(uint64_t voice, float volume) override;
   void set_master_volume(float volume) override;
+  void prepare(const ClipPtr& clip) override;
 
-  // For tests: the channel a voice plays on (-1 for none), and what a channel is doing.
-  int channel_of(uint64_t voice) const;
-  bool channel_playing(int channel) const;
-  const Mix_Chunk* channel_chunk(int channel) const;
-  const Mix_Chunk* chunk_of(uint64_t clip_id) const;
-  size_t loaded_clips() const { return chunks_.size(); }
-  int master_volume() const;  // 0..128
-  int channel_volume(int channel) const;  // 0..128
+  // Runs `fn` on the mixer under the device's lock (tests look at what it holds).
+  template <typename Fn>
+  auto with_mixer(Fn&& fn) {
+    Locked l(*this);
+    return fn(mixer_);
+  }
+  // Waits until every clip asked for so far is made (tests).
+  void wait_until_made();
 
  private:
   SdlAudioSink() = default;
-  Mix_Chunk* chunk_for(const ClipPtr& clip);
-  int channel_for(uint64_t voice);
-  void sweep();
-
-  struct Loaded {
-    std::weak_ptr<const AudioClip> clip;
-    Mix_Chunk* chunk = nullptr;
+  struct Locked {
+    explicit Locked(SdlAudioSink& s);
+    ~Locked();
+    SdlAudioSink& s;
   };
-  std::unordered_map<uint64_t, Loaded> chunks_;
-  std::unordered_map<uint64_t, int> voice_channel_;
-  std::vector<uint64_t> channel_voice_;  // 0: free
-  int plays_since_sweep_ = 0;
+  static void fill(void* self, uint8_t* stream, int bytes);
+  void make_in_background(const ClipPtr& clip);
+  void maker_loop();
+
+  uint32_t device_ = 0;
+  Mixer mixer_;
+  std::vector<float> mono_;
+  // The helper that makes clips.
+  std::mutex queue_mutex_;
+  std::condition_variable queue_cv_, done_cv_;
+  std::deque<ClipPtr> queue_;
+  bool making_ = false;
+  bool quit_ = false;
+  std::thread maker_;
 };
 
 }  // namespace engine

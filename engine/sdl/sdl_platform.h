@@ -1,6 +1,6 @@
 // The platform on SDL2: a resizable window with a GPU renderer where there is a display, or
 // SDL's software renderer drawing onto an off-screen surface when headless; pointer, key and
-// window events; sound through SDL_mixer. Nothing outside engine/sdl sees SDL itself.
+// window events; sound through our mixer on an SDL audio device. Nothing outside engine/sdl sees SDL itself.
 #pragma once
 
 #include <cstdint>

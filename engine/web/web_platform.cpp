@@ -97,7 +97,7 @@ class WebAudioSink final : public AudioSink {
   void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override {
     if (!clip) return;
     if (uploaded_.insert(clip->id).second)
-      noggin_audio_clip(double(clip->id), clip->samples.data(), int(clip->samples.size()),
+      noggin_audio_clip(double(clip->id), clip->samples().data(), int(clip->samples().size()),
                         clip->sample_rate);
     noggin_audio_play(double(voice), double(clip->id), volume, loop ? 1 : 0);
   }

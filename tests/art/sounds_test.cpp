@@ -17,7 +17,7 @@ constexpr int kPeakLimit = 29204;  // -1 dBFS
 
 int peak(const engine::AudioClip& c) {
   int p = 0;
-  for (int16_t s : c.samples) p = std::max(p, std::abs(int(s)));
+  for (int16_t s : c.samples()) p = std::max(p, std::abs(int(s)));
   return p;
 }
 
@@ -25,9 +25,9 @@ int peak(const engine::AudioClip& c) {
 double loudness_db(const engine::AudioClip& c) {
   size_t win = size_t(c.sample_rate) / 50;
   std::vector<double> e;
-  for (size_t i = 0; i + win <= c.samples.size(); i += win) {
+  for (size_t i = 0; i + win <= c.samples().size(); i += win) {
     double s = 0;
-    for (size_t k = 0; k < win; ++k) s += double(c.samples[i + k]) * c.samples[i + k];
+    for (size_t k = 0; k < win; ++k) s += double(c.samples()[i + k]) * c.samples()[i + k];
     e.push_back(s / double(win));
   }
   if (e.empty()) return -200;
@@ -59,7 +59,7 @@ TEST(Sounds, EveryClipHasALengthAndStaysUnderTheClippingLevel) {
                 c->length(), p, 20 * std::log10(std::max(1, p) / 32767.0), loudness_db(*c));
     EXPECT_TRUE(names.insert(c->name).second) << "two clips named " << c->name;
     EXPECT_EQ(c->sample_rate, 44100) << c->name;
-    EXPECT_FALSE(c->samples.empty()) << c->name;
+    EXPECT_FALSE(c->samples().empty()) << c->name;
     EXPECT_GT(p, 1000) << c->name << " is silent";
     EXPECT_LE(p, kPeakLimit) << c->name << " clips";
     // Effects are short; the music is the one long loop.
@@ -90,7 +90,7 @@ TEST(Sounds, LengthsFitWhatTheGameWaitsFor) {
   for (size_t i = 0; i < s.head_hits.size(); ++i) {
     EXPECT_LE(s.head_hits[i]->length(), 0.5f) << s.head_hits[i]->name;
     for (size_t j = 0; j < i; ++j)
-      EXPECT_NE(s.head_hits[i]->samples, s.head_hits[j]->samples) << "head hits repeat";
+      EXPECT_NE(s.head_hits[i]->samples(), s.head_hits[j]->samples()) << "head hits repeat";
   }
 }
 
@@ -115,7 +115,7 @@ TEST(Sounds, LevelsAreBalancedWithMenuTicksQuieter) {
 
 TEST(Sounds, CrowdLoopJoinsItsEndToItsStart) {
   const engine::AudioClip& c = *art::sounds().crowd;
-  const auto& x = c.samples;
+  const auto& x = c.samples();
   ASSERT_GT(x.size(), 1000u);
   // The jump across the loop point is no bigger than the usual jumps between samples.
   std::vector<int> steps;
