@@ -243,6 +243,8 @@ std::vector<engine::ClipPtr> all_clips() {
                                     s.win_jingle,    s.lose_jingle};
   v.insert(v.end(), s.head_hits.begin(), s.head_hits.end());
   v.insert(v.end(), {s.goal, s.combo, s.stun, s.tap, s.click, s.crowd, s.menu_tune});
+  v.insert(v.end(), {s.jump, s.shot, s.kick_up, s.header, s.count_beep, s.clock_tick, s.time_up,
+                     s.crowd_ooh, s.crowd_applause});
   return v;
 }
 

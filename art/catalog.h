@@ -143,7 +143,21 @@ struct Sounds {
   engine::ClipPtr click;                   // pause controls
   engine::ClipPtr crowd;                   // a loop of the crowd, for the stadium's ambience
   engine::ClipPtr menu_tune;               // the menu's music, a loop
+  // The characters' own actions, heard whether or not the ball is touched at that moment.
+  engine::ClipPtr jump;
+  engine::ClipPtr shot;
+  engine::ClipPtr kick_up;
+  engine::ClipPtr header;
+  // The match's clock: the 3-2-1 beeps, a tick a second in the last ten, time up.
+  engine::ClipPtr count_beep;
+  engine::ClipPtr clock_tick;
+  engine::ClipPtr time_up;
+  // The crowd's reactions: a groan at a near miss, applause for a save.
+  engine::ClipPtr crowd_ooh;
+  engine::ClipPtr crowd_applause;
 };
+// The clips, each made only when first heard (or when a sink asks for it ahead of time):
+// asking for this costs nothing, and a run without sound makes none of them.
 const Sounds& sounds();
 // All clips with their names, for listings.
 std::vector<engine::ClipPtr> all_clips();

@@ -14,9 +14,11 @@ namespace {
 
 // Loudness targets (dBFS RMS over the sounding parts): game sounds sit together, the crowd's
 // bed a little under them, menu and pause ticks well under.
-constexpr float kMain = -16;
-constexpr float kBed = -21;
-constexpr float kUi = -24;
+constexpr float kMain = -13;
+constexpr float kAction = -16;  // the characters' own moves: often, so a little under the rest
+constexpr float kBed = -15;     // dense: its peaks sit close to its loudness
+constexpr float kUi = -18;
+constexpr float kMusic = -14;   // the menu's tune, heard on its own
 
 // A referee's pea whistle: a bright tone trilled by the pea, with breath.
 Signal whistle_blast(float length, uint32_t seed) {
@@ -37,18 +39,20 @@ Signal whistle_blast(float length, uint32_t seed) {
 
 Signal start_whistle() { return whistle_blast(0.8f, 3); }
 
+// Short, short, long. At a time-out it follows the buzzer, and the end panel's jingle comes
+// two seconds after the buzzer started: the whistle is over by then, or nearly.
 Signal end_whistle() {
   Signal s;
-  mix(s, whistle_blast(0.3f, 4), 0.0f);
-  mix(s, whistle_blast(0.3f, 5), 0.42f);
-  mix(s, whistle_blast(1.0f, 6), 0.84f);
-  s.resize(samples(1.95f), 0.0f);
+  mix(s, whistle_blast(0.26f, 4), 0.0f);
+  mix(s, whistle_blast(0.26f, 5), 0.36f);
+  mix(s, whistle_blast(0.78f, 6), 0.72f);
+  s.resize(samples(1.55f), 0.0f);
   return s;
 }
 
 // A stadium buzzer: two detuned low saws and a square an octave down, through a low-pass.
 Signal out_of_time() {
-  float len = 1.2f;
+  float len = 0.8f;
   Signal s = silence(len);
   Osc a(Osc::Wave::Saw), b(Osc::Wave::Saw, 0.3f), c(Osc::Wave::Square);
   Biquad lp(Biquad::Type::Lowpass, 1900, 0.9f), lp2(Biquad::Type::Lowpass, 2600, 0.7f);
@@ -172,11 +176,13 @@ Signal net_swish() {
   Signal s = silence(len);
   Noise n(21);
   Svf f;
+  Biquad soft(Biquad::Type::Lowpass, 4000, 0.7f);
   for (size_t i = 0; i < s.size(); ++i) {
     float t = float(i) * kDt;
-    float hz = 6500 * std::pow(0.22f, t / len);
+    // From 3.4 kHz down: a net's rustle, not a hiss.
+    float hz = 3400 * std::pow(0.3f, t / len);
     float amp = ahr(t, 0.008f, 0.05f, 0.38f);
-    s[i] = amp * f.process(n.white(), hz, 1.4f) * 1.6f;
+    s[i] = amp * soft.process(f.process(n.white(), hz, 1.4f)) * 1.6f;
   }
   return s;
 }
@@ -250,15 +256,17 @@ Signal combo_sound() {
   Svf sweep;
   Osc riser, boom;
   Biquad thump(Biquad::Type::Lowpass, 380, 0.8f);
+  Biquad soft(Biquad::Type::Lowpass, 3800, 0.7f);
   for (size_t i = 0; i < s.size(); ++i) {
     float t = float(i) * kDt;
     float v = 0;
     if (t < hit + 0.05f) {
       float u = std::min(1.0f, t / hit);
-      float hz = 250 * std::pow(22.0f, u);
+      // Up to 3 kHz: a rising rush that leaves the top end alone.
+      float hz = 250 * std::pow(12.0f, u);
       float amp = 0.15f + 0.85f * u * u;
       float fade = t > hit ? std::max(0.0f, 1 - (t - hit) / 0.05f) : 1;
-      v += 1.3f * amp * fade * sweep.process(n.white(), hz, 2.5f);
+      v += 1.3f * amp * fade * soft.process(sweep.process(n.white(), hz, 2.5f));
       v += 0.18f * amp * fade * riser.next(180 + 700 * u * u);
     }
     if (t >= hit) {
@@ -317,31 +325,188 @@ Signal click_sound() {
   return s;
 }
 
-// The stadium's bed: murmur and chatter with the odd clap, looping without a seam.
+// The stadium's bed: twelve seconds of murmur and chatter that swells and settles at its own
+// pace (three slow swells of different lengths, each repeating exactly over the loop), with
+// runs of claps and, twice, a short rising chant, looping without a seam.
 Signal crowd_loop() {
-  float len = 4.0f, fade = 0.5f;
+  float len = 12.0f, fade = 0.5f;
   Signal s = crowd_voices(len + fade, 22, 150, 320, 0, 41, 0.6f);
   Noise n(42);
-  Biquad lp(Biquad::Type::Lowpass, 2000, 0.7f), hp(Biquad::Type::Highpass, 180, 0.7f);
-  Osc swell(Osc::Wave::Sine, 0.2f);
-  Biquad clap(Biquad::Type::Bandpass, 1800, 1.2f);
+  Biquad lp(Biquad::Type::Lowpass, 1800, 0.7f), hp(Biquad::Type::Highpass, 180, 0.7f);
+  Osc swell_a(Osc::Wave::Sine, 0.2f), swell_b(Osc::Wave::Sine, 0.65f),
+      swell_c(Osc::Wave::Sine, 0.4f);
+  Biquad clap(Biquad::Type::Bandpass, 1600, 1.2f);
   float next_clap = 0.3f;
   float clap_t = -1;
   for (size_t i = 0; i < s.size(); ++i) {
     float t = float(i) * kDt;
     float bed = hp.process(lp.process(n.white())) * 0.5f;
-    // The crowd breathes: a slow swell that repeats exactly over the loop.
-    float sw = 0.85f + 0.15f * swell.next(1.0f / len);
+    float sw = 0.8f + 0.1f * swell_a.next(1.0f / len) + 0.07f * swell_b.next(3.0f / len) +
+               0.05f * swell_c.next(5.0f / len);
+    // Claps come in runs: dense while the crowd is up, sparse when it settles.
     if (t >= next_clap) {
       clap_t = t;
-      next_clap = t + 0.2f + 0.5f * n.uniform();
+      next_clap = t + (sw > 0.85f ? 0.12f : 0.35f) + (sw > 0.85f ? 0.2f : 0.6f) * n.uniform();
     }
     float c = clap_t >= 0 ? clap.process(n.white()) * decay(t - clap_t, 0.012f) : 0;
-    s[i] = sw * (0.7f * s[i] + bed) + 0.5f * c;
+    s[i] = sw * (0.7f * s[i] + bed) + 0.4f * c * sw;
+  }
+  // Two chants: a few voices rising together and falling back.
+  for (float at : {2.5f, 8.2f}) {
+    Signal chant = crowd_voices(1.6f, 10, 200, 260, 0.25f, uint32_t(43 + int(at)), 0);
+    for (size_t i = 0; i < chant.size(); ++i) {
+      float t = float(i) * kDt;
+      chant[i] *= ahr(t, 0.35f, 1.0f, 0.6f);
+    }
+    mix(s, chant, at, 0.35f);
   }
   return make_loop(s, len, fade);
 }
 
+// A near miss: the crowd draws breath and groans, "oooh", falling away.
+Signal crowd_ooh() {
+  float len = 1.7f;
+  Signal v = crowd_voices(len, 24, 190, 330, -0.12f, 71, 0);
+  Biquad oo1(Biquad::Type::Lowpass, 900, 0.9f);
+  Signal s = silence(len);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    s[i] = oo1.process(v[i]) * ahr(t, 0.18f, 0.7f, 0.95f);
+  }
+  return s;
+}
+
+// A save: a burst of applause with a cheer under it, dying away.
+Signal crowd_applause() {
+  float len = 2.2f;
+  Signal s = silence(len);
+  Noise n(81);
+  // Some forty hands, each clapping at its own pace.
+  struct Hand {
+    float next, gap, hz;
+    Biquad band;
+    float since = -1;
+  };
+  std::vector<Hand> hands;
+  for (int h = 0; h < 40; ++h) {
+    float hz = 900 + 1400 * n.uniform();
+    hands.push_back({0.02f + 0.1f * n.uniform(), 0.16f + 0.12f * n.uniform(), hz,
+                     Biquad(Biquad::Type::Bandpass, hz, 1.5f)});
+  }
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float v = 0;
+    for (Hand& h : hands) {
+      if (t >= h.next) {
+        h.since = t;
+        h.next = t + h.gap * (0.85f + 0.3f * n.uniform());
+      }
+      float e = h.since >= 0 ? decay(t - h.since, 0.01f) : 0;
+      v += h.band.process(n.white() * e);
+    }
+    s[i] = 0.3f * v * ahr(t, 0.05f, 0.9f, 1.25f);
+  }
+  Signal cheer = crowd_voices(1.4f, 20, 230, 400, 0.1f, 82, 0);
+  for (size_t i = 0; i < cheer.size(); ++i) cheer[i] *= ahr(float(i) * kDt, 0.1f, 0.6f, 0.7f);
+  mix(s, cheer, 0.0f, 0.6f);
+  s.resize(samples(len), 0.0f);
+  return s;
+}
+
+// A jump: a quick springy lift, low and soft so that it sits under the strikes.
+Signal jump_sound() {
+  float len = 0.2f;
+  Signal s = silence(len);
+  Osc o(Osc::Wave::Triangle);
+  Noise n(91);
+  Biquad puff(Biquad::Type::Bandpass, 700, 1.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float f = 170 + 300 * (1 - decay(t, 0.05f));
+    s[i] = 0.8f * o.next(f) * ahr(t, 0.004f, 0.06f, 0.13f) +
+           0.5f * puff.process(n.white()) * decay(t, 0.03f);
+  }
+  return s;
+}
+
+// A strike on the ball: a thump whose pitch drops, a leather pop on top and a little air after.
+Signal kick_sound(float from, float to, float pop_hz, float body, float air, uint32_t seed) {
+  float len = 0.32f;
+  Signal s = silence(len);
+  Osc o;
+  Noise n(seed);
+  Biquad pop(Biquad::Type::Bandpass, pop_hz, 1.8f), wind(Biquad::Type::Bandpass, 1100, 0.8f);
+  Biquad soft(Biquad::Type::Lowpass, 5000, 0.7f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float f = to + (from - to) * decay(t, 0.02f);
+    float w = n.white();
+    float v = o.next(f) * decay(t, body) + 0.9f * pop.process(w) * decay(t, 0.008f) +
+              air * wind.process(w) * ahr(t - 0.02f, 0.04f, 0.05f, 0.18f);
+    s[i] = soft.process(v);
+  }
+  return s;
+}
+
+// A header: the forehead's dull thud (a lower, rounder knock than the ball's bonk on a head).
+Signal header_sound() {
+  float len = 0.24f;
+  Signal s = silence(len);
+  Osc o;
+  Noise n(95);
+  Biquad knock(Biquad::Type::Bandpass, 520, 2.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    float f = 110 + 200 * decay(t, 0.015f);
+    s[i] = o.next(f) * decay(t, 0.06f) + 0.8f * knock.process(n.white()) * decay(t, 0.025f);
+  }
+  return s;
+}
+
+// A countdown beep: a round electronic tone.
+Signal beep_sound(float hz, float len) {
+  Signal s = silence(len);
+  Osc o, o2;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    s[i] = (o.next(hz) + 0.25f * o2.next(2 * hz)) * ahr(t, 0.005f, len - 0.06f, 0.05f);
+  }
+  return s;
+}
+
+// The clock's tick: a dry wood block.
+Signal tick_sound() {
+  float len = 0.07f;
+  Signal s = silence(len);
+  Osc a, b;
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = float(i) * kDt;
+    s[i] = (a.next(1250) * decay(t, 0.012f) + 0.4f * b.next(2710) * decay(t, 0.006f)) *
+           ramp(t, 0, 0.001f);
+  }
+  return s;
+}
+
+// Time up: three strokes of a bell (a struck tone with its unevenly spaced partials).
+Signal time_up_sound() {
+  float len = 1.1f;
+  Signal s = silence(len);
+  for (int k = 0; k < 3; ++k) {
+    Signal b = silence(0.7f);
+    Osc p1, p2, p3;
+    for (size_t i = 0; i < b.size(); ++i) {
+      float t = float(i) * kDt;
+      b[i] = (p1.next(988) * decay(t, 0.25f) + 0.5f * p2.next(988 * 2.76f) * decay(t, 0.08f) +
+              0.3f * p3.next(988 * 5.4f) * decay(t, 0.03f)) *
+             ramp(t, 0, 0.002f);
+    }
+    mix(s, b, 0.2f * float(k), 0.8f);
+  }
+  Biquad soft(Biquad::Type::Lowpass, 5000, 0.7f);
+  for (float& v : s) v = soft.process(v);
+  s.resize(samples(len), 0.0f);
+  return s;
+}
 
 // The menu's tune: eight bars of a bouncy C - Am - F - G at 120 beats a minute, bass, off-beat
 // chords, a lead and light drums, looping without a seam.
@@ -409,25 +574,47 @@ Signal menu_tune() {
   return s;
 }
 
+// A clip made only when first heard. Its length is written here, so that the game knows it
+// (how long the kick-off waits for its whistle) without making the samples; what the recipe
+// makes is cut or padded to it before the finishing softens its ends.
+engine::ClipPtr later(const char* name, size_t frames, float target_db, Signal (*recipe)(),
+                      bool loop = false) {
+  return engine::AudioClip::make_later(name, kRate, frames, [=] {
+    Signal x = recipe();
+    x.resize(frames, 0.0f);
+    return finish_samples(std::move(x), target_db, -1.2f, loop);
+  });
+}
+
 }  // namespace
 
 Sounds make_sounds() {
   Sounds s;
-  s.start_whistle = finish("start_whistle", start_whistle(), kMain);
-  s.end_whistle = finish("end_whistle", end_whistle(), kMain);
-  s.out_of_time = finish("out_of_time", out_of_time(), kMain);
-  s.win_jingle = finish("win_jingle", win_jingle(), kMain);
-  s.lose_jingle = finish("lose_jingle", lose_jingle(), kMain);
-  s.head_hits = {finish("head_hit_1", head_hit(520, 180, 820, 51), kMain),
-                 finish("head_hit_2", head_hit(640, 230, 1050, 52), kMain),
-                 finish("head_hit_3", head_hit(430, 150, 680, 53), kMain)};
-  s.goal = finish("goal", goal_sound(), kMain);
-  s.combo = finish("combo", combo_sound(), kMain);
-  s.stun = finish("stun", stun_sound(), kMain);
-  s.tap = finish("tap", tap_sound(), kUi);
-  s.click = finish("click", click_sound(), kUi);
-  s.crowd = finish("crowd", crowd_loop(), kBed, -1.2f, true);
-  s.menu_tune = finish("menu_tune", menu_tune(), kBed, -1.2f, true);
+  s.start_whistle = later("start_whistle", 35280, kMain, start_whistle);
+  s.end_whistle = later("end_whistle", 68355, kMain, end_whistle);
+  s.out_of_time = later("out_of_time", 35280, kMain, out_of_time);
+  s.win_jingle = later("win_jingle", 92610, kMain, win_jingle);
+  s.lose_jingle = later("lose_jingle", 97461, kMain, lose_jingle);
+  s.head_hits = {later("head_hit_1", 11466, kMain, [] { return head_hit(520, 180, 820, 51); }),
+                 later("head_hit_2", 11466, kMain, [] { return head_hit(640, 230, 1050, 52); }),
+                 later("head_hit_3", 11466, kMain, [] { return head_hit(430, 150, 680, 53); })};
+  s.goal = later("goal", 70560, kMain, goal_sound);
+  s.combo = later("combo", 50715, kMain, combo_sound);
+  s.stun = later("stun", 46305, kMain, stun_sound);
+  s.tap = later("tap", 3749, kUi, tap_sound);
+  s.click = later("click", 3087, kUi, click_sound);
+  s.crowd = later("crowd", 529200, kBed, crowd_loop, true);
+  s.menu_tune = later("menu_tune", 705600, kMusic, menu_tune, true);
+  s.jump = later("jump", 8820, kAction, jump_sound);
+  s.shot = later("shot", 14112, kMain, [] { return kick_sound(170, 55, 1300, 0.07f, 0.6f, 93); });
+  s.kick_up = later("kick_up", 14112, kAction,
+                    [] { return kick_sound(240, 110, 1900, 0.04f, 0.25f, 94); });
+  s.header = later("header", 10584, kAction, header_sound);
+  s.count_beep = later("count_beep", 9261, kAction, [] { return beep_sound(880, 0.21f); });
+  s.clock_tick = later("clock_tick", 3087, kUi, tick_sound);
+  s.time_up = later("time_up", 48510, kMain, time_up_sound);
+  s.crowd_ooh = later("crowd_ooh", 74970, kBed, crowd_ooh);
+  s.crowd_applause = later("crowd_applause", 97020, kBed, crowd_applause);
   return s;
 }
 

@@ -112,6 +112,7 @@ void EnemyController::doJump() {
   if (trailR) trailR->set_enabled(true);
   enemyRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
+  engine::play_voice(jumpVoice, jumpSound);
   engine::trace().emit("jump", {{"side", "bot"}});
 }
 

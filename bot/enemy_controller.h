@@ -46,6 +46,10 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   engine::Ref<engine::Object> ComboParticlePlayer;
   engine::Ref<engine::Object> GoalDirection;
   engine::ClipPtr stunSound;
+  // The moves' own sounds, each kind on a voice of its own beside the bot's source.
+  engine::ClipPtr jumpSound, shotSound, kickUpSound, headerSound;
+  engine::SoundSource* jumpVoice = nullptr;
+  engine::SoundSource* strikeVoice = nullptr;
   engine::Ref<engine::RigidBody> ballRB;
   engine::MaterialPtr FireParticleBallMat;
   int CameraShakeTimes = 3;

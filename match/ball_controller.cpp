@@ -55,14 +55,14 @@ void BallController::manageBallShadow() {
   t.set_local_scale({1.5f, 0.75f, 0.001f});
 }
 
-void BallController::playSfx(const engine::ClipPtr& clip) {
-  auto* source = object().get_component<engine::SoundSource>();
+void BallController::playSfx(const engine::ClipPtr& clip, engine::SoundSource* on) {
+  auto* source = on ? on : object().get_component<engine::SoundSource>();
   if (!source) return;
   source->set_clip(clip);
   if (!source->is_playing()) source->play();
 }
 
-void BallController::playComboSound() { playSfx(ballCombo); }
+void BallController::playComboSound() { playSfx(ballCombo, comboVoice); }
 
 // ------------------------------------------------------------------------------- goals
 
@@ -75,7 +75,7 @@ void BallController::on_trigger_enter(engine::Object& other) {
   if (gc->gameIsFinished || endOfMatch) return;
   GA->scoredBy = left ? 2 : 1;
   GA->startAnimation();
-  playSfx(ballHitGround);
+  playSfx(ballHitGround, goalVoice);
   object().set_layer(kWaitingLayer);
   if (left) {
     PlayerC->SadFaceChanger();

@@ -21,6 +21,10 @@ class BallController : public engine::ComponentOf<BallController> {
   std::vector<engine::ClipPtr> ballHitHead;
   engine::ClipPtr ballHitGround;
   engine::ClipPtr ballCombo;
+  // Voices of their own for the goal and the combo beside the ball's source (which keeps the
+  // head hits), so that a head hit cuts neither; without them both play on the ball's source.
+  engine::SoundSource* goalVoice = nullptr;
+  engine::SoundSource* comboVoice = nullptr;
   float throwSpeed = 100;
   engine::Vec3 ballStartingPosition;
   engine::Ref<engine::Object> ballSpeedDebug;  // optional, carries a TextMesh
@@ -51,7 +55,7 @@ class BallController : public engine::ComponentOf<BallController> {
   void checkEndMatch(int mode);
   void createHitGfx();
   void setDirection();
-  void playSfx(const engine::ClipPtr& clip);
+  void playSfx(const engine::ClipPtr& clip, engine::SoundSource* on = nullptr);
 
   engine::Ref<engine::TrailRenderer> trail_;  // the ball's motion trail, found at creation
   float throwAngle_ = 0;                      // degrees of the last throw-in direction

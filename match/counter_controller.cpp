@@ -15,7 +15,10 @@ void CounterController::update() {
   if (!runOnce) start_routine(countdown());
 }
 
-void CounterController::show(int i) { renderer_->material().main_texture = number[size_t(i)]; }
+void CounterController::show(int i) {
+  renderer_->material().main_texture = number[size_t(i)];
+  engine::play_voice(object().get_component<engine::SoundSource>(), beep);
+}
 
 engine::Routine CounterController::countdown() {
   const float each = GameController::startDelay / 3;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render.h"
@@ -15,6 +16,8 @@ class CounterController : public engine::ComponentOf<CounterController> {
   bool runOnce = false;
   engine::Vec3 startingScale{2, 2.65f, 0.001f};
   engine::Vec3 targetScale{3, 4, 0.001f};
+  // A beep with each number, on the object's own sound source (optional).
+  engine::ClipPtr beep;
 
   void awake() override;
   void update() override;

@@ -179,10 +179,13 @@ engine::Routine GameController::startTimer() {
   while (counterSeconds > 0) {
     --counterSeconds;
     ThrophyTimer->set_value(float(counterSeconds));
+    if (counterSeconds > 0 && counterSeconds <= clockTickFrom)
+      engine::play_voice(clockVoice, clockTick);
     co_await engine::wait_seconds(1);
   }
   timeIsUp = true;
   goalAnim->startTimeUpAnimation();
+  engine::play_voice(clockVoice, timeUpSound);
   engine::trace().emit("timeup");
   co_await engine::wait_seconds(1);
   switch_off_camera_sound();
@@ -193,6 +196,10 @@ engine::Routine GameController::startTimer() {
 // ------------------------------------------------------------------------------- play
 
 void GameController::update() {
+  if (whistleAt_ >= 0 && engine::time().time() >= whistleAt_) {
+    whistleAt_ = -1;
+    engine::play_voice(whistleVoice, endWistle);
+  }
   if (!gameIsFinished) manageStatus();
   if (engine::time().frame() % engine::trace().state_every() == 0) traceState();
 }
@@ -219,7 +226,15 @@ engine::Routine GameController::delayEndOFMatch(float time, int mode) {
   // second end can start.
   switch_off_camera_sound();
   stop_routines("startTimer");
-  playSfx(endWistle);
+  auto* own = object().get_component<engine::SoundSource>();
+  if (!whistleVoice) {
+    playSfx(endWistle);
+  } else if (own && own->is_playing() && own->playing_clip() == OutOfTime && OutOfTime) {
+    // The buzzer was started this very frame: the whistle comes when it has sounded.
+    whistleAt_ = engine::time().time() + OutOfTime->length();
+  } else {
+    engine::play_voice(whistleVoice, endWistle);
+  }
   gameIsFinished = true;
   engine::trace().emit("finish", {{"winner", mode}});
   if (records) records->matchDecided(mode, playerScore, EnemyScore);

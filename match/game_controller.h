@@ -47,6 +47,13 @@ class GameController : public engine::ComponentOf<GameController> {
   float minViewBottom = -1e9f;
 
   engine::ClipPtr startWistle, endWistle, LoseSound, WinSound, OutOfTime;
+  // The end whistle's own voice: at a time-out it follows the out-of-time buzzer (on the
+  // controller's source) instead of cutting it. Without it the whistle takes the source.
+  engine::SoundSource* whistleVoice = nullptr;
+  // The clock's voice: a tick each second of the last clockTickFrom, then timeUpSound at 0.
+  engine::SoundSource* clockVoice = nullptr;
+  engine::ClipPtr clockTick, timeUpSound;
+  int clockTickFrom = 10;
   engine::Ref<engine::Object> counter;  // countdown template
   engine::Ref<engine::Object> hudPlayerScore, hudEnemyScore;  // objects with a UIText
   engine::Ref<engine::Object> EndOfMatchPanel;
@@ -96,6 +103,7 @@ class GameController : public engine::ComponentOf<GameController> {
   // The camera as the scene set it, which the sizing starts from every time, so that a table
   // row that leaves the size or the position unchanged leaves the scene's, not the last aspect's.
   std::vector<engine::Ref<engine::RigidBody>> settling_;
+  double whistleAt_ = -1;  // game time at which the end whistle follows the buzzer
   bool cameraSaved_ = false;
   float sceneCameraSize_ = 0;
   engine::Vec3 sceneCameraPosition_;

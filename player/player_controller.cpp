@@ -161,6 +161,7 @@ void PlayerController::doJump() {
   canJump = false;
   playerRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
+  engine::play_voice(jumpVoice, jumpSound);
   engine::trace().emit("jump", {{"side", "player"}});
 }
 
@@ -272,6 +273,7 @@ void PlayerController::shoot() {
       ? engine::direction(kShotAngleOwnHalf) * (kShotBoostOwnHalf * shootPower)
       : engine::direction(kShotAngleFarHalf) * shootPower;
   ballRB->add_force(force, engine::ForceMode::Force);
+  engine::play_voice(strikeVoice, shotSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "shoot"}});
   ButtonCdlM->startCooldownAnim(1);
 }
@@ -280,6 +282,7 @@ void PlayerController::HeadKick() {
   if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive) return;
   canHeadKickCooldown = false;
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
+  engine::play_voice(strikeVoice, headerSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "header"}});
   ButtonCdlM->startCooldownAnim(3);
 }
@@ -288,6 +291,7 @@ void PlayerController::kickInAir() {
   if (!canKickCooldown || !canShoot || !canJump || comboTime || stunActive) return;
   canKickCooldown = false;
   ballRB->add_force({0, kickPower, 0}, engine::ForceMode::Force);
+  engine::play_voice(strikeVoice, kickUpSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "kickup"}});
   ButtonCdlM->startCooldownAnim(2);
 }

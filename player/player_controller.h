@@ -36,6 +36,10 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   engine::Ref<engine::Object> ComboParticleBall;
   engine::Ref<engine::Object> ComboParticlePlayer;
   engine::ClipPtr stunSound;
+  // The moves' own sounds, each kind on a voice of its own beside the character's source.
+  engine::ClipPtr jumpSound, shotSound, kickUpSound, headerSound;
+  engine::SoundSource* jumpVoice = nullptr;
+  engine::SoundSource* strikeVoice = nullptr;
   engine::Ref<engine::RigidBody> ballRB;
   engine::MaterialPtr FireParticleBallMat;
   int CameraShakeTimes = 3;

@@ -110,6 +110,12 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.ComboParticlePlayer = body.combo_glow;
   bot.GoalDirection = &aim;
   bot.stunSound = art::sounds().stun;
+  bot.jumpSound = art::sounds().jump;
+  bot.shotSound = art::sounds().shot;
+  bot.kickUpSound = art::sounds().kick_up;
+  bot.headerSound = art::sounds().header;
+  bot.jumpVoice = &body.root->add_component<engine::SoundSource>();
+  bot.strikeVoice = &body.root->add_component<engine::SoundSource>();
   bot.ballRB = r.ball_body;
   bot.FireParticleBallMat = r.fire_material;
   bot.CameraShakeTimes = tb::kCameraShakeTimes;

@@ -111,6 +111,12 @@ void build_player(engine::Scene& s, GameRefs& r) {
   pc.ComboParticleBall = r.ball_fire;
   pc.ComboParticlePlayer = body.combo_glow;
   pc.stunSound = art::sounds().stun;
+  pc.jumpSound = art::sounds().jump;
+  pc.shotSound = art::sounds().shot;
+  pc.kickUpSound = art::sounds().kick_up;
+  pc.headerSound = art::sounds().header;
+  pc.jumpVoice = &body.root->add_component<engine::SoundSource>();
+  pc.strikeVoice = &body.root->add_component<engine::SoundSource>();
   pc.ballRB = r.ball_body;
   pc.FireParticleBallMat = r.fire_material;
   pc.CameraShakeTimes = tp::kCameraShakeTimes;

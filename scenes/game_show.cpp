@@ -203,7 +203,9 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
 
 engine::Object& build_countdown(engine::Scene& s) {
   engine::Object& counter = s.create_template("Counter");
+  counter.add_component<engine::SoundSource>();  // before the controller, which beeps at once
   auto& cc = counter.add_component<CounterController>();
+  cc.beep = art::sounds().count_beep;
   cc.number = {art::picture(art::Pic::Count3), art::picture(art::Pic::Count2),
                art::picture(art::Pic::Count1)};
   engine::Object& number = facing_picture(s, counter, "Number");

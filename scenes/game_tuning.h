@@ -118,7 +118,8 @@ inline constexpr float kBorderY = 2.14f;          // the border posts (placed by
 inline constexpr engine::Vec2 kBorderSize{0.8f, 5.4f};
 inline constexpr float kBorderInset = 0.02f;
 inline constexpr float kBorderBase = -1.95f;
-inline constexpr float kCrowdVolume = 0.35f;      // the crowd's loop, under everything else
+inline constexpr float kCrowdVolume = 0.7f;       // the crowd's loop, under everything else
+inline constexpr float kCrowdReactionVolume = 0.8f;  // its groans and applause, over the loop
 }  // namespace world
 
 // The HUD, the panels and the match controller (game_ui.cpp). Canvas units: 1080 tall, 1440 to

@@ -14,6 +14,7 @@
 #include "match/how_to_keys.h"
 #include "match/pause_manager.h"
 #include "menu/input_kind.h"
+#include "match/waiting_ambience.h"
 #include "menu/pad_focus.h"
 #include "menu/sound_options.h"
 #include "scenes/game_refs.h"
@@ -457,6 +458,14 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.LoseSound = sounds.lose_jingle;
   gc.WinSound = sounds.win_jingle;
   gc.OutOfTime = sounds.out_of_time;
+  gc.whistleVoice = &o.add_component<engine::SoundSource>();
+  gc.clockVoice = &o.add_component<engine::SoundSource>();
+  gc.clockTick = sounds.clock_tick;
+  gc.timeUpSound = sounds.time_up;
+  // The crowd's bed is heard under the tutorial card, where everything else waits silent.
+  auto& waiting = o.add_component<WaitingAmbience>();
+  waiting.card = r.tutorial_panel;
+  waiting.ambience = r.camera->get_component<engine::SoundSource>();
   gc.hudPlayerScore = r.hud_player_score;
   gc.hudEnemyScore = r.hud_enemy_score;
   gc.EndOfMatchPanel = r.end_panel;

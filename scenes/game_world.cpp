@@ -6,6 +6,7 @@
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/ball_controller.h"
+#include "match/crowd_reactions.h"
 #include "match/match_options.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
@@ -256,6 +257,16 @@ void add_ball_controller(engine::Scene&, GameRefs& r) {
   bc.ballHitHead = sounds.head_hits;
   bc.ballHitGround = sounds.goal;
   bc.ballCombo = sounds.combo;
+  bc.goalVoice = &r.ball->add_component<engine::SoundSource>();
+  bc.comboVoice = &r.ball->add_component<engine::SoundSource>();
+  // The crowd's groans and applause, over its bed, on the music's volume like the bed.
+  auto& crowd = r.ball->add_component<CrowdReactions>();
+  crowd.nearMiss = sounds.crowd_ooh;
+  crowd.save = sounds.crowd_applause;
+  crowd.mouthX = tw::kGoalMouthX;
+  crowd.voice = &r.ball->add_component<engine::SoundSource>();
+  crowd.voice->bus = engine::SoundBus::Music;
+  crowd.voice->volume = tw::kCrowdReactionVolume;
   bc.throwSpeed = tw::kThrowSpeed;
   bc.ballStartingPosition = tw::kBallStart;
   bc.ballShadow = r.ball_shadow;

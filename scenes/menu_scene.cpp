@@ -68,7 +68,7 @@ constexpr float kSummaryFont = 44;
 constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
-constexpr float kMusicVolume = 0.55f;  // the menu's tune, under the taps
+constexpr float kMusicVolume = 1.0f;  // the menu's tune (the taps are bright enough over it)
 // The sound rows share the band of the back button, under the option rows.
 constexpr float kSoundRowY = -395;
 constexpr float kSoundRowX[] = {-115, 385};

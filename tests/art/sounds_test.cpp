@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/catalog.h"
+#include "art/synth.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ TEST(Sounds, EveryClipHasALengthAndStaysUnderTheClippingLevel) {
     EXPECT_FALSE(c->samples().empty()) << c->name;
     EXPECT_GT(p, 1000) << c->name << " is silent";
     EXPECT_LE(p, kPeakLimit) << c->name << " clips";
-    // Effects are short; the music is the one long loop.
-    EXPECT_LE(c->length(), c == art::sounds().menu_tune ? 30.0f : 6.0f) << c->name;
+    // Effects are short; the music and the crowd's bed are the long loops.
+    const bool loop = c == art::sounds().menu_tune || c == art::sounds().crowd;
+    EXPECT_LE(c->length(), loop ? 30.0f : 6.0f) << c->name;
   }
 }
 
@@ -79,7 +81,17 @@ TEST(Sounds, LengthsFitWhatTheGameWaitsFor) {
       {s.win_jingle, 1.5f, 2.5f},     {s.lose_jingle, 1.5f, 2.5f},
       {s.goal, 1.2f, 2.0f},           {s.combo, 0.6f, 2.0f},
       {s.stun, 0.5f, 2.0f},           {s.tap, 0.02f, 0.2f},
-      {s.click, 0.02f, 0.2f},         {s.crowd, 3.0f, 6.0f},
+      {s.click, 0.02f, 0.2f},
+      // A bed long enough not to be heard coming round again every few seconds.
+      {s.crowd, 10.0f, 20.0f},
+      // The moves: short enough to be over before the next one.
+      {s.jump, 0.1f, 0.3f},           {s.shot, 0.15f, 0.4f},
+      {s.kick_up, 0.15f, 0.4f},       {s.header, 0.1f, 0.3f},
+      // A beep for each of three numbers a second apart; ticks a second apart.
+      {s.count_beep, 0.1f, 0.5f},     {s.clock_tick, 0.02f, 0.2f},
+      {s.time_up, 0.5f, 1.5f},
+      // The crowd's reactions are over before the next chance, mostly.
+      {s.crowd_ooh, 1.0f, 3.0f},      {s.crowd_applause, 1.0f, 3.0f},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(c.clip);
@@ -98,7 +110,9 @@ TEST(Sounds, LevelsAreBalancedWithMenuTicksQuieter) {
   const art::Sounds& s = art::sounds();
   std::vector<engine::ClipPtr> game = {s.start_whistle, s.end_whistle, s.out_of_time,
                                        s.win_jingle,    s.lose_jingle, s.goal,
-                                       s.combo,         s.stun};
+                                       s.combo,         s.stun,        s.jump,
+                                       s.shot,          s.kick_up,     s.header,
+                                       s.count_beep,    s.time_up};
   game.insert(game.end(), s.head_hits.begin(), s.head_hits.end());
   double lo = 1e9, hi = -1e9;
   for (auto& c : game) {
@@ -132,4 +146,22 @@ TEST(Sounds, CrowdLoopJoinsItsEndToItsStart) {
   size_t n = size_t(c.sample_rate) / 20;
   double head = rms(0, n), tail = rms(x.size() - n, n);
   EXPECT_NEAR(head / tail, 1.0, 0.35);
+}
+
+TEST(Sounds, NoClipIsHarshAtTheTop) {
+  // The share of each clip's energy above 8 kHz (a steep high-pass), where the goal's swish
+  // and the combo's riser used to carry most of theirs. A referee's whistle is bright by
+  // nature and sits near 3 kHz with its overtone at 6: it is held to the same line.
+  for (const engine::ClipPtr& c : art::all_clips()) {
+    art::synth::Biquad a(art::synth::Biquad::Type::Highpass, 8000, 0.7f),
+        b(art::synth::Biquad::Type::Highpass, 8000, 0.7f);
+    double all = 0, top = 0;
+    for (int16_t v : c->samples()) {
+      double x = v / 32768.0, h = b.process(a.process(float(x)));
+      all += x * x;
+      top += h * h;
+    }
+    std::printf("  %-14s %5.1f%% of its energy above 8 kHz\n", c->name.c_str(), 100 * top / all);
+    EXPECT_LT(top / all, 0.015) << c->name;
+  }
 }

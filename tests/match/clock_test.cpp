@@ -70,12 +70,21 @@ TEST(MatchClock, SixtySecondTimeline) {
   EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 29);
   ASSERT_TRUE(g.run_until("timeup", 60 * 40));
   EXPECT_FLOAT_EQ(gc.ThrophyTimer->value(), 0);
-  // The end whistle is heard at the decision, a second into the out-of-time clip: a new clip
-  // stops the one a source is playing.
+  // At the decision, a second after time up, the out-of-time buzzer sounds on the controller's
+  // source and goes on; the end whistle follows it on a voice of its own once it has sounded
+  // (the whistle used to replace the buzzer on the one source in the same frame).
   ASSERT_TRUE(g.run_until("finish", 60 * 5));
   auto* speaker = gc.object().get_component<engine::SoundSource>();
-  EXPECT_EQ(speaker->playing_clip(), gc.endWistle);
+  EXPECT_EQ(speaker->playing_clip(), gc.OutOfTime);
   EXPECT_TRUE(speaker->is_playing());
+  ASSERT_NE(gc.whistleVoice, nullptr);
+  EXPECT_FALSE(gc.whistleVoice->is_playing());
+  g.seconds(gc.OutOfTime->length() - 0.1);
+  EXPECT_TRUE(speaker->is_playing()) << "the buzzer is heard to its end";
+  EXPECT_FALSE(gc.whistleVoice->is_playing());
+  g.seconds(0.15);
+  EXPECT_EQ(gc.whistleVoice->playing_clip(), gc.endWistle);
+  EXPECT_TRUE(gc.whistleVoice->is_playing());
   ASSERT_TRUE(g.run_until("panel", 60 * 5));
 
   const double timeup = g.events("timeup").front().t;

@@ -34,7 +34,10 @@ TEST(Goals, EachGoalCountsForTheScorerAndShowsTheScore) {
   EXPECT_FALSE(ball.enemyWin);
   EXPECT_TRUE(ball.endOfMatch);
   EXPECT_EQ(ball.object().layer(), tuning::world::kLayerBallWaiting);
-  EXPECT_EQ(ball.object().get_component<engine::SoundSource>()->clip(), art::sounds().goal);
+  // The goal has a voice of its own, so that a head hit cannot cut it.
+  ASSERT_NE(ball.goalVoice, nullptr);
+  EXPECT_EQ(ball.goalVoice->clip(), art::sounds().goal);
+  EXPECT_TRUE(ball.goalVoice->is_playing());
 
   ASSERT_TRUE(g.run_until("throwin", 60 * 5));
   g.put_ball_in("GoalLeft");
