@@ -45,8 +45,9 @@ double loudness_db(const engine::AudioClip& c) {
 }  // namespace
 
 TEST(Sounds, EveryClipHasALengthAndStaysUnderTheClippingLevel) {
-  auto start = std::chrono::steady_clock::now();
   std::vector<engine::ClipPtr> clips = art::all_clips();
+  auto start = std::chrono::steady_clock::now();
+  for (const engine::ClipPtr& c : clips) c->samples();  // each made on first use
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                   .count();
   std::printf("synthesised %zu clips in %.1f ms\n", clips.size(), ms);

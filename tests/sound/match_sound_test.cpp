@@ -16,7 +16,7 @@
 #include "art/catalog.h"
 #include "engine/audio_mix.h"
 #include "engine/engine.h"
-#include "loudness.h"
+#include "tools/loudness.h"
 #include "scenes/scenes.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio_mix.h"
-#include "loudness.h"
+#include "tools/loudness.h"
 
 using engine::AudioClip;
 using engine::ClipPtr;
