@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/audio.h"
@@ -106,9 +107,25 @@ class WebAudioSink final : public AudioSink {
     noggin_audio_voice_volume(double(voice), volume);
   }
   void set_master_volume(float volume) override { noggin_audio_volume(volume); }
+  // The page has no helper thread: clips asked for ahead are made one after each frame put on
+  // the canvas (the menu's tune first), so that none is made in the middle of play.
+  void prepare(const ClipPtr& clip) override {
+    if (clip && !clip->ready()) waiting_.push_back(clip);
+  }
+  void make_one() {
+    while (!waiting_.empty()) {
+      ClipPtr c = std::move(waiting_.front());
+      waiting_.pop_front();
+      if (!c->ready()) {
+        c->samples();
+        return;
+      }
+    }
+  }
 
  private:
   std::unordered_set<uint64_t> uploaded_;
+  std::deque<ClipPtr> waiting_;
 };
 
 // ---- events
@@ -277,6 +294,7 @@ void WebPlatform::present(Scene& scene) {
   put_whole_ = false;
   noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h, boxes_.data(),
                    int(boxes_.size() / 4), emscripten_get_now() - start);
+  if (audio_) audio_->make_one();
 }
 
 AudioSink* WebPlatform::audio_sink() { return audio_.get(); }
