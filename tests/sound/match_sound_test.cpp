@@ -259,6 +259,19 @@ TEST(MatchSound, EveryActionIsHeardNothingCutsAnotherAndNothingSteps) {
       }
     }
 
+    // The crowd reacts to the match's chances, and never groans at a goal.
+    int reactions = 0;
+    for (const Mixer::Event& e : r.events) {
+      if (e.kind != Mixer::Event::Start) continue;
+      if (e.clip == "crowd_ooh" || e.clip == "crowd_applause") ++reactions;
+      if (e.clip != "crowd_ooh") continue;
+      for (auto& [frame, line] : r.named("goal")) {
+        double after = (double(e.at) - double(r.at_frame(frame))) / Mixer::kRate;
+        EXPECT_FALSE(after > -0.2 && after < 3) << what << ": a groan " << after << " s after " << line;
+      }
+    }
+    EXPECT_GE(reactions, 2) << what;
+
     // No voice leaves with a jump (the crowd's bed at the final whistle included): what a
     // voice adds to its last sample as it falls silent.
     EXPECT_LE(r.leaving_step, 0.004f) << what;
@@ -348,6 +361,20 @@ TEST(MatchSound, FromTheMenuToTheKickOffNothingFallsSilentOrJumps) {
     tune_stopped |= e.clip == "menu_tune" && e.kind == Mixer::Event::Stop && e.at > play_at;
   EXPECT_TRUE(tune_stopped);
   EXPECT_LE(r.leaving_step, 0.004f);
+  // Play's tap stands out of the tune: the 80 ms after it are louder than the tune alone.
+  auto rms_db = [&](size_t from, size_t n) {
+    double e = 0;
+    for (size_t i = from; i < from + n; ++i) e += double(r.mix[i]) * r.mix[i];
+    return 10 * std::log10(e / double(n) + 1e-20);
+  };
+  size_t tap = 0;
+  for (const Mixer::Event& e : r.events)
+    if (e.kind == Mixer::Event::Start && e.clip == "tap" && !tap) tap = e.at;
+  ASSERT_GT(tap, 0u) << "Play taps";
+  const size_t ms80 = Mixer::kRate * 8 / 100;
+  double with_tap = rms_db(tap, ms80), tune_alone = rms_db(tap - 4 * ms80, 4 * ms80);
+  std::printf("menu: the tap over the tune %+.1f dB\n", with_tap - tune_alone);
+  EXPECT_GT(with_tap - tune_alone, 1.0);
   std::vector<float> menu(r.mix.begin() + long(r.at_frame(30)), r.mix.begin() + long(play_at));
   std::printf("menu: %.1f LUFS, peak %.2f dBFS; quietest quarter second before the kick-off "
               "%.1f dBFS; largest leaving step %.4f\n",
