@@ -53,6 +53,8 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // The audio thread's buffer, made here so that it never allocates.
+  sink->mono_.resize(size_t(std::max<int>(have.samples, want.samples)) * 2);
   sink->maker_ = std::thread([s = sink.get()] { s->maker_loop(); });
   SDL_PauseAudioDevice(sink->device_, 0);
   return sink;
@@ -76,10 +78,14 @@ SdlAudioSink::Locked::~Locked() { SDL_UnlockAudioDevice(s.device_); }
 void SdlAudioSink::fill(void* self, uint8_t* stream, int bytes) {
   auto* s = static_cast<SdlAudioSink*>(self);
   size_t frames = size_t(bytes) / (2 * sizeof(float));
-  if (s->mono_.size() < frames) s->mono_.resize(frames);
-  s->mixer_.render(s->mono_.data(), frames);
   auto* out = reinterpret_cast<float*>(stream);
-  for (size_t i = 0; i < frames; ++i) out[2 * i] = out[2 * i + 1] = s->mono_[i];
+  // In pieces no longer than the buffer made at the start.
+  for (size_t done = 0; done < frames;) {
+    size_t n = std::min(frames - done, s->mono_.size());
+    s->mixer_.render(s->mono_.data(), n);
+    for (size_t i = 0; i < n; ++i) out[2 * (done + i)] = out[2 * (done + i) + 1] = s->mono_[i];
+    done += n;
+  }
 }
 
 void SdlAudioSink::make_in_background(const ClipPtr& clip) {
