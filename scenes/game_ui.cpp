@@ -349,7 +349,9 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
   r.pause_button = &pause_button.object();
 
   engine::Object& o = s.create("PauseManager");
-  o.add_component<engine::SoundSource>();
+  // The pause's click is started just before the pause silences everything: it is heard
+  // through the hold, or a pause would never click.
+  o.add_component<engine::SoundSource>().set_heard_in_pause(true);
   auto& pm = o.add_component<PauseManager>();
   pm.pausePlane = r.pause_plane;
   pm.buttonClick = art::sounds().click;

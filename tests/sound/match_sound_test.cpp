@@ -283,8 +283,19 @@ TEST(MatchSound, EveryActionIsHeardNothingCutsAnotherAndNothingSteps) {
       float now = sound_test::largest_step(r.mix, at, at + 3);
       EXPECT_LE(now, before + 0.005f) << what << " at the pause's sample " << at;
     }
-    EXPECT_LT(sound_test::peak_dbfs(r.mix, r.at_frame(sc.pause_at + 3), r.at_frame(sc.pause_at + 50)), -60)
+    // Everything but the pause's own click, which is heard through it.
+    size_t after_click = r.at_frame(sc.pause_at + 3);
+    for (const Mixer::Event& e : r.events)
+      if (e.kind == Mixer::Event::Start && e.clip == "click" && e.at >= p && e.at < p + kPerFrame * 3)
+        after_click = std::max(after_click, size_t(e.at + length_of("click") * Mixer::kRate + 1));
+    EXPECT_LT(sound_test::peak_dbfs(r.mix, after_click, r.at_frame(sc.pause_at + 50)), -60)
         << what << ": the pause silences the mix";
+    int64_t click = r.start_of("click", p, 3 * kPerFrame);
+    ASSERT_GE(click, 0) << what << ": the pause clicks";
+    // Heard while the rest glides away (the click's second tick comes 28 ms in).
+    EXPECT_GT(sound_test::peak_dbfs(r.mix, size_t(click) + Mixer::kRate * 25 / 1000,
+                                    size_t(click) + Mixer::kRate * 60 / 1000), -30)
+        << what << ": the pause's click is heard";
     EXPECT_GT(sound_test::peak_dbfs(r.mix, q + Mixer::kRate / 50, q + Mixer::kRate / 5), -40)
         << what << ": and the resume brings it back";
 
