@@ -5,8 +5,10 @@
 // issue asks and never clips. Also the menu's tune cut by Play, and the tutorial card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -142,6 +144,25 @@ Heard play(const Script& sc) {
   return run;
 }
 
+// With NOGGIN_SOUND_DIR set, each rendered run is also written there as a WAV to listen to.
+void keep_for_listening(const Heard& r, const std::string& name) {
+  const char* dir = std::getenv("NOGGIN_SOUND_DIR");
+  if (!dir) return;
+  std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".wav").c_str(), "wb");
+  if (!f) return;
+  auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+  auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+  const uint32_t bytes = uint32_t(r.mix.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16), u16(1), u16(1), u32(Mixer::kRate), u32(Mixer::kRate * 2), u16(2), u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
+  for (float v : r.mix) u16(uint16_t(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))));
+  std::fclose(f);
+}
+
 std::string field(const std::string& line, const char* key) {
   std::string k = std::string("\"") + key + "\":\"";
   size_t a = line.find(k);
@@ -228,6 +249,7 @@ TEST(MatchSound, EveryActionIsHeardNothingCutsAnotherAndNothingSteps) {
     sc.reaction = c.reaction;
     Heard r = play(sc);
     std::string what = "seed " + std::to_string(c.seed);
+    keep_for_listening(r, "match_seed" + std::to_string(c.seed));
     ASSERT_EQ(r.named("panel").size(), 1u) << what << ": the match was played to its end";
     ASSERT_GE(r.named("strike").size(), 10u) << what;
     expect_every_action_heard(r, what.c_str());
@@ -354,6 +376,7 @@ TEST(MatchSound, FromTheMenuToTheKickOffNothingFallsSilentOrJumps) {
   sc.frames = 60 * 12;
   sc.taps = {{120, "StartButton"}, {60 * 6, "TutorialDismiss"}};
   Heard r = play(sc);
+  keep_for_listening(r, "menu_to_kickoff");
   ASSERT_EQ(r.named("kickoff").size(), 1u) << "the match started";
   const size_t play_at = r.at_frame(120), kickoff = r.at_frame(r.named("kickoff")[0].first);
   // Every quarter second from the menu's first second to the kick-off has sound in it.
