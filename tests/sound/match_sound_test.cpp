@@ -1,8 +1,8 @@
 // What a player hears: whole scripted matches in the real Game scene (the autopilot on the
 // human side, a pause in the middle), their sound rendered by the game's mixer without any
 // device, 735 samples a frame. Each action and cue of the trace is heard, on a voice that no
-// other kind of sound cuts; nothing starts or stops with a step; the match is as loud as the
-// issue asks and never clips. Also the menu's tune cut by Play, and the tutorial card.
+// other kind of sound cuts; nothing starts or stops with a step; the match is loud (about -15
+// LUFS) and never clips. Also the menu's tune cut by Play, and the tutorial card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
