@@ -49,7 +49,9 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   // The moves' own sounds, each kind on a voice of its own beside the bot's source.
   engine::ClipPtr jumpSound, shotSound, kickUpSound, headerSound;
   engine::SoundSource* jumpVoice = nullptr;
-  engine::SoundSource* strikeVoice = nullptr;
+  engine::SoundSource* shotVoice = nullptr;
+  engine::SoundSource* kickUpVoice = nullptr;
+  engine::SoundSource* headerVoice = nullptr;
   engine::Ref<engine::RigidBody> ballRB;
   engine::MaterialPtr FireParticleBallMat;
   int CameraShakeTimes = 3;

@@ -75,7 +75,7 @@ void EnemyController::shoot() {
   ballRB->set_kinematic(false);
   ballRB->add_force(engine::direction(angle) * shootPower, engine::ForceMode::Force);
   struck();
-  engine::play_voice(strikeVoice, shotSound);
+  engine::play_voice(shotVoice, shotSound);
   strike_trace("shoot");
   start_routine(ShootCooldown(1, shotReadySeconds));
 }
@@ -103,7 +103,7 @@ void EnemyController::HeadKick() {
   struck();
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
-  engine::play_voice(strikeVoice, headerSound);
+  engine::play_voice(headerVoice, headerSound);
   strike_trace("header");
 }
 
@@ -113,7 +113,7 @@ void EnemyController::kickInAir() {
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::Vec3{0, 1, 0} * kickPower, engine::ForceMode::Force);
   struck();
-  engine::play_voice(strikeVoice, kickUpSound);
+  engine::play_voice(kickUpVoice, kickUpSound);
   strike_trace("kickup");
   start_routine(ShootCooldown(2, kickReadySeconds));
 }

@@ -273,7 +273,7 @@ void PlayerController::shoot() {
       ? engine::direction(kShotAngleOwnHalf) * (kShotBoostOwnHalf * shootPower)
       : engine::direction(kShotAngleFarHalf) * shootPower;
   ballRB->add_force(force, engine::ForceMode::Force);
-  engine::play_voice(strikeVoice, shotSound);
+  engine::play_voice(shotVoice, shotSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "shoot"}});
   ButtonCdlM->startCooldownAnim(1);
 }
@@ -282,7 +282,7 @@ void PlayerController::HeadKick() {
   if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive) return;
   canHeadKickCooldown = false;
   ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
-  engine::play_voice(strikeVoice, headerSound);
+  engine::play_voice(headerVoice, headerSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "header"}});
   ButtonCdlM->startCooldownAnim(3);
 }
@@ -291,7 +291,7 @@ void PlayerController::kickInAir() {
   if (!canKickCooldown || !canShoot || !canJump || comboTime || stunActive) return;
   canKickCooldown = false;
   ballRB->add_force({0, kickPower, 0}, engine::ForceMode::Force);
-  engine::play_voice(strikeVoice, kickUpSound);
+  engine::play_voice(kickUpVoice, kickUpSound);
   engine::trace().emit("strike", {{"by", "player"}, {"kind", "kickup"}});
   ButtonCdlM->startCooldownAnim(2);
 }

@@ -115,7 +115,9 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.kickUpSound = art::sounds().kick_up;
   bot.headerSound = art::sounds().header;
   bot.jumpVoice = &body.root->add_component<engine::SoundSource>();
-  bot.strikeVoice = &body.root->add_component<engine::SoundSource>();
+  bot.shotVoice = &body.root->add_component<engine::SoundSource>();
+  bot.kickUpVoice = &body.root->add_component<engine::SoundSource>();
+  bot.headerVoice = &body.root->add_component<engine::SoundSource>();
   bot.ballRB = r.ball_body;
   bot.FireParticleBallMat = r.fire_material;
   bot.CameraShakeTimes = tb::kCameraShakeTimes;

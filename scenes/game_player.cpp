@@ -116,7 +116,9 @@ void build_player(engine::Scene& s, GameRefs& r) {
   pc.kickUpSound = art::sounds().kick_up;
   pc.headerSound = art::sounds().header;
   pc.jumpVoice = &body.root->add_component<engine::SoundSource>();
-  pc.strikeVoice = &body.root->add_component<engine::SoundSource>();
+  pc.shotVoice = &body.root->add_component<engine::SoundSource>();
+  pc.kickUpVoice = &body.root->add_component<engine::SoundSource>();
+  pc.headerVoice = &body.root->add_component<engine::SoundSource>();
   pc.ballRB = r.ball_body;
   pc.FireParticleBallMat = r.fire_material;
   pc.CameraShakeTimes = tp::kCameraShakeTimes;

@@ -242,7 +242,7 @@ TEST(MatchSound, EveryActionIsHeardNothingCutsAnotherAndNothingSteps) {
   struct Case {
     uint64_t seed;
     int reaction;
-  } cases[] = {{5, 10}, {12, 16}};
+  } cases[] = {{5, 10}, {12, 16}, {21, 6}};  // 21: a header and a shot 0.17 s apart
   for (const Case& c : cases) {
     Script sc;
     sc.seed = c.seed;
