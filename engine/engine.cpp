@@ -385,4 +385,14 @@ int64_t steady_now_ns() {
 
 int64_t NullPlatform::now_ns() const { return steady_now_ns(); }
 
+SafeArea Platform::safe_area() const {
+  const Vec2 frame = frame_size();
+  auto side = [](float v, float extent) {
+    if (!(v > 0)) return 0.0f;  // negative or NaN
+    return std::min(v, extent / 3);
+  };
+  return {side(safe_area_.left, frame.x), side(safe_area_.top, frame.y),
+          side(safe_area_.right, frame.x), side(safe_area_.bottom, frame.y)};
+}
+
 }  // namespace engine

@@ -19,6 +19,13 @@ class Input;
 class Scene;
 class AudioSink;
 
+// Bands at the frame's edges that a notch, rounded corners or a system bar may cover, in pixels
+// of the frame. Controls and the HUD keep inside them; the world and full-screen backdrops do not.
+struct SafeArea {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const SafeArea&) const = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -56,6 +63,16 @@ class Platform {
   };
   // Where there is a window the player can size; none headless or where the platform sizes it.
   virtual std::optional<WindowState> window_state() const { return std::nullopt; }
+
+  // The frame's safe area. A platform that learns its screen's cutouts (the page, from the
+  // browser's safe-area insets) sets it, and so does --safe-area; the layout follows at the next
+  // tick. Negative or unreadable sides read as 0, and no side takes more than a third of the
+  // frame.
+  SafeArea safe_area() const;
+  void set_safe_area(SafeArea insets) { safe_area_ = insets; }
+
+ private:
+  SafeArea safe_area_;
 };
 
 class NullPlatform final : public Platform {
