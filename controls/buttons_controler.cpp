@@ -52,56 +52,81 @@ void ButtonsControler::init() {
 void ButtonsControler::on_pointer_down(engine::PointerEvent& e) {
   // Paused, the pause plane covers the area: a finger that still reaches it counts for nothing.
   if (engine::time().time_scale() == 0) return;
-  for (const Finger& f : fingers_)
-    if (f.id == e.pointer_id) return;
-  fingers_.push_back({e.pointer_id, e.position});
+  if (!fingers_.press(e.pointer_id, e.position)) return;
   buttonDown = true;
   point = e.position;
   fresh_ = true;
+  release_due_ = false;
 }
 
 void ButtonsControler::on_drag(engine::PointerEvent& e) {
-  for (Finger& f : fingers_)
-    if (f.id == e.pointer_id) f.at = e.position;
-  if (!fingers_.empty()) point = fingers_.back().at;
+  if (auto* f = fingers_.find(e.pointer_id); f && !f->lifted) f->data = e.position;
+  if (auto* f = fingers_.newest()) point = f->data;
 }
 
 void ButtonsControler::on_pointer_up(engine::PointerEvent& e) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& f) { return f.id == e.pointer_id; });
-  if (it == fingers_.end()) return;  // one the pause let go of
-  fingers_.erase(it);
+  if (!fingers_.lift(e.pointer_id)) return;
   if (fingers_.empty())
     release();
   else
-    point = fingers_.back().at;  // the finger before decides again
+    point = fingers_.newest()->data;  // the finger before decides again (or the tap, once)
 }
 
-void ButtonsControler::release() {
-  fingers_.clear();
+void ButtonsControler::let_go() {
   buttonDown = false;
   BallObjDrag->transform().set_position({StartingPositionBall.x, StartingPositionBall.y, 0});
   player->JumpRealised();
   pressedBtn = ButtonsPressed::None;
 }
 
+void ButtonsControler::release() {
+  fingers_.clear();
+  release_due_ = false;
+  let_go();
+}
+
 void ButtonsControler::update() {
-  // A pause lets go of every finger.
+  // A pause lets go of what the fingers hold; those still down act again on resuming.
   if (engine::time().time_scale() == 0) {
-    if (buttonDown) release();
+    fingers_.settle();
+    if (buttonDown || release_due_) let_go();
+    release_due_ = false;
+    stood_still_ = true;
     return;
   }
-  if (!buttonDown) return;
+  if (stood_still_) {
+    // Play resumes: a thumb resting on the area since before (put down on the card or on the
+    // pause plane) counts as just put down.
+    stood_still_ = false;
+    engine::engine().events().take_loose_over(scene(), object());
+  }
+  if (fingers_.empty()) return;
+  if (!buttonDown) {  // held through a pause (or the card): as if just put down
+    buttonDown = true;
+    fresh_ = true;
+  }
+  point = fingers_.newest()->data;
   ButtonsPressed before = pressedBtn;
   checkPointer(point);
   bool pressed_now = fresh_ || pressedBtn != before;
   fresh_ = false;
   StrikeReadiness ready = StrikeReadiness::of(*player);
   DoSpell(pressedBtn);
+  fingers_.settle();
+  if (fingers_.empty())
+    release_due_ = true;
+  else
+    point = fingers_.newest()->data;
   PressedLook* look = look_of(pressedBtn);
   if (!look) return;
   look->hold();
   if (pressed_now && !StrikeReadiness::made(pressedBtn, ready, *player)) look->refuse();
+}
+
+void ButtonsControler::late_update() {
+  if (!release_due_) return;
+  release_due_ = false;
+  if (fingers_.empty()) release();
 }
 
 PressedLook* ButtonsControler::look_of(ButtonsPressed b) const {

@@ -4,13 +4,14 @@
 //
 // Two thumbs: each finger on the area keeps its own place; while several are held the last one
 // to go down decides, and lifting it hands back to the one before (holding Jump and tapping
-// Header jumps on once the header is done). A pause lets go of every finger. The button in force
-// shows pressed, and a press whose move is refused (the ball out of reach, a move still
-// recharging) shakes its button.
+// Header jumps on once the header is done). Every press counts, however short: a finger down and
+// up within one tick acts for that tick, and the area lets go after the character's own frame
+// (so a tap on Jump jumps). A pause lets go of what the fingers hold; a finger still down when
+// play resumes acts as if just put down. The button in force shows pressed, and a press whose
+// move is refused (the ball out of reach, a move still recharging) shakes its button.
 #pragma once
 
-#include <vector>
-
+#include "controls/held_fingers.h"
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/math.h"
@@ -40,7 +41,9 @@ class ButtonsControler : public engine::ComponentOf<ButtonsControler> {
 
   void start() override;  // init
   void update() override;
+  void late_update() override;
   int execution_order() const override { return -1; }
+  bool takes_sliding_pointers() const override { return true; }
   void on_pointer_down(engine::PointerEvent& e) override;
   void on_pointer_up(engine::PointerEvent& e) override;
   void on_drag(engine::PointerEvent& e) override;
@@ -55,13 +58,14 @@ class ButtonsControler : public engine::ComponentOf<ButtonsControler> {
   size_t fingers() const { return fingers_.size(); }
 
  private:
-  struct Finger {
-    int64_t id;
-    engine::Vec2 at;
-  };
   void init();
+  // Lets go of what the fingers hold (the character's jump, the button); release() also
+  // forgets the fingers.
+  void let_go();
   void release();
 
-  std::vector<Finger> fingers_;
+  HeldFingers<engine::Vec2> fingers_;  // where each finger is
   bool fresh_ = false;  // the deciding finger has just gone down
+  bool release_due_ = false;
+  bool stood_still_ = true;  // play stood still (the card, a pause) when last looked  // the last finger was a tap: let go after the character's frame
 };

@@ -16,23 +16,33 @@ void JoystickControler::start() {
 void JoystickControler::on_pointer_down(engine::PointerEvent& e) {
   // Paused, the pause plane covers the area: a finger that still reaches it counts for nothing.
   if (engine::time().time_scale() == 0) return;
-  for (const Finger& f : fingers_)
-    if (f.id == e.pointer_id) return;
-  fingers_.push_back({e.pointer_id, e.shared_from_this()});
+  if (!fingers_.press(e.pointer_id, e.shared_from_this())) return;
+  asked_ = true;
+  asked_at_ = e.press_position.x;
+  let_go_due_ = false;
 }
 
 void JoystickControler::on_pointer_up(engine::PointerEvent& e) {
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& f) { return f.id == e.pointer_id; });
-  if (it == fingers_.end()) return;  // one the pause let go of
-  fingers_.erase(it);
-  if (fingers_.empty()) let_go();
+  if (!fingers_.lift(e.pointer_id)) return;
+  if (fingers_.empty()) {
+    let_go();
+  } else if (fingers_.newest()->id != e.pointer_id) {
+    // The finger before steers again, to where it is now.
+    asked_ = true;
+    asked_at_ = fingers_.newest()->data->position.x;
+  }
+}
+
+void JoystickControler::stand_down() {
+  if (steering_) plr->UnsetDirection();
+  steering_ = walking_ = false;
+  trip_.reset();
 }
 
 void JoystickControler::let_go() {
   fingers_.clear();
-  if (steering_) plr->UnsetDirection();
-  steering_ = walking_ = false;
+  let_go_due_ = false;
+  stand_down();
 }
 
 float JoystickControler::world_x_at(float screen_x) const {
@@ -54,21 +64,43 @@ float JoystickControler::screen_x_of(float world_x) const {
 
 std::optional<float> JoystickControler::target() const {
   if (fingers_.empty()) return std::nullopt;
-  return world_x_at(fingers_.back().ev->position.x);
+  return world_x_at(fingers_.newest()->data->position.x);
 }
 
 void JoystickControler::update() {
-  // A pause lets go of the area; while play stands still nothing walks.
+  // A pause lets go of the character; while play stands still nothing walks. A finger still
+  // down steers again on resuming, as if just put down where it is.
   if (engine::time().time_scale() == 0) {
-    let_go();
+    fingers_.settle();
+    if (steering_ || let_go_due_) stand_down();
+    let_go_due_ = false;
+    if (const auto* f = fingers_.newest()) {
+      asked_ = true;
+      asked_at_ = f->data->position.x;
+    }
+    stood_still_ = true;
     return;
+  }
+  if (stood_still_) {
+    // Play resumes: a thumb resting on the area since before (put down on the card or on the
+    // pause plane) counts as just put down.
+    stood_still_ = false;
+    engine::engine().events().take_loose_over(scene(), object());
   }
   std::optional<float> place = target();
   if (!place) return;
   if (look) look->hold();
   steering_ = true;
-  float d = *place - plr->transform().position().x;
-  float go = walking_ ? arriveDistance : restartDistance;
+  const float x = plr->transform().position().x;
+  if (asked_) {
+    asked_ = false;
+    float ask = world_x_at(asked_at_);
+    if (std::abs(ask - x) > arriveDistance) trip_ = ask;
+  }
+  // A short trip runs to its end unless the finger has gone elsewhere.
+  if (trip_ && std::abs(*place - *trip_) > restartDistance) trip_.reset();
+  float d = (trip_ ? *trip_ : *place) - x;
+  float go = walking_ || trip_ ? arriveDistance : restartDistance;
   if (d > go) {
     plr->SetDirectionRight();
     walking_ = true;
@@ -78,7 +110,10 @@ void JoystickControler::update() {
   } else {
     plr->UnsetDirection();
     walking_ = false;
+    trip_.reset();
   }
+  fingers_.settle();
+  if (fingers_.empty()) let_go_due_ = true;
 }
 
 void JoystickControler::place_mark(const engine::Ref<engine::Object>& mark, float world_x) {
@@ -90,6 +125,10 @@ void JoystickControler::place_mark(const engine::Ref<engine::Object>& mark, floa
 }
 
 void JoystickControler::late_update() {
+  if (let_go_due_) {
+    let_go_due_ = false;
+    if (fingers_.empty()) let_go();
+  }
   place_mark(playerMark, plr->transform().position().x);
   if (playerMark && plr->myHead) {
     // The mark wears the character's face of the moment.

@@ -5,14 +5,20 @@
 // the character's own mark on the strip shows which way it will go: toward the finger.
 //
 // Each finger on the area keeps its place; the last one to go down steers while several are
-// held, and lifting it hands back to the one before. A pause lets go of every finger (they must
-// come up and go down again). Walking is the character's own direction, as with the keys: the
-// same speed, and no walking before the kick-off, during a stun or a super combo.
+// held, and lifting it hands back to the one before. A tap (down and up within one tick) steers
+// for that tick. A pause lets go of the character's direction; a finger still down when play
+// resumes steers as if just put down. Walking is the character's own direction, as with the
+// keys: the same speed, and no walking before the kick-off, during a stun or a super combo.
+//
+// Precision: a finger put down (or held through a pause, or handed back to) sends the character
+// to where it went down however near, closer than arriveDistance; a held finger has some slack
+// about a standing character (restartDistance), so that a thumb that is never quite still does
+// not make it shuffle.
 #pragma once
 
 #include <optional>
-#include <vector>
 
+#include "controls/held_fingers.h"
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/math.h"
@@ -39,10 +45,12 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   void update() override;
   void late_update() override;
   int execution_order() const override { return -1; }
+  bool takes_sliding_pointers() const override { return true; }
   void on_pointer_down(engine::PointerEvent& e) override;
   void on_pointer_up(engine::PointerEvent& e) override;
 
   bool dragging() const { return !fingers_.empty(); }
+  size_t fingers() const { return fingers_.size(); }
   // The world x that a screen x stands for on the area (clamped to the area), and back.
   float world_x_at(float screen_x) const;
   float screen_x_of(float world_x) const;
@@ -50,15 +58,21 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   std::optional<float> target() const;
 
  private:
-  struct Finger {
-    int64_t id;
-    engine::PointerEventPtr ev;
-  };
+  // Stops the character (the fingers stay held: a pause); let_go() also forgets them.
+  void stand_down();
   void let_go();
   float share_of(float world_x) const;
   void place_mark(const engine::Ref<engine::Object>& mark, float world_x);
 
-  std::vector<Finger> fingers_;
+  // Each finger's event record (kept current while it is down; on a tap, where it went up).
+  HeldFingers<engine::PointerEventPtr> fingers_;
   bool steering_ = false;
   bool walking_ = false;
+  // The steering finger is new: it asks for `asked_at_` (screen x), and a short trip to it runs
+  // to `trip_` (world x) even within the slack.
+  bool asked_ = false;
+  float asked_at_ = 0;
+  std::optional<float> trip_;
+  bool let_go_due_ = false;
+  bool stood_still_ = true;  // play stood still (the card, a pause) when last looked  // the last finger was a tap: let go after the character's frame
 };

@@ -104,6 +104,9 @@ class Component {
 
   // Whether this is a UI graphic (a cheap test for the UI's per-event walks).
   virtual bool is_graphic() const { return false; }
+  // A control held by touch (a movement area, an action area) takes a finger that went down on
+  // nothing and slides onto it, as if the finger had just gone down there (EventSystem).
+  virtual bool takes_sliding_pointers() const { return false; }
 
   virtual std::unique_ptr<Component> clone() const = 0;
   // Copies `original` (of the same type) into this component again, in place. Copying a

@@ -149,42 +149,82 @@ static void each_pointer_handler(Object& o, uint32_t bit, F&& call) {
 }
 
 Object* EventSystem::holder(int64_t pointer_id) const {
-  for (auto& h : held_)
-    if (h.id == pointer_id) return h.target.get();
-  return nullptr;
+  auto it = held_.find(pointer_id);
+  return it == held_.end() ? nullptr : it->second.target.get();
+}
+
+static bool takes_sliding(const Object& o) {
+  for (auto& c : o.components())
+    if (c->takes_sliding_pointers() && c->active_and_enabled()) return true;
+  return false;
+}
+
+void EventSystem::press(Object& target, int64_t id, Vec2 position) {
+  auto ev = std::make_shared<PointerEvent>();
+  ev->pointer_id = id;
+  ev->position = position;
+  ev->press_position = position;
+  held_.emplace(id, Held{Ref<Object>(target), ev});
+  each_pointer_handler(target, kCbPointerDown, [&](Component* c) { c->on_pointer_down(*ev); });
+}
+
+void EventSystem::take_loose_over(Scene& scene, Object& control) {
+  if (loose_.empty()) return;
+  Rect box = screen_rect(control);
+  std::vector<std::pair<uint64_t, int64_t>> over;
+  for (const auto& [id, l] : loose_)
+    if (box.contains(l.position) && pointer_target(scene, l.position) == &control)
+      over.push_back({l.order, id});
+  std::sort(over.begin(), over.end());
+  for (const auto& [order, id] : over) {
+    Vec2 at = loose_[id].position;
+    loose_.erase(id);
+    press(control, id, at);
+  }
 }
 
 void EventSystem::dispatch(Scene& scene, const std::vector<PointerInput>& events) {
   for (const PointerInput& in : events) {
-    auto held = std::find_if(held_.begin(), held_.end(),
-                             [&](const Held& h) { return h.id == in.id; });
+    auto held = held_.find(in.id);
     switch (in.phase) {
       case PointerPhase::Down: {
         if (held != held_.end()) continue;  // already down: ignore the repeat
         Object* target = pointer_target(scene, in.position);
-        if (!target) continue;
-        auto ev = std::make_shared<PointerEvent>();
-        ev->pointer_id = in.id;
-        ev->position = in.position;
-        ev->press_position = in.position;
-        held_.push_back({in.id, Ref<Object>(target), ev});
-        each_pointer_handler(*target, kCbPointerDown,
-                             [&](Component* c) { c->on_pointer_down(*ev); });
+        if (!target) {
+          if (loose_.find(in.id) == loose_.end()) loose_[in.id] = {in.position, loose_order_++};
+          continue;
+        }
+        loose_.erase(in.id);
+        press(*target, in.id, in.position);
         break;
       }
       case PointerPhase::Move: {
-        if (held == held_.end()) continue;
-        PointerEventPtr ev = held->event;
+        if (held == held_.end()) {
+          auto loose = loose_.find(in.id);
+          if (loose == loose_.end()) continue;
+          loose->second.position = in.position;
+          // Slid onto a control that takes it: down there.
+          Object* target = pointer_target(scene, in.position);
+          if (target && takes_sliding(*target)) {
+            loose_.erase(loose);
+            press(*target, in.id, in.position);
+          }
+          continue;
+        }
+        PointerEventPtr ev = held->second.event;
         ev->delta = in.position - ev->position;
         ev->position = in.position;
-        if (Object* t = held->target.get(); t && t->active_in_hierarchy())
+        if (Object* t = held->second.target.get(); t && t->active_in_hierarchy())
           each_pointer_handler(*t, kCbDrag, [&](Component* c) { c->on_drag(*ev); });
         break;
       }
       case PointerPhase::Up: {
-        if (held == held_.end()) continue;
-        PointerEventPtr ev = held->event;
-        Ref<Object> target = held->target;
+        if (held == held_.end()) {
+          loose_.erase(in.id);
+          continue;
+        }
+        PointerEventPtr ev = held->second.event;
+        Ref<Object> target = held->second.target;
         held_.erase(held);
         ev->delta = in.position - ev->position;
         ev->position = in.position;

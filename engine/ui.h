@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -159,23 +160,43 @@ std::vector<PressTarget> press_targets(const Scene& scene);
 // Routes pointer events to UI objects. A down goes to the topmost raycast-target graphic under
 // the pointer and bubbles up to the nearest object with a pointer handler; that object then
 // gets this pointer's drags and its up, wherever the pointer goes. Each pointer is tracked by
-// its id, so several fingers can hold several controls at once.
+// its id, so several fingers can hold several controls at once; each event costs the same
+// however many are down.
+//
+// A pointer that goes down on nothing (or on a sheet that only blocks, like the pause plane)
+// stays loose: dragged onto a control that takes sliding pointers, it goes down there; and such
+// a control may take the loose pointers resting on it (a thumb held through the pause).
 class EventSystem {
  public:
   void dispatch(Scene& scene, const std::vector<PointerInput>& events);
-  // Forgets all held pointers (scene change).
-  void reset() { held_.clear(); }
+  // Forgets all pointers (scene change).
+  void reset() {
+    held_.clear();
+    loose_.clear();
+  }
   // The object that holds a pointer, if any.
   Object* holder(int64_t pointer_id) const;
   size_t held_count() const { return held_.size(); }
+  size_t loose_count() const { return loose_.size(); }
+  // The loose pointers over `control` (as pointer_target() finds it) go down on it, in the
+  // order they went down.
+  void take_loose_over(Scene& scene, Object& control);
 
  private:
   struct Held {
-    int64_t id;
     Ref<Object> target;
     PointerEventPtr event;
   };
-  std::vector<Held> held_;
+  struct Loose {
+    Vec2 position;
+    uint64_t order;  // when it went down
+  };
+  // Gives a pointer to a control as if it went down there now.
+  void press(Object& target, int64_t id, Vec2 position);
+  // By pointer id: a frame of many fingers costs the same per finger as a frame of one.
+  std::unordered_map<int64_t, Held> held_;
+  std::unordered_map<int64_t, Loose> loose_;
+  uint64_t loose_order_ = 0;
 };
 
 }  // namespace engine

@@ -464,8 +464,9 @@ inline constexpr float kMoveAreaWidth = 660;
 inline constexpr float kMoveAreaHeight = 620;
 inline constexpr float kMovePitchLeft = -9.5f;
 inline constexpr float kMovePitchRight = 9.5f;
-// Within this of its place the character stands; standing, it sets off again beyond the second
-// (a held finger is never quite still: 0.25 units is about 9 canvas units).
+// Within this of its place the character stands. A finger put down sends it to that place
+// however near; a held finger, never quite still, sends a standing character again only beyond
+// kMoveRestart (14 canvas units, about 0.9 mm on a phone).
 inline constexpr float kMoveArrive = 0.15f;
 inline constexpr float kMoveRestart = 0.4f;
 inline constexpr float kMoveStripBottom = 24;

@@ -75,11 +75,14 @@ TEST(PauseFault, NothingWalksWhilePlayStandsStill) {
     if (c.resumes) {
       EXPECT_EQ(g.ball().transform().position(), ball);
       EXPECT_TRUE(g.find<PauseManager>().paused());
-      // Resumed, the finger and the key the pause let go of count for nothing until pressed
-      // again; the ball does not leave at speed.
+      // Resumed, the finger still down steers again as if just put down (toward -8, where it
+      // was last dragged), while the D key the pause let go of counts for nothing until
+      // pressed again.
       g.find<PauseManager>().UnPauseGame();
-      g.frames(30);
-      EXPECT_NEAR(x_of(g), px, 0.02f) << "held controls were released by the pause";
+      g.frames(8);
+      EXPECT_EQ(g.player().currentMoveDirection, MoveDirecion::Left) << "the held finger steers";
+      EXPECT_LT(x_of(g), px - 0.5f);
+      g.frames(22);
       finger(g, PointerPhase::Up, 1, point_for(g, 8));
       finger(g, PointerPhase::Down, 2, point_for(g, 6));
       g.frames(2);
