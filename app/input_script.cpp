@@ -267,6 +267,18 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
         return false;
       }
       h.physics = n;
+    } else if (k == "safe_area") {
+      std::array<int, 4> sides{};
+      bool ok = v.is_array() && v.size() == 4;
+      for (size_t i = 0; ok && i < 4; ++i) {
+        ok = whole(v[i], 0, 4096, n);
+        sides[i] = int(n);
+      }
+      if (!ok) {
+        why = "\"safe_area\" must be four whole numbers of pixels from 0 to 4096";
+        return false;
+      }
+      h.safe_area = sides;
     } else if (k == "state_every") {
       if (!whole(v, 1, 1000000, n)) {
         why = "\"state_every\" must be a positive whole number";
@@ -441,6 +453,7 @@ std::string header_line(const RecordHeader& h) {
   j["seed"] = h.seed;
   j["window"] = std::to_string(h.width) + "x" + std::to_string(h.height);
   j["scene"] = h.scene;
+  if (h.safe_area) j["safe_area"] = *h.safe_area;
   ordered settings = ordered::object();
   for (auto& [k, v] : h.settings) settings[k] = v;
   j["settings"] = settings;
@@ -486,6 +499,17 @@ std::string event_line(const ScriptEvent& e) {
   return j.dump();
 }
 
+std::optional<std::array<int, 4>> safe_area_of(const engine::Platform& platform) {
+  const engine::SafeArea s = platform.safe_area();
+  if (s == engine::SafeArea{}) return std::nullopt;
+  return std::array<int, 4>{int(std::lround(s.left)), int(std::lround(s.top)),
+                            int(std::lround(s.right)), int(std::lround(s.bottom))};
+}
+
+engine::SafeArea safe_area_from(const std::array<int, 4>& sides) {
+  return {float(sides[0]), float(sides[1]), float(sides[2]), float(sides[3])};
+}
+
 std::string scene_recording(const engine::Engine& engine, int64_t last) {
   const engine::SceneLog& log = engine.scene_log();
   const engine::SceneStart& start = log.start();
@@ -497,6 +521,7 @@ std::string scene_recording(const engine::Engine& engine, int64_t last) {
   h.settings = start.settings;
   h.random = start.random;
   h.physics = start.time.physics_backlog();
+  h.safe_area = safe_area_of(engine.platform());
   std::string out = header_line(h) + "\n";
   // The scene's ticks are the recording's frames: its first tick is frame 1 of the replay.
   const double height = start.frame_size.y;

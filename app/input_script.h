@@ -16,6 +16,7 @@
 //   {"record":1,"seed":S,"window":"WxH","scene":NAME,"settings":{...},...}
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/output_file.h"
 
@@ -58,6 +60,8 @@ struct RecordHeader {
   // and the physics' place among the ticks as they were when that scene loaded.
   std::optional<engine::Random::State> random;
   std::optional<int64_t> physics;
+  // The frame's safe-area insets (pixels: left, top, right, bottom), when there were any.
+  std::optional<std::array<int, 4>> safe_area;
 };
 
 struct Script {
@@ -74,6 +78,10 @@ bool read_script_text(const std::string& name, const std::string& text, bool nee
 
 std::string header_line(const RecordHeader& header);
 std::string event_line(const ScriptEvent& event);
+
+// The platform's safe area as a header holds it (whole pixels), none when it has none; and back.
+std::optional<std::array<int, 4>> safe_area_of(const engine::Platform& platform);
+engine::SafeArea safe_area_from(const std::array<int, 4>& sides);
 
 // The active scene's log (engine/rewind.h) as a recording that --replay plays: the scene from
 // its load to tick `last` (a goal's replay ends a little after the goal).

@@ -113,6 +113,8 @@ Options:
                       one the game keeps, like BotLevel or Muted)
   --window WxH        window size, and the frame size when headless (default: the size the
                       window had when the game last closed, else 1280x720)
+  --safe-area L,T,R,B  keep the controls and the HUD inside these insets (pixels of the frame:
+                      left, top, right, bottom), as on a screen with a notch
   --fullscreen        open full screen (F11 or Alt+Enter toggles; the choice is remembered)
   --trace FILE        write one JSON event a line to FILE ("-" for standard output)
   --screenshot FILE   write the last drawn frame as PNG when the program quits
@@ -236,6 +238,22 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       out.width = int(w);
       out.height = int(h);
       out.window_given = true;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return fail("--safe-area needs L,T,R,B in pixels, like 47,0,47,21");
+      std::array<int, 4> sides{};
+      size_t at = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        size_t comma = k < 3 ? v.find(',', at) : v.size();
+        int64_t n = -1;
+        ok = comma != std::string::npos && parse_i64(v.substr(at, comma - at), n) && n >= 0 &&
+             n <= 4096;
+        sides[size_t(k)] = int(n);
+        at = comma + 1;
+      }
+      if (!ok || at != v.size() + 1)
+        return fail("--safe-area needs four whole numbers of pixels from 0 to 4096, L,T,R,B like 47,0,47,21, not " + engine::quote(v));
+      out.safe_area = sides;
     } else if (a == "--trace") {
       if (!value(v) || v.empty()) return fail("--trace needs a file name, or - for standard output");
       out.trace_file = v;
@@ -309,11 +327,12 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
                         : out.autoplay          ? "--autoplay"
                         : out.fuzz              ? "--fuzz"
                         : !out.input_file.empty() ? "--input"
+                        : out.safe_area         ? "--safe-area"
                                                 : nullptr;
     if (clash)
       return fail(std::string(clash) +
                   " cannot be used with --replay: the recording brings its own seed, window, "
-                  "scene, settings and input");
+                  "safe area, scene, settings and input");
   }
   return {};
 }

@@ -1,6 +1,7 @@
 // The command line of build/noggin.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct Options {
   std::string settings_file;
   std::vector<std::pair<std::string, int>> sets;
   int width = 1280, height = 720;
+  // --safe-area: insets in pixels of the frame, left, top, right, bottom (none: the platform's).
+  std::optional<std::array<int, 4>> safe_area;
   bool fullscreen = false;
   std::string trace_file;
   std::string screenshot_file;

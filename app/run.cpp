@@ -319,6 +319,10 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     return fail(1);
   }
 
+  if (o.safe_area) platform->set_safe_area(safe_area_from(*o.safe_area));
+  if (replaying && replay.header->safe_area)
+    platform->set_safe_area(safe_area_from(*replay.header->safe_area));
+
   engine::EngineConfig config;
   if (replaying) {
     // A replay keeps the recorded run's settings in memory and leaves the player's file alone.
@@ -369,6 +373,7 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
     h.sets = o.sets;
     h.driver = replaying ? replay.header->driver : driver_name(o);
     h.state_every = o.state_every;
+    h.safe_area = safe_area_of(*platform);
     recorder.write_header(h);
   }
   for (auto& [key, value] : o.sets) eng.settings().set_int(key, value);

@@ -60,6 +60,7 @@ std::string ControlsTrace::items_json(engine::Vec2 screen) const {
 
 void ControlsTrace::emit() {
   size_ = engine::engine().screen_size();
+  safe_ = engine::engine().platform().safe_area();
   if (!engine::trace().enabled()) return;
   std::string json = items_json(size_);
   engine::trace().emit("controls", {{"items", engine::TraceValue::json(json)}});
@@ -69,5 +70,6 @@ void ControlsTrace::start() { emit(); }
 
 void ControlsTrace::update() {
   engine::Vec2 now = engine::engine().screen_size();
-  if (now.x != size_.x || now.y != size_.y) emit();
+  if (now.x != size_.x || now.y != size_.y || !(engine::engine().platform().safe_area() == safe_))
+    emit();
 }

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/platform.h"
 
 class ControlsTrace : public engine::ComponentOf<ControlsTrace> {
  public:
@@ -33,4 +34,5 @@ class ControlsTrace : public engine::ComponentOf<ControlsTrace> {
  private:
   void emit();
   engine::Vec2 size_;
+  engine::SafeArea safe_;  // the safe area last traced: a change moves the controls
 };

@@ -109,8 +109,9 @@ void Engine::follow_frame_size() {
 
 void Engine::refresh_canvases() {
   Vec2 screen = platform_->frame_size();
+  SafeArea safe = platform_->safe_area();
   scene_->for_each_component<Canvas>([&](Canvas& c) {
-    if (!c.object().parent()) c.refresh(screen);
+    if (!c.object().parent()) c.refresh(screen, safe);
   });
 }
 

@@ -173,6 +173,7 @@ class Engine {
   Audio& audio() { return audio_; }
   EventSystem& events() { return events_; }
   Platform& platform() { return *platform_; }
+  const Platform& platform() const { return *platform_; }
   Vec2 screen_size() const { return platform_->frame_size(); }
 
  private:

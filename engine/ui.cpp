@@ -7,8 +7,18 @@
 
 namespace engine {
 
-void Canvas::refresh(Vec2 screen) {
-  if (screen.x <= 0 || screen.y <= 0) return;
+void Canvas::refresh(Vec2 frame, SafeArea safe) {
+  if (frame.x <= 0 || frame.y <= 0) return;
+  // The rectangle covered, in frame pixels.
+  Vec2 origin{0, 0}, screen = frame;
+  if (within_safe_area) {
+    origin = {safe.left, safe.bottom};
+    screen = {frame.x - safe.left - safe.right, frame.y - safe.top - safe.bottom};
+    if (screen.x <= 0 || screen.y <= 0) {
+      origin = {0, 0};
+      screen = frame;
+    }
+  }
   if (expand) {
     scale_ = std::min(screen.x / reference_resolution.x, screen.y / reference_resolution.y);
   } else {
@@ -18,7 +28,7 @@ void Canvas::refresh(Vec2 screen) {
   }
   Transform& t = transform();
   t.make_rect();
-  Vec3 pos{screen.x / 2, screen.y / 2, 0};
+  Vec3 pos{origin.x + screen.x / 2, origin.y + screen.y / 2, 0};
   Vec3 scl{scale_, scale_, 1};
   Vec2 size{screen.x / scale_, screen.y / scale_};
   if (t.local_position() != pos) t.set_local_position(pos);

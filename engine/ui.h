@@ -17,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/input.h"
 #include "engine/math.h"
+#include "engine/platform.h"
 #include "engine/texture.h"
 
 namespace engine {
@@ -36,10 +37,15 @@ class Canvas : public ComponentOf<Canvas> {
   // Not drawn, though its controls still take touches (a replay shows the match without them
   // while the recorded touches still reach them).
   bool hidden = false;
+  // The canvas covers only the frame's safe area (platform.h), scaled to fit it: controls and
+  // the HUD stay clear of a notch or a rounded corner. Off, it covers the whole frame (the
+  // backdrops and sheets that must fill the screen).
+  bool within_safe_area = false;
 
   float scale_factor() const { return scale_; }
-  // Places the canvas root over a frame of `screen` pixels. The engine calls it every frame.
-  void refresh(Vec2 screen);
+  // Places the canvas root over a frame of `screen` pixels with the given safe area. The engine
+  // calls it every frame.
+  void refresh(Vec2 screen, SafeArea safe = {});
 
  private:
   float scale_ = 1;

@@ -454,7 +454,7 @@ inline constexpr float kReadyFlashTime = 0.45f;
 inline constexpr float kBallDragSize = 100;
 
 // The movement area: a strip across the lower left drawn as a small picture of the whole pitch
-// (its ends stand for the walls' insides, as far as a character's root gets), reaching up to
+// (its ends stand for the walls, as far as a character's root gets), reaching up to
 // kMoveAreaHeight so that a thumb anywhere above the strip steers by its x. The character runs
 // to the place on the pitch that the finger points at: 660 units for 19 of pitch, under a left
 // thumb on a phone (about 4.5 cm of a 15 cm screen), clear of the action area even on a 4:3
@@ -462,12 +462,16 @@ inline constexpr float kBallDragSize = 100;
 inline constexpr float kMoveAreaLeft = 30;
 inline constexpr float kMoveAreaWidth = 660;
 inline constexpr float kMoveAreaHeight = 620;
-inline constexpr float kMovePitchLeft = -9.5f;
-inline constexpr float kMovePitchRight = 9.5f;
+// The strip's ends stand for the walls' full travel: the furthest a character's root gets
+// (the wall's inner face less the head's radius), and a little beyond, less than kMoveArrive, so
+// that a thumb at an end takes the character right up to the wall and stands it there.
+inline constexpr float kMoveReach = tuning::world::kWallX - 0.8f;
+inline constexpr float kMoveArrive = 0.15f;
+inline constexpr float kMovePitchLeft = -(kMoveReach + kMoveArrive - 0.01f);
+inline constexpr float kMovePitchRight = kMoveReach + kMoveArrive - 0.01f;
 // Within this of its place the character stands. A finger put down sends it to that place
 // however near; a held finger, never quite still, sends a standing character again only beyond
 // kMoveRestart (14 canvas units, about 0.9 mm on a phone).
-inline constexpr float kMoveArrive = 0.15f;
 inline constexpr float kMoveRestart = 0.4f;
 inline constexpr float kMoveStripBottom = 24;
 inline constexpr float kMoveStripHeight = 100;

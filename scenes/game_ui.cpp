@@ -327,6 +327,10 @@ void build_game_ui(engine::Scene& s, GameRefs& r) {
   r.announce_under_canvas = &make_canvas(s, "AnnouncementsUnder", -1);
   r.hud_canvas = &make_canvas(s, "HUD", 0);
   r.controls_canvas = &make_canvas(s, "Controls", 1);
+  // The HUD and the controls keep clear of a notch and rounded corners; the sheets of the
+  // panels cover the whole screen.
+  for (engine::Object* c : {r.hud_canvas, r.controls_canvas})
+    c->get_component<engine::Canvas>()->within_safe_area = true;
   r.announce_canvas = &make_canvas(s, "Announcements", 2);
   r.panels_canvas = &make_canvas(s, "Panels", 3);
   build_hud(s, r);

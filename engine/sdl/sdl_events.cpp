@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace engine {
 
@@ -60,20 +62,35 @@ static float inside(float v, float limit) {
 }
 
 SdlEventTranslator::Finger* SdlEventTranslator::find(SDL_TouchID touch, SDL_FingerID finger) {
-  for (auto& f : fingers_)
-    if (f.touch == touch && f.finger == finger) return &f;
-  return nullptr;
+  auto it = fingers_.find({touch, finger});
+  return it == fingers_.end() ? nullptr : &it->second;
 }
 
-int64_t SdlEventTranslator::free_id() const {
-  for (int64_t id = 0;; ++id)
-    if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; }))
-      return id;
+int64_t SdlEventTranslator::take_id() {
+  if (free_ids_.empty()) return next_id_++;
+  int64_t id = *free_ids_.begin();
+  free_ids_.erase(free_ids_.begin());
+  return id;
+}
+
+void SdlEventTranslator::give_back(int64_t id) {
+  free_ids_.insert(id);
+  // The top of the range shrinks back, so that the set holds only holes.
+  while (next_id_ > 0 && !free_ids_.empty() && *free_ids_.rbegin() == next_id_ - 1) {
+    free_ids_.erase(std::prev(free_ids_.end()));
+    --next_id_;
+  }
 }
 
 void SdlEventTranslator::release_all(Input& input) {
-  for (auto& f : fingers_) input.push_pointer(PointerPhase::Up, f.id, f.last);
+  std::vector<Finger> down;
+  down.reserve(fingers_.size());
+  for (auto& [key, f] : fingers_) down.push_back(f);
+  std::sort(down.begin(), down.end(), [](const Finger& a, const Finger& b) { return a.id < b.id; });
+  for (const Finger& f : down) input.push_pointer(PointerPhase::Up, f.id, f.last);
   fingers_.clear();
+  free_ids_.clear();
+  next_id_ = 0;
   if (mouse_down_) input.push_pointer(PointerPhase::Up, kMouseId, mouse_last_);
   mouse_down_ = false;
 }
@@ -154,8 +171,8 @@ SdlEventTranslator::WindowRequest SdlEventTranslator::translate(const SDL_Event&
     case SDL_FINGERDOWN: {
       if (find(e.tfinger.touchId, e.tfinger.fingerId)) break;
       Vec2 p = finger_point(e.tfinger.x, e.tfinger.y);
-      int64_t id = free_id();
-      fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, id, p});
+      int64_t id = take_id();
+      fingers_.emplace(std::make_pair(e.tfinger.touchId, e.tfinger.fingerId), Finger{id, p});
       input.push_pointer(PointerPhase::Down, id, p);
       break;
     }
@@ -167,11 +184,12 @@ SdlEventTranslator::WindowRequest SdlEventTranslator::translate(const SDL_Event&
       break;
     }
     case SDL_FINGERUP: {
-      Finger* f = find(e.tfinger.touchId, e.tfinger.fingerId);
-      if (!f) break;
+      auto it = fingers_.find({e.tfinger.touchId, e.tfinger.fingerId});
+      if (it == fingers_.end()) break;
       Vec2 p = finger_point(e.tfinger.x, e.tfinger.y);
-      int64_t id = f->id;
-      fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+      int64_t id = it->second.id;
+      fingers_.erase(it);
+      give_back(id);
       input.push_pointer(PointerPhase::Up, id, p);
       break;
     }

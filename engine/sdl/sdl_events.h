@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/input.h"
@@ -37,15 +40,18 @@ class SdlEventTranslator {
 
  private:
   struct Finger {
-    SDL_TouchID touch;
-    SDL_FingerID finger;
     int64_t id;
     Vec2 last;
   };
   Finger* find(SDL_TouchID touch, SDL_FingerID finger);
-  int64_t free_id() const;
+  // The smallest id no finger holds, taken; and given back.
+  int64_t take_id();
+  void give_back(int64_t id);
 
-  std::vector<Finger> fingers_;
+  // By SDL's touch and finger: each event costs the same however many fingers are down.
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, Finger> fingers_;
+  std::set<int64_t> free_ids_;  // given back, below next_id_
+  int64_t next_id_ = 0;
   bool mouse_down_ = false;
   Vec2 mouse_last_;
 };
