@@ -1,5 +1,8 @@
 #include "match/game_controller.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 
 #include "engine/camera.h"
@@ -126,26 +129,42 @@ void GameController::setCameraSizeByScreenResolution() {
   }
   cam->orthographic_size = sceneCameraSize_;
   cam->transform().set_position(sceneCameraPosition_);
-  float aspect = cam->aspect();
-  // The first three thresholds are compared in double precision and the last in single: a
-  // frame of exactly 1.6 (whose float is a hair above 1.6) is wide, one of exactly 1.5 is not
-  // narrow.
-  double wide = aspect;
-  if (wide >= 2.16) {
-    cam->orthographic_size = 5.5f;
-    cam->transform().set_position({0, -0.28f, -10});
-  } else if (wide >= 1.7) {
-    cam->orthographic_size = 6.4f;
-  } else if (wide >= 1.6) {
-    cam->orthographic_size = 6.4f;
-  } else if (aspect < 1.5f) {
-    cam->orthographic_size = 7.5f;
+  const float aspect = cam->aspect();
+  if (!(aspect > 0)) return;
+  // The size follows the aspect smoothly, with no step anywhere (the heads keep their size
+  // from one phone to a slightly wider one), through the sizes of the usual shapes: 7.5 at 4:3
+  // and below, 6.8 at 3:2, 6.4 from 16:10 to 16:9, then down to 5.5 at 19.5:9 and beyond, the
+  // camera coming down by 0.28 on the way so that the pitch keeps its place under the HUD.
+  struct Stop {
+    float aspect, size, drop;
+  };
+  static constexpr Stop kStops[] = {
+      {4.0f / 3.0f, 7.5f, 0}, {1.6f, 6.4f, 0}, {16.0f / 9.0f, 6.4f, 0}, {2.16f, 5.5f, 0.28f}};
+  float size = kStops[0].size, drop = 0;
+  for (size_t i = 0; i + 1 < std::size(kStops); ++i) {
+    const Stop& a = kStops[i];
+    const Stop& b = kStops[i + 1];
+    if (aspect <= a.aspect) break;
+    const float t = std::min(1.0f, (aspect - a.aspect) / (b.aspect - a.aspect));
+    size = a.size + (b.size - a.size) * t;
+    drop = a.drop + (b.drop - a.drop) * t;
   }
-  if (aspect > 0 && cam->orthographic_size * aspect < minViewHalfWidth) {
+  engine::Vec3 p = sceneCameraPosition_;
+  const float top = p.y - drop + size;
+  cam->orthographic_size = size;
+  cam->transform().set_position({p.x, p.y - drop, p.z});
+  // Wider still than the scenery: the view keeps to the scenery's width, its top edge where it
+  // was.
+  if (maxViewHalfWidth > 0 && size * aspect > maxViewHalfWidth) {
+    cam->orthographic_size = maxViewHalfWidth / aspect;
+    cam->transform().set_position({p.x, top - cam->orthographic_size, p.z});
+  }
+  // Narrower than 4:3: the view widens to keep both goals, upward from the scenery's foot.
+  if (minViewHalfWidth > 0 && cam->orthographic_size * aspect < minViewHalfWidth) {
     cam->orthographic_size = minViewHalfWidth / aspect;
-    engine::Vec3 p = cam->transform().position();
-    if (p.y - cam->orthographic_size < minViewBottom)
-      cam->transform().set_position({p.x, minViewBottom + cam->orthographic_size, p.z});
+    engine::Vec3 q = cam->transform().position();
+    if (q.y - cam->orthographic_size < minViewBottom)
+      cam->transform().set_position({q.x, minViewBottom + cam->orthographic_size, q.z});
   }
 }
 

@@ -45,6 +45,10 @@ class GameController : public engine::ComponentOf<GameController> {
   // When the view widens so, its lower edge stays at or above this world height (where the
   // scenery ends); the view grows upward into the sky instead.
   float minViewBottom = -1e9f;
+  // Half the width of the widest view, in world units (0: no limit): the scenery's own. A frame
+  // wider than the sizing table foresees sees no more than this across (no flat sky beyond the
+  // backdrop's ends), the view shrinking from its top edge down.
+  float maxViewHalfWidth = 0;
 
   engine::ClipPtr startWistle, endWistle, LoseSound, WinSound, OutOfTime;
   // The end whistle's own voice: at a time-out it follows the out-of-time buzzer (on the

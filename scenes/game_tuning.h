@@ -23,14 +23,16 @@ inline constexpr float kHeadFriction = 0.05f;
 // 155 units a second, through the floor or a wall.)
 inline constexpr float kCharacterMaxSpeed = 12;
 inline constexpr engine::Vec3 kCameraPosition{0, 0, -10};
-// The camera's size as the scene sets it, which the match keeps for aspects from 1.5 to 1.6
-// (the sizing table sets the others): at 1.5 it shows 10.2 either side of the middle, as much
-// as the table's 4:3 and 16:10 views show, so both goals show whole in every view.
+// The camera's size as the scene sets it, before the match sizes it for the frame's aspect
+// (7.5 at 4:3 smoothly down to 5.5 at 19.5:9; 6.8 at 3:2): both goals show whole in every view.
 inline constexpr float kCameraSize = 6.8f;
 // The least the view shows either side of the middle: what the narrowest frame of the sizing
 // table shows (4:3 at size 7.5), both goals whole. Squarer frames than 4:3 (a window dragged
 // narrow) widen to it.
 inline constexpr float kMinViewHalfWidth = 10.0f;
+// The most the view shows either side of the middle: a little inside the scenery's ends
+// (kSceneryHalfWidth), so that no frame, however wide, shows flat sky beyond them.
+inline constexpr float kMaxViewHalfWidth = 12.9f;
 
 // Physics layers. 0 is the ball in play (and anything that needs no layer of its own); 8 is the
 // ball while it waits for a kick-off or a throw-in: it still rests on the pitch and stays inside

@@ -458,6 +458,7 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.avaibleFields = scenes::arena_pitches();
   gc.minViewHalfWidth = tuning::world::kMinViewHalfWidth;
   gc.minViewBottom = tuning::world::kViewBottom;
+  gc.maxViewHalfWidth = tuning::world::kMaxViewHalfWidth;
   const art::Sounds& sounds = art::sounds();
   gc.startWistle = sounds.start_whistle;
   gc.endWistle = sounds.end_whistle;

@@ -20,26 +20,22 @@ struct Case {
 
 }  // namespace
 
-TEST(CameraSizing, FollowsTheAspectThresholds) {
+TEST(CameraSizing, TheUsualShapesKeepTheirSizes) {
   const engine::Vec3 kept = tuning::world::kCameraPosition;
-  const float scene_size = tuning::world::kCameraSize;
   const float widest = tuning::world::kMinViewHalfWidth, lowest = tuning::world::kViewBottom;
+  const float scenery = tuning::world::kMaxViewHalfWidth;
+  const engine::Vec3 down{0, -0.28f, -10};
   const Case cases[] = {
-      {"2.2", {2200, 1000}, 5.5f, {0, -0.28f, -10}},
-      // Exactly 2.16: its float lies a hair above the double 2.16, so the widest case holds.
-      {"2.16", {2160, 1000}, 5.5f, {0, -0.28f, -10}},
-      // Just below 2.16 as a float: the next case down.
-      {"2.1599", {21599, 10000}, 6.4f, kept},
+      {"19.5:9", {2340, 1080}, 5.5f, down},
+      {"2.2", {2200, 1000}, 5.5f, down},
+      {"2.16", {2160, 1000}, 5.5f, down},
       {"16:9", {1920, 1080}, 6.4f, kept},
       {"1.7", {1700, 1000}, 6.4f, kept},
-      {"1.65", {1650, 1000}, 6.4f, kept},
       {"1.6", {1600, 1000}, 6.4f, kept},
-      // Below 1.6 and not below 1.5: the size the scene set stays.
-      {"1.5999", {15999, 10000}, scene_size, kept},
-      {"1.55", {1550, 1000}, scene_size, kept},
-      {"1.5", {1500, 1000}, scene_size, kept},
-      {"1.4999", {14999, 10000}, 7.5f, kept},
       {"4:3", {1440, 1080}, 7.5f, kept},
+      // Wider than the scenery at 5.5: the view keeps to the scenery's width, its top edge
+      // where 5.5 puts it.
+      {"2560x1080", {2560, 1080}, scenery / (2560.0f / 1080), {0, 5.5f - 0.28f - scenery / (2560.0f / 1080), -10}},
       // Narrower than 4:3 the view widens to keep both goals, upward from the scenery's
       // lowest edge.
       {"5:4", {1000, 800}, widest / 1.25f, kept},
@@ -50,11 +46,38 @@ TEST(CameraSizing, FollowsTheAspectThresholds) {
     g.load();
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
-    EXPECT_FLOAT_EQ(cam->orthographic_size, c.size) << c.what;
+    EXPECT_NEAR(cam->orthographic_size, c.size, 1e-4) << c.what;
     engine::Vec3 p = cam->transform().position();
-    EXPECT_FLOAT_EQ(p.x, c.position.x) << c.what;
-    EXPECT_FLOAT_EQ(p.y, c.position.y) << c.what;
+    EXPECT_NEAR(p.x, c.position.x, 1e-4) << c.what;
+    EXPECT_NEAR(p.y, c.position.y, 1e-4) << c.what;
     EXPECT_FLOAT_EQ(p.z, c.position.z) << c.what;
+  }
+}
+
+TEST(CameraSizing, TheSizeChangesSmoothlyWithTheAspectAndTheViewStaysOnTheScenery) {
+  // Before, the size jumped from 6.4 to 5.5 between 2320x1080 and 2340x1080 (the heads 15%
+  // smaller on the narrower phone), and views at 2.03 to 2.16 and above 2.36 reached past the
+  // scenery's ends (flat sky at both sides). A frame resized a pixel at a time from 1:1 to 3:1.
+  Game g({1080, 1080});
+  g.load();
+  g.eng.run_frames(1);
+  engine::Camera* cam = engine::Camera::main();
+  float last_size = cam->orthographic_size, last_half = last_size;
+  float last_top = cam->transform().position().y + last_size;
+  for (int w = 1081; w <= 3240; ++w) {
+    g.resize({float(w), 1080});
+    g.eng.run_frames(1);
+    const float aspect = float(w) / 1080;
+    const float size = cam->orthographic_size, half = size * aspect;
+    const float top = cam->transform().position().y + size;
+    SCOPED_TRACE(testing::Message() << w << "x1080");
+    ASSERT_LT(std::abs(size - last_size), 0.03f) << "a step in the camera's size";
+    ASSERT_LT(std::abs(top - last_top), 0.03f) << "a step in the view's top";
+    ASSERT_LE(half, tuning::world::kSceneryHalfWidth) << "the view reaches past the scenery";
+    ASSERT_GE(half, last_half - 0.01f) << "a wider frame shows less across";
+    last_size = size;
+    last_half = half;
+    last_top = top;
   }
 }
 
@@ -70,6 +93,8 @@ TEST(CameraSizing, EveryViewShowsBothGoalsWholeWithTheBorderPostsBeyondThem) {
   // The four shapes the layout is made for, and the band from 1.5 to 1.6 whose size the scene
   // sets.
   for (engine::Vec2 frame : {engine::Vec2{2340, 1080}, engine::Vec2{1920, 1080},
+                             engine::Vec2{2220, 1080}, engine::Vec2{2560, 1080},
+                             engine::Vec2{3088, 1440}, engine::Vec2{2280, 1080},
                              engine::Vec2{1280, 800}, engine::Vec2{1024, 768},
                              engine::Vec2{1500, 1000}, engine::Vec2{1550, 1000}}) {
     const std::string at = std::to_string(int(frame.x)) + "x" + std::to_string(int(frame.y));
