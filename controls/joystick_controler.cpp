@@ -64,7 +64,12 @@ float JoystickControler::screen_x_of(float world_x) const {
 
 std::optional<float> JoystickControler::target() const {
   if (fingers_.empty()) return std::nullopt;
-  return world_x_at(fingers_.newest()->data->position.x);
+  return place_at(fingers_.newest()->data->position.x);
+}
+
+float JoystickControler::place_at(float screen_x) const {
+  float x = world_x_at(screen_x);
+  return targetLimit > 0 ? std::clamp(x, -targetLimit, targetLimit) : x;
 }
 
 void JoystickControler::update() {
@@ -94,7 +99,7 @@ void JoystickControler::update() {
   const float x = plr->transform().position().x;
   if (asked_) {
     asked_ = false;
-    float ask = world_x_at(asked_at_);
+    float ask = place_at(asked_at_);
     if (std::abs(ask - x) > arriveDistance) trip_ = ask;
   }
   // A short trip runs to its end unless the finger has gone elsewhere.

@@ -31,6 +31,8 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   engine::Ref<PlayerController> plr;
   // World x at the area's left and right edges.
   float pitchLeft = -9.5f, pitchRight = 9.5f;
+  // The furthest from the middle a finger sends the character (0: no limit): the walls' travel.
+  float targetLimit = 0;
   // Closer than this to its place the character stands; standing, it sets off again only once
   // the place is further than restartDistance (a finger is never quite still).
   float arriveDistance = 0.15f;
@@ -54,6 +56,9 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   // The world x that a screen x stands for on the area (clamped to the area), and back.
   float world_x_at(float screen_x) const;
   float screen_x_of(float world_x) const;
+  // Where a finger at this screen x sends the character: its world x, held within the walls'
+  // travel.
+  float place_at(float screen_x) const;
   // Where the steering finger sends the character, while one is held.
   std::optional<float> target() const;
 

@@ -205,6 +205,7 @@ void add_controls(engine::Scene& s, GameRefs& r) {
   joystick.plr = r.player;
   joystick.pitchLeft = tc::kMovePitchLeft;
   joystick.pitchRight = tc::kMovePitchRight;
+  joystick.targetLimit = tc::kMoveTargetLimit;
   joystick.arriveDistance = tc::kMoveArrive;
   joystick.restartDistance = tc::kMoveRestart;
   engine::Object* strip = r.joystick_area->find_child("JoystickPad");

@@ -138,7 +138,7 @@ inline constexpr float kPortraitSize = 118;
 inline constexpr float kPortraitX = 492;
 inline constexpr float kNameX = 326;
 inline constexpr float kNameWidth = 190;
-inline constexpr float kNameFont = 36;
+inline constexpr float kNameFont = 58;  // letters 2 mm tall on a 326 ppi 1334x750 phone
 inline constexpr float kScoreX = 168;
 inline constexpr engine::Vec2 kScoreBgSize{120, 96};
 inline constexpr float kScoreFont = 68;
@@ -151,13 +151,13 @@ inline constexpr engine::Vec2 kClockTextSize{100, 40};
 inline constexpr float kClockTextX = 12;  // from the bar's right end to the figures' box
 inline constexpr float kClockTextY = -4;  // the figures' ink, centred on the bar
 inline constexpr float kClockTextFont = 34;
-inline constexpr float kPauseButtonSize = 124;  // 48 dp on a 400 ppi phone is 120
+inline constexpr float kPauseButtonSize = 144;  // 48 dp: 120 px at 400 ppi, 98 px at 1334x750
 inline constexpr float kPauseButtonMargin = 24;
 
 // The tutorial card, and its dismiss control in the free band at the bottom of the card.
 inline constexpr engine::Vec2 kCardSize{1240, 1240.0f * 860 / 1400};
 inline constexpr float kCardY = 40;
-inline constexpr engine::Vec2 kDismissSize{540, 135};
+inline constexpr engine::Vec2 kDismissSize{580, 145};
 inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
 // The instant replay: the control that offers it (below the middle of the screen, under the
 // goal's announcement), the badge over the replay and its hint (from the bottom edge, between
@@ -184,10 +184,10 @@ inline constexpr float kPanelButtonSize = 210;
 inline constexpr float kPauseButtonsSpacing = 250;
 inline constexpr float kPauseButtonsY = -50;
 // The mute toggle and the layout switch, in the panel under its three controls.
-inline constexpr float kPauseSoundSize = 124;
+inline constexpr float kPauseSoundSize = 144;  // 48 dp: 98 px at 1334x750
 // The two toggles in the panel's lower band: each a button with its caption beside it.
 inline constexpr float kPauseSoundY = -252;
-inline constexpr float kPauseSoundX = -225, kPauseHandX = 75;
+inline constexpr float kPauseSoundX = -225, kPauseHandX = 85;
 inline constexpr float kPauseCaptionGap = 14;   // from a toggle's rim to its caption
 inline constexpr engine::Vec2 kPauseCaptionBox{150, 60};
 inline constexpr float kPauseCaptionFont = 40;
@@ -444,7 +444,7 @@ inline constexpr engine::Vec2 kActionAreaMargin{20, 10};
 inline constexpr float kShootSize = 210;
 inline constexpr engine::Vec2 kShootAt{-140, 125};
 inline constexpr float kButtonSize = 150;
-inline constexpr float kAirShootSize = 130;
+inline constexpr float kAirShootSize = 144;  // 48 dp on a 326 ppi 1334x750 phone is 141
 inline constexpr engine::Vec2 kJumpAt{-380, 90};
 inline constexpr engine::Vec2 kHeadKickAt{-340, 290};
 inline constexpr engine::Vec2 kAirShootAt{-100, 305};
@@ -464,13 +464,15 @@ inline constexpr float kBallDragSize = 100;
 inline constexpr float kMoveAreaLeft = 30;
 inline constexpr float kMoveAreaWidth = 660;
 inline constexpr float kMoveAreaHeight = 620;
-// The strip's ends stand for the walls' full travel: the furthest a character's root gets
-// (the wall's inner face less the head's radius), and a little beyond, less than kMoveArrive, so
-// that a thumb at an end takes the character right up to the wall and stands it there.
+inline constexpr float kMovePitchLeft = -9.5f;
+inline constexpr float kMovePitchRight = 9.5f;
+// The walls' full travel: the furthest a character's root gets (the wall's inner face less the
+// head's radius). A finger nearer an end of the strip than that sends the character to the
+// wall, a hair beyond its travel (less than kMoveArrive), so that it goes right up to the wall
+// and stands there instead of walking into it.
 inline constexpr float kMoveReach = tuning::world::kWallX - 0.8f;
 inline constexpr float kMoveArrive = 0.15f;
-inline constexpr float kMovePitchLeft = -(kMoveReach + kMoveArrive - 0.01f);
-inline constexpr float kMovePitchRight = kMoveReach + kMoveArrive - 0.01f;
+inline constexpr float kMoveTargetLimit = kMoveReach + kMoveArrive - 0.01f;
 // Within this of its place the character stands. A finger put down sends it to that place
 // however near; a held finger, never quite still, sends a standing character again only beyond
 // kMoveRestart (14 canvas units, about 0.9 mm on a phone).

@@ -63,8 +63,8 @@ constexpr engine::Vec2 kBackSize{260, 130};
 constexpr engine::Vec2 kBackAt{-510, -395};
 // The start panel's band between the logo and the start button holds the match it will
 // start; the avatar and the arena flank the button.
-constexpr engine::Vec2 kSummaryAt{0, 50}, kSummarySize{900, 70};
-constexpr float kSummaryFont = 44;
+constexpr engine::Vec2 kSummaryAt{0, 50}, kSummarySize{1200, 90};
+constexpr float kSummaryFont = 58;  // letters 2 mm tall on a 326 ppi 1334x750 phone
 constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
@@ -336,15 +336,15 @@ void build_menu(engine::Scene& s) {
   // The gear's own round size, so that the mute toggle and the records either side of it take
   // their own taps.
   button(s, "SettingsButton", &start_panel, art::picture(art::Pic::ButtonSettings),
-         {0, -342}, {130, 130}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
+         {0, -342}, {144, 144}, [menu] { if (menu) menu->PlaySplashScreeBtn(1); });
   engine::Object& records_btn =
       button(s, "RecordsButton", &start_panel, art::picture(art::Pic::ButtonRecords),
-             {170, -342}, {130, 130}, [menu] { if (menu) menu->showRecords(true); });
+             {170, -342}, {144, 144}, [menu] { if (menu) menu->showRecords(true); });
   (void)records_btn;
   // The mute toggle; the M key works on every panel, so the toggle's behaviour lives on an
   // object of its own that is always there.
   engine::Object& sound_btn = ui::place(s, "SoundToggle", &start_panel, {0.5f, 0.5f},
-                                        {-170, -342}, {130, 130});
+                                        {-170, -342}, {144, 144});
   auto& sound_img = ui::image(sound_btn, art::picture(art::Pic::ButtonSoundOn));
   engine::Object& sound_control = s.create("SoundControl");
   sound_control.add_component<engine::SoundSource>();
