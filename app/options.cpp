@@ -113,7 +113,7 @@ Options:
                       one the game keeps, like BotLevel or Muted)
   --window WxH        window size, and the frame size when headless (default: the size the
                       window had when the game last closed, else 1280x720)
-  --safe-area L,T,R,B  keep the controls and the HUD inside these insets (pixels of the frame:
+  --safe-area L,T,R,B keep the controls and the HUD inside these insets (pixels of the frame:
                       left, top, right, bottom), as on a screen with a notch
   --fullscreen        open full screen (F11 or Alt+Enter toggles; the choice is remembered)
   --trace FILE        write one JSON event a line to FILE ("-" for standard output)

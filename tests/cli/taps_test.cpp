@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -195,4 +196,49 @@ TEST(TapsThroughTheBinary, EachStrikeButtonStrikesOnASameFrameTap) {
     std::vector<json> t = p.run(p.card() + walk + p.tap(s, c.button, 2), s + 5);
     EXPECT_EQ(first(t, k + 1, strike(c.kind)), s) << "the tap at frame " << s << " did not strike";
   }
+}
+
+TEST(SafeAreaFlag, KeepsTheControlsInsideIsRecordedAndRefusesBadValues) {
+  const std::string dir = temp_dir("safe");
+  auto controls = [](const std::string& out) {
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);) {
+      json e = json::parse(l);
+      if (e["event"] == "controls") return e["items"];
+    }
+    return json();
+  };
+  RunResult r = run_noggin({"--headless", "--scene", "Game", "--window", "2340x1080",
+                            "--safe-area", "47,0,47,21", "--frames", "3", "--settings", "s.ini",
+                            "--record", "rec.jsonl", "--trace", "-"},
+                           dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  json items = controls(r.out);
+  ASSERT_TRUE(items.is_array());
+  int inside = 0;
+  for (const json& it : items) {
+    const std::string name = it["name"];
+    if (name != "Jump" && name != "Combo" && name != "HeadKick" && name != "AirShoot" &&
+        name != "Shoot" && name != "Joystick" && name != "Pause")
+      continue;
+    ++inside;
+    // The trace's y runs down from the top; the bottom inset is 21.
+    EXPECT_GE(double(it["x"]), 47 - 0.5) << name;
+    EXPECT_LE(double(it["x"]) + double(it["w"]), 2340 - 47 + 0.5) << name;
+    EXPECT_LE(double(it["y"]) + double(it["h"]), 1080 - 21 + 0.5) << name;
+  }
+  EXPECT_EQ(inside, 7);
+  // The recording keeps the insets, and its replay lays the controls out the same.
+  EXPECT_NE(slurp(dir + "/rec.jsonl").find("\"safe_area\":[47,0,47,21]"), std::string::npos);
+  RunResult again = run_noggin({"--headless", "--replay", "rec.jsonl", "--trace", "-"}, dir);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(controls(again.out), items);
+  for (const char* bad : {"1,2,3", "1,2,3,4,5", "-1,0,0,0", "a,b,c,d", "0,0,0,5000", ""}) {
+    SCOPED_TRACE(bad);
+    RunResult b = run_noggin({"--headless", "--frames", "1", "--safe-area", bad}, dir);
+    EXPECT_EQ(b.status, 2);
+    EXPECT_NE(b.err.find("--safe-area needs"), std::string::npos) << b.err;
+    EXPECT_EQ(std::count(b.err.begin(), b.err.end(), '\n'), 1) << b.err;
+  }
+  fs::remove_all(dir);
 }
