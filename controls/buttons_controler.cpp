@@ -50,8 +50,8 @@ void ButtonsControler::init() {
 }
 
 void ButtonsControler::on_pointer_down(engine::PointerEvent& e) {
-  // Paused, the pause plane covers the area: a finger that still reaches it counts for nothing.
-  if (engine::time().time_scale() == 0) return;
+  // Paused, the pause plane covers the area; a finger that still reaches it waits, held, and
+  // acts once play resumes.
   if (!fingers_.press(e.pointer_id, e.position)) return;
   buttonDown = true;
   point = e.position;

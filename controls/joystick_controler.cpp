@@ -14,8 +14,8 @@ void JoystickControler::start() {
 }
 
 void JoystickControler::on_pointer_down(engine::PointerEvent& e) {
-  // Paused, the pause plane covers the area: a finger that still reaches it counts for nothing.
-  if (engine::time().time_scale() == 0) return;
+  // Paused, the pause plane covers the area; a finger that still reaches it waits, held, and
+  // acts once play resumes.
   if (!fingers_.press(e.pointer_id, e.shared_from_this())) return;
   asked_ = true;
   asked_at_ = e.press_position.x;
