@@ -94,9 +94,6 @@ auto strike(const char* kind) {
     return e["event"] == "strike" && e["by"] == "player" && e["kind"] == kind;
   };
 }
-auto state_at(int64_t f) {
-  return [f](const json& e) { return e["event"] == "state" && int64_t(e["frame"]) == f; };
-}
 json state(const std::vector<json>& trace, int64_t f) {
   for (const json& e : trace)
     if (e["event"] == "state" && int64_t(e["frame"]) == f) return e;

@@ -80,15 +80,23 @@ TEST(ShortTaps, ADownAndUpInOneTickMakesTheMoveOnEveryControl) {
     Vec2 at = name == "JoystickArea" ? point_for(g, x0 + 4) : centre(g, c.control);
     tap(g, 5, at);
     g.frames(1);
-    if (c.traced) EXPECT_TRUE(traced_in(g, from, c.traced, f)) << "no " << c.traced;
-    if (name == "Combo") EXPECT_TRUE(g.player().comboTime) << "no combo";
+    if (c.traced) {
+      EXPECT_TRUE(traced_in(g, from, c.traced, f)) << "no " << c.traced;
+    }
+    if (name == "Combo") {
+      EXPECT_TRUE(g.player().comboTime) << "no combo";
+    }
     if (c.look >= 0) {
       PressedLook* look = buttons(g).look_of(ButtonsPressed(c.look));
       ASSERT_TRUE(look);
       EXPECT_TRUE(look->pressed()) << "the button did not sink";
     }
-    if (name == "PauseButton") EXPECT_TRUE(g.find<PauseManager>().paused());
-    if (name == "JoystickArea") EXPECT_NEAR(x_of(g), x0 + tp::kMoveSpeed, 1e-4) << "no step";
+    if (name == "PauseButton") {
+      EXPECT_TRUE(g.find<PauseManager>().paused());
+    }
+    if (name == "JoystickArea") {
+      EXPECT_NEAR(x_of(g), x0 + tp::kMoveSpeed, 1e-4) << "no step";
+    }
     // The next tick the control is let go of, as after any release.
     g.frames(1);
     EXPECT_FALSE(buttons(g).buttonDown);
