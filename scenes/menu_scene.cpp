@@ -59,7 +59,7 @@ constexpr float kSideX = 470;
 constexpr float kPortraitY = 165, kPortraitSize = 340;
 constexpr engine::Vec2 kArenaFrameSize{360, 225};
 constexpr float kArenaFrameY = -175;
-constexpr engine::Vec2 kBackSize{260, 130};
+constexpr engine::Vec2 kBackSize{288, 144};  // 48 dp tall on a 326 ppi 1334x750 phone
 constexpr engine::Vec2 kBackAt{-510, -395};
 // The start panel's band between the logo and the start button holds the match it will
 // start; the avatar and the arena flank the button.
@@ -214,7 +214,7 @@ void build_records(engine::Scene& s, engine::Object& canvas, engine::Ref<MenuCon
       view.cells[row][size_t(level)] = &ui::text(cell, "0", 44);
     }
   }
-  button(s, "RecordsBack", &panel, art::picture(art::Pic::ButtonBack), {-510, -395}, {260, 120},
+  button(s, "RecordsBack", &panel, art::picture(art::Pic::ButtonBack), {-510, -395}, kBackSize,
          [menu] { if (menu) menu->showRecords(false); });
   panel_out = &panel;
 }
@@ -229,9 +229,9 @@ engine::Object& build_quit_prompt(engine::Scene& s, engine::Object& canvas,
   engine::Object& hint = ui::place(s, "QuitHint", &card, {0.5f, 0.5f}, {0, 50}, {660, 70});
   ui::text(hint, "TAP QUIT, OR PRESS ESC AGAIN", 42);
   // Neither control lies over the Play button below, so a tap meant for it quits nothing.
-  button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {130, 130},
+  button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {144, 144},
          [menu] { if (menu) menu->cancelQuit(); });
-  button(s, "QuitButton", &card, art::picture(art::Pic::ButtonQuit), {170, -120}, {320, 130},
+  button(s, "QuitButton", &card, art::picture(art::Pic::ButtonQuit), {170, -120}, {354, 144},
          [menu] { if (menu) menu->quitGame(); });
   return sheet;
 }
