@@ -147,6 +147,7 @@ void WorldState::add_to_world(BodyState& b) {
   int mask = b.solid ? mask_of(*b.obj) : 0;
   world->addRigidBody(b.rb.get(), group, mask);
   b.in_world = true;
+  volume_pairs_stale = true;
   b.layer_version = b.obj->layer_version();
   apply_gravity(b);
 }
@@ -154,6 +155,7 @@ void WorldState::add_to_world(BodyState& b) {
 void WorldState::remove_from_world(BodyState& b) {
   world->removeRigidBody(b.rb.get());
   b.in_world = false;
+  volume_pairs_stale = true;
 }
 
 void WorldState::rebuild_body(BodyState& b) {

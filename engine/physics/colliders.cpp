@@ -171,6 +171,8 @@ void WorldState::detach(ColliderState& c, bool tell_volumes) {
     case Role::Volume: drop_overlaps_of(c, true, false); break;
     case Role::Off: break;
   }
+  volume_pairs_stale = true;
+  c.box.reached = false;
   c.solo.reset();
   c.shape.reset();
   c.role = Role::Off;
@@ -180,6 +182,7 @@ void WorldState::detach(ColliderState& c, bool tell_volumes) {
 }
 
 void WorldState::attach(ColliderState& c) {
+  volume_pairs_stale = true;
   if (c.role == Role::Off) {
     c.key = chain_key(c.obj);
     return;

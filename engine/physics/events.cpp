@@ -6,7 +6,7 @@
 // told (on_collision_enter), to both sides.
 //
 // Overlapping: a volume overlaps a collider of a body (moving, kinematic or asleep) when Bullet
-// finds them interpenetrating after the step; fixed colliders and other volumes are not
+// finds them interpenetrating after the step (of the volume pairs, internal.h); fixed colliders and other volumes are not
 // reported. A pair is keyed by the two colliders' creation indexes.
 //
 // Order of the callbacks after a step: leaves for colliders that went away since the last step,
@@ -128,16 +128,51 @@ void WorldState::detect() {
                       touching.end(), std::back_inserter(contact_events));
   touching.swap(touching_next);
 
-  // Volumes.
+  // Volumes: the boxes where the step left them; the pairs found again if one left its reach;
+  // then the pairs whose boxes meet, tested exactly.
   overlaps_next.clear();
-  for (auto& cp : colliders) {
-    ColliderState& c = *cp;
-    if (c.role != Role::Zone && c.role != Role::Volume) continue;
+  const btVector3 reach(kPairReach, kPairReach, kPairReach);
+  auto refresh = [&](Box& box, const btCollisionObject& o) {
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), box.lo, box.hi);
+    if (box.reached && box.lo.x() >= box.reach_lo.x() && box.lo.y() >= box.reach_lo.y() &&
+        box.lo.z() >= box.reach_lo.z() && box.hi.x() <= box.reach_hi.x() &&
+        box.hi.y() <= box.reach_hi.y() && box.hi.z() <= box.reach_hi.z())
+      return;
+    box.reach_lo = box.lo - reach;
+    box.reach_hi = box.hi + reach;
+    box.reached = true;
+    volume_pairs_stale = true;
+  };
+  for (BodyState* b : bodies)
+    if (b->in_world) refresh(b->box, *b->rb);
+  for (auto& cp : colliders)
+    if ((cp->role == Role::Zone || cp->role == Role::Volume) && cp->solo)
+      refresh(cp->box, *cp->solo);
+  if (volume_pairs_stale) {
+    volume_pairs_stale = false;
+    volume_pairs.clear();
+    for (auto& cp : colliders) {
+      ColliderState& c = *cp;
+      if ((c.role != Role::Zone && c.role != Role::Volume) || !c.solo) continue;
+      for (BodyState* b : bodies)
+        if (b->in_world && b != c.body &&
+            TestAabbAgainstAabb2(c.box.reach_lo, c.box.reach_hi, b->box.reach_lo,
+                                 b->box.reach_hi))
+          volume_pairs.push_back({&c, b});
+    }
+  }
+  // A shape never reaches past its box: boxes apart by more than rounding cannot interpenetrate.
+  const btVector3 slack(0.01f, 0.01f, 0.01f);
+  for (const VolumePair& p : volume_pairs) {
+    ColliderState& c = *p.volume;
+    BodyState& b = *p.body;
     if (c.role == Role::Zone && !c.body->in_world) continue;
+    if (!TestAabbAgainstAabb2(c.box.lo - slack, c.box.hi + slack, b.box.lo, b.box.hi)) continue;
     VolumeQuery q(c, overlaps_next);
     q.m_collisionFilterGroup = group_of(*c.obj);
     q.m_collisionFilterMask = mask_of(*c.obj);
-    world->contactTest(c.solo.get(), q);
+    if (!q.needsCollision(b.rb->getBroadphaseHandle())) continue;
+    world->contactPairTest(c.solo.get(), b.rb.get(), q);
   }
   std::sort(overlaps_next.begin(), overlaps_next.end());
   overlaps_next.erase(std::unique(overlaps_next.begin(), overlaps_next.end()),

@@ -8,9 +8,12 @@
 //   Volume  a trigger volume with no body above it
 //   Off     under a body that is not running (disabled or inactive), or of an unknown kind
 //
-// Trigger volumes are never added to the Bullet world: after each step each one asks Bullet
-// which bodies overlap it (contactTest) and the answer is compared with the previous step's.
-// So volumes cost nothing inside Bullet's step and never see each other.
+// Trigger volumes are never added to the Bullet world, so they cost nothing inside Bullet's step
+// and never see each other. The world keeps, from step to step, the pairs of a volume and a body
+// whose boxes come near each other (each box with some reach around it, so that the pairs change
+// only when a box leaves its reach); after each step only those pairs are tested exactly, as
+// Bullet's contactPairTest finds interpenetration, and the answer is compared with the previous
+// step's. (Bullet's own broadphase, or a fresh contactTest per volume, costs more than the tests.)
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -49,8 +52,19 @@ inline ChainKey chain_key(const Object* o, const Object* stop = nullptr) {
   return k;
 }
 
+// A shape's box after the last step, and the larger box about it that the volume pairs were
+// last found with.
+struct Box {
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  btVector3 reach_lo{0, 0, 0}, reach_hi{0, 0, 0};
+  bool reached = false;
+};
+
 // Tells the Bullet objects of the world apart (btCollisionObject user index).
 enum ObjectKind : int { kKindBody = 1, kKindStatic = 2, kKindVolume = 3 };
+
+// How far the box a volume pair is found with reaches past the shape's own box.
+constexpr float kPairReach = 0.5f;
 
 enum class Role : uint8_t { Off, Part, Zone, Static, Volume };
 enum class ShapeKind : uint8_t { None, Sphere, Box, Capsule };
@@ -96,6 +110,7 @@ struct ColliderState {
   float body_volume = 0;   // of the built shape, to share a body's mass out
   float inner_radius = 0;  // of the built shape, for the swept test
   int child = -1;          // index in the body's compound shape
+  Box box;                 // Zone and Volume: for the volume pairs
 };
 
 }  // namespace physics_detail
@@ -119,6 +134,7 @@ struct RigidBody::Impl {
   // Child shapes that the compound may still point at until the next rebuild.
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;
   bool in_world = false;
+  physics_detail::Box box;  // while in the world: for the volume pairs
   bool rebuild = true;
   bool placed = false;  // has taken its object's placement since joining the world
   uint64_t touched_step = 0;  // the last step after which it touched something
@@ -180,6 +196,11 @@ struct PendingLeave {
   bool dying;  // the other object is being removed: told at once, while it still exists
 };
 
+struct VolumePair {
+  ColliderState* volume;
+  BodyState* body;
+};
+
 struct WorldState {
   WorldState(PhysicsWorld& owner, Scene& scene);
   ~WorldState();
@@ -204,6 +225,8 @@ struct WorldState {
   float last_step = 0.02f;  // length of the step being taken
 
   std::vector<TouchPair> touching, touching_next;
+  std::vector<VolumePair> volume_pairs;
+  bool volume_pairs_stale = true;  // a volume or body came or went, or a box left its reach
   std::vector<OverlapPair> overlaps, overlaps_next;
   std::vector<PendingLeave> pending_leaves;
   std::vector<TriggerEvent> trigger_events;
