@@ -82,6 +82,7 @@ struct BareWorld {
   std::unique_ptr<btRigidBody> chars[2];
   std::unique_ptr<btCompoundShape> char_shape[2];
   std::vector<const btCollisionObject*> hits;
+  VolumePairs pairs;
   int i = 0;
   Script script;
 
@@ -121,6 +122,9 @@ struct BareWorld {
       info.m_friction = 0.775f;  // products match our averaged surfaces
       info.m_restitution = 1;
       auto body = std::make_unique<btRigidBody>(info);
+      // Fixed blocks rest, as ours do: Bullet neither refreshes their boxes nor tests them
+      // against sleeping bodies.
+      body->setActivationState(ISLAND_SLEEPING);
       world.addRigidBody(body.get());
       fixed.push_back(std::move(body));
     }
@@ -164,6 +168,9 @@ struct BareWorld {
         volumes.push_back(std::move(o));
       }
     }
+    for (size_t k = 0; k < volumes.size(); ++k)
+      pairs.add_volume(volumes[k].get(), k < 2 ? nullptr : zones[k - 2].owner);
+    for (auto* b : {ball.get(), chars[0].get(), chars[1].get()}) pairs.add_body(b);
   }
 
   ~BareWorld() {
@@ -191,14 +198,7 @@ struct BareWorld {
     for (auto* b : {ball.get(), chars[0].get(), chars[1].get()})
       if (b->isActive()) world.updateSingleAabb(b);
     for (Zone& z : zones) z.obj->setWorldTransform(z.owner->getWorldTransform() * z.rel);
-    hits.clear();
-    for (size_t k = 0; k < volumes.size(); ++k) {
-      OverlapQuery q;
-      q.self = volumes[k].get();
-      q.owner = k < 2 ? nullptr : zones[k - 2].owner;
-      q.out = &hits;
-      world.contactTest(volumes[k].get(), q);
-    }
+    pairs.query(world, hits);
     ++i;
   }
 };

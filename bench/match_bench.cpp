@@ -47,40 +47,50 @@ MatchRun play_600(uint64_t seed) {
   return run;
 }
 
-uint64_t g_steps_of_match = 0;
-
 void BM_HeadlessMatch600(benchmark::State& state) {
   MatchRun run;
   for (auto _ : state) run = play_600(1);
-  g_steps_of_match = run.physics_steps;
   state.counters["frames"] = double(run.frames);
   state.counters["physics_steps"] = double(run.physics_steps);
   state.counters["matches_finished"] = run.matches;
 }
 BENCHMARK(BM_HeadlessMatch600)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The Game scene's own bodies, copied into a bare Bullet world once the ball is in play, and
-// stepped as many times as the match above took (about 30 000 for 600 s and the kick-off): only
-// stepSimulation, or (the second one) with the trigger volumes asked what overlaps them after
-// each step, as a game without our layer would have to.
+// The Game scene's own bodies, copied into a bare Bullet world (bare_twin.h) and driven by a
+// recording of the same 600-second match: the twin's Bullet does the work the match's Bullet did,
+// step for step, with nothing of our layer. Only stepSimulation, or (the second one) with the
+// trigger volumes asked what overlaps them after each step, as our world asks.
 void bare_match(benchmark::State& state, bool query_volumes) {
-  uint64_t steps = g_steps_of_match ? g_steps_of_match : 30400;
-  engine::EngineConfig config;
-  engine::Engine eng(config);
-  eng.log().set_echo(false);
-  eng.settings().set_int("Tutorial", 1);
-  scenes::register_all(eng);
-  app::Autopilot pilot(1);
-  eng.add_frame_hook([&](engine::Engine& e) { pilot.frame(e); });
-  eng.load_scene(scenes::kGame);
-  eng.run_frames(400);  // past the countdown and the whistle
+  size_t steps = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto twin = std::make_unique<bench::BareTwin>(eng.scene().physics(), query_volumes);
-    if (!twin->complete()) state.SkipWithError("the scene's ball or characters were not found");
+    std::unique_ptr<bench::BareTwin> twin;
+    {
+      engine::EngineConfig config;
+      config.seed = 1;
+      engine::Engine eng(config);
+      eng.log().set_echo(false);
+      eng.settings().set_int("TimeMinutes", 3);
+      eng.settings().set_int("ScoreLimit", 3);
+      eng.settings().set_int("Tutorial", 1);
+      scenes::register_all(eng);
+      app::Autopilot pilot(1);
+      eng.add_frame_hook([&](engine::Engine& e) { pilot.frame(e); });
+      eng.load_scene(scenes::kGame);
+      twin = std::make_unique<bench::BareTwin>(query_volumes);
+      engine::PhysicsWorld& source = eng.scene().physics();
+      twin->record(source);
+      while (!pilot.done() && eng.time().frame() < 60 * 700 && &eng.scene().physics() == &source)
+        eng.run_frame();
+      if (&eng.scene().physics() == &source) bench::BareTwin::stop_recording(source);
+    }
+    steps = twin->script_steps();
     state.ResumeTiming();
-    for (uint64_t i = 0; i < steps; ++i) twin->step();
+    for (size_t i = 0; i < steps; ++i) twin->step();
     benchmark::DoNotOptimize(twin->hits());
+    state.PauseTiming();
+    twin.reset();
+    state.ResumeTiming();
   }
   state.counters["physics_steps"] = double(steps);
 }

@@ -20,6 +20,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,8 @@ struct WorldState {
   float last_step = 0.02f;  // length of the step being taken
 
   std::vector<TouchPair> touching, touching_next;
+  // Told just before each of Bullet's steps (a benchmark's twin world copies the bodies' state).
+  std::function<void(WorldState&)> before_bullet_step;
   std::vector<VolumePair> volume_pairs;
   bool volume_pairs_stale = true;  // a volume or body came or went, or a box left its reach
   std::vector<OverlapPair> overlaps, overlaps_next;

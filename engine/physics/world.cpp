@@ -131,6 +131,7 @@ void WorldState::step(float seconds) {
                           !b->comp->is_kinematic() && !b->rb->getCollisionShape()->isConvex();
     if (b->sweep_after_step) b->before_step_origin = b->rb->getWorldTransform().getOrigin();
   }
+  if (before_bullet_step) before_bullet_step(*this);
   world->stepSimulation(seconds, 0, seconds);
   last_step = seconds;
   after_step();
