@@ -100,44 +100,144 @@ void BM_BareBulletMatch600WithTriggerQueries(benchmark::State& state) { bare_mat
 BENCHMARK(BM_BareBulletMatch600WithTriggerQueries)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef NOGGIN_BINARY_PATH
-// Runs the game binary; returns its wall time in seconds and its peak memory in kB.
-bool run_binary(const std::vector<std::string>& args, double* seconds, long* peak_kb) {
-  std::string dir = "/tmp/noggin-bench-" + std::to_string(::getpid());
-  std::string settings = dir + ".ini";
-  auto t0 = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<std::string> all{NOGGIN_BINARY_PATH, "--settings", settings};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-    execv(argv[0], argv.data());
-    _exit(127);
+// The game binary is run by a launcher forked before the benchmarks start, while this process is
+// still small: a child's peak memory (its rusage) counts the pages of the process it was forked
+// from, so a game forked from the benchmark process late in the suite would read as large as
+// the benchmarks had grown.
+class Launcher {
+ public:
+  Launcher() {
+    int to[2], from[2];
+    if (pipe(to) != 0 || pipe(from) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(to[1]);
+      ::close(from[0]);
+      serve(to[0], from[1]);
+      _exit(0);
+    }
+    ::close(to[0]);
+    ::close(from[1]);
+    out_ = to[1];
+    in_ = from[0];
   }
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  *peak_kb = ru.ru_maxrss;
-  std::remove(settings.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  ~Launcher() {
+    if (pid_ <= 0) return;
+    ::close(out_);
+    ::close(in_);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  // Runs the game with `args`: its wall time in seconds and its peak memory in kB.
+  bool run(const std::vector<std::string>& args, double* seconds, long* peak_kb) {
+    if (pid_ <= 0) return false;
+    std::string blob;
+    for (const std::string& a : args) blob += a + '\0';
+    uint32_t n = uint32_t(blob.size());
+    if (!write_all(out_, &n, sizeof n) || !write_all(out_, blob.data(), n)) return false;
+    Result r{};
+    if (!read_all(in_, &r, sizeof r)) return false;
+    *seconds = r.seconds;
+    *peak_kb = r.peak_kb;
+    return r.ok;
+  }
+
+ private:
+  struct Result {
+    double seconds;
+    long peak_kb;
+    bool ok;
+  };
+  static bool write_all(int fd, const void* p, size_t n) {
+    auto* c = static_cast<const char*>(p);
+    while (n > 0) {
+      ssize_t k = ::write(fd, c, n);
+      if (k <= 0) return false;
+      c += k, n -= size_t(k);
+    }
+    return true;
+  }
+  static bool read_all(int fd, void* p, size_t n) {
+    auto* c = static_cast<char*>(p);
+    while (n > 0) {
+      ssize_t k = ::read(fd, c, n);
+      if (k <= 0) return false;
+      c += k, n -= size_t(k);
+    }
+    return true;
+  }
+  static void serve(int in, int out) {
+    uint32_t n = 0;
+    while (read_all(in, &n, sizeof n)) {
+      std::string blob(n, '\0');
+      if (!read_all(in, blob.data(), n)) return;
+      std::vector<std::string> args;
+      for (size_t at = 0; at < blob.size();) {
+        size_t end = blob.find('\0', at);
+        args.push_back(blob.substr(at, end - at));
+        at = end + 1;
+      }
+      std::string settings = "/tmp/noggin-bench-" + std::to_string(::getpid()) + ".ini";
+      std::remove(settings.c_str());
+      auto t0 = std::chrono::steady_clock::now();
+      pid_t pid = fork();
+      if (pid == 0) {
+        std::vector<std::string> all{NOGGIN_BINARY_PATH, "--settings", settings};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+      }
+      int status = 0;
+      struct rusage ru {};
+      wait4(pid, &status, 0, &ru);
+      Result r{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+               ru.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+      std::remove(settings.c_str());
+      if (!write_all(out, &r, sizeof r)) return;
+    }
+  }
+  pid_t pid_ = -1;
+  int out_ = -1, in_ = -1;
+};
+
+Launcher g_launcher;  // made before main, while the process is small
+
+bool run_binary(const std::vector<std::string>& args, double* seconds, long* peak_kb) {
+  return g_launcher.run(args, seconds, peak_kb);
 }
 
-// From the start of the process to its first frame drawn by the software renderer, written out.
-void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+// From the start of the process to its first frame drawn by the software renderer (the start-up
+// scene), with that frame written out as PNG or not, and to the first frame of the Game scene.
+void startup(benchmark::State& state, std::vector<std::string> args, bool png) {
+  std::string shot = "/tmp/noggin-bench-first-frame-" + std::to_string(::getpid()) + ".png";
+  if (png) {
+    args.push_back("--screenshot");
+    args.push_back(shot);
+  }
   for (auto _ : state) {
     double s = 0;
     long kb = 0;
-    std::string shot = "/tmp/noggin-bench-first-frame.png";
-    if (!run_binary({"--headless", "--frames", "1", "--screenshot", shot}, &s, &kb))
-      state.SkipWithError("the game binary failed");
+    if (!run_binary(args, &s, &kb)) state.SkipWithError("the game binary failed");
     state.SetIterationTime(s);
     std::remove(shot.c_str());
   }
 }
-BENCHMARK(BM_StartupToFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+  startup(state, {"--headless", "--frames", "1"}, true);
+}
+BENCHMARK(BM_StartupToFirstDrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(5)->ReportAggregatesOnly(true);
+void BM_StartupToFirstDrawnFrameNoPng(benchmark::State& state) {
+  startup(state, {"--headless", "--frames", "1"}, false);
+}
+BENCHMARK(BM_StartupToFirstDrawnFrameNoPng)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(5)->ReportAggregatesOnly(true);
+void BM_StartupToFirstGameFrame(benchmark::State& state) {
+  startup(state, {"--headless", "--frames", "1", "--scene", "Game"}, false);
+}
+BENCHMARK(BM_StartupToFirstGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(5)->ReportAggregatesOnly(true);
 
 // Peak resident memory of a headless 600-second match played by the autopilot.
 void BM_PeakMemoryHeadlessMatch(benchmark::State& state) {
