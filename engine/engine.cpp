@@ -19,6 +19,12 @@ struct Engine::ReplayState {
   uint64_t live_loads = 0;
   int64_t backlog = 0;   // real time owed to the pass, as the frame loop counts it
   InputFrame later;      // what the machine queued meanwhile that play must still get
+  // The scene is being run again up to `rebuild_to` (a pass's first tick shown, or the live
+  // tick once the replay is over), a share of it each frame.
+  bool rebuilding = false;
+  bool finishing = false;  // the run is the one back to the live tick
+  int64_t rebuilt = 0;     // ticks run so far
+  int64_t rebuild_target = 0;
 };
 
 Engine::Engine(EngineConfig config, Platform* platform) : random_(config.seed) {
@@ -273,7 +279,7 @@ void Engine::begin_replay() {
   start_pass(0);
 }
 
-void Engine::rebuild_to(int64_t tick) {
+void Engine::begin_rebuild(int64_t tick) {
   const SceneStart& start = scene_log_.start();
   settings_->begin_scratch(start.settings);
   time_ = start.time;
@@ -281,20 +287,36 @@ void Engine::rebuild_to(int64_t tick) {
   input_.take_queued();
   input_.set_held(start.held);
   do_load(start.name);
-  for (int64_t t = 1; t <= tick && scene_; ++t) {
+  replay_->rebuilding = true;
+  replay_->rebuilt = 0;
+  replay_->rebuild_target = tick;
+}
+
+bool Engine::continue_rebuild(int64_t budget) {
+  ReplayState& r = *replay_;
+  for (int64_t n = 0; n < budget && r.rebuilt < r.rebuild_target && scene_; ++n) {
+    int64_t t = ++r.rebuilt;
     if (const InputFrame* f = scene_log_.at(t)) input_.queue(*f);
     run_tick(false);
   }
+  if (r.rebuilt < r.rebuild_target && scene_) return false;
+  r.rebuilding = false;
+  if (r.finishing) {
+    complete_replay();
+  } else {
+    const ReplayRequest::Pass& p = r.request.passes[r.pass];
+    r.tick = p.from;
+    r.backlog = 0;
+    if (r.request.decorate && scene_) r.request.decorate(*scene_, int(r.pass));
+  }
+  return true;
 }
 
 void Engine::start_pass(size_t pass) {
   ReplayState& r = *replay_;
   r.pass = pass;
-  const ReplayRequest::Pass& p = r.request.passes[pass];
-  rebuild_to(p.from - 1);
-  r.tick = p.from;
-  r.backlog = 0;
-  if (r.request.decorate && scene_) r.request.decorate(*scene_, int(pass));
+  begin_rebuild(r.request.passes[pass].from - 1);
+  continue_rebuild(kRebuildTicksOnLoad);
 }
 
 void Engine::show_tick(bool draw_it) {
@@ -311,14 +333,24 @@ void Engine::show_tick(bool draw_it) {
 }
 
 void Engine::skip_replay() {
-  if (replay_) finish_replay();
+  if (!replay_) return;
+  finish_replay();
+  // At once: the whole run back to the live tick in this call.
+  while (replay_) continue_rebuild(INT64_MAX);
 }
 
 void Engine::finish_replay() {
   ReplayState& r = *replay_;
-  const ReplayRequest request = r.request;
+  if (r.finishing) return;
   // The scene once more, up to the tick the replay was asked at: play goes on from there.
-  rebuild_to(r.live_tick);
+  r.finishing = true;
+  begin_rebuild(r.live_tick);
+  continue_rebuild(kRebuildTicksOnLoad);
+}
+
+void Engine::complete_replay() {
+  ReplayState& r = *replay_;
+  const ReplayRequest request = r.request;
   settings_->end_scratch();
   audio_.set_silent(false);
   if (scene_) scene_->for_each_component<SoundSource>([](SoundSource& s) { s.resound(); });
@@ -335,6 +367,8 @@ void Engine::finish_replay() {
   trace_.emit("replay", {{"start", base + request.first}, {"end", base + request.last}});
   if (replay_observer_) replay_observer_(*this, request);
 }
+
+bool Engine::replay_preparing() const { return replay_ && replay_->rebuilding; }
 
 void Engine::run_replay_frame(int64_t gap_ns, bool real_time) {
   // The machine's input meanwhile: a press, a tap or a quit ends the replay; what was let go
@@ -359,7 +393,14 @@ void Engine::run_replay_frame(int64_t gap_ns, bool real_time) {
   }
   later.focus_lost = later.focus_lost || real.focus_lost;
   if (skip) {
+    // The run back to the live tick starts in this frame (and may end in it).
     finish_replay();
+    return;
+  }
+  // While the scene is run again, each frame runs a share of it and draws nothing: the last
+  // picture stays on the screen.
+  if (replay_->rebuilding) {
+    continue_rebuild(kRebuildTicksPerFrame);
     return;
   }
   if (!real_time) {
@@ -371,11 +412,11 @@ void Engine::run_replay_frame(int64_t gap_ns, bool real_time) {
   r.backlog = std::min(r.backlog, kTickBacklog * kMaxCatchUpTicks);
   int due = int(r.backlog / kTickBacklog);
   const int64_t drawn_before = drawn_frames_;
-  for (int i = 0; i < due && replay_; ++i) {
+  for (int i = 0; i < due && replay_ && !r.rebuilding; ++i) {
     r.backlog -= kTickBacklog;
     show_tick(i + 1 == due);
   }
-  if (replay_ && drawn_frames_ == drawn_before) draw();
+  if (replay_ && !r.rebuilding && drawn_frames_ == drawn_before) draw();
 }
 
 int64_t steady_now_ns() {

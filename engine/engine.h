@@ -150,11 +150,19 @@ class Engine {
   bool replaying() const { return replay_ != nullptr; }
   // The scene is being run again (fast, unseen) or shown for a replay: nothing it does is kept.
   bool rerunning() const { return rerunning_; }
-  // Ends the replay now: the scene is brought back to where it was (a tap, a key do it too).
+  // Ends the replay now: the scene is brought back to where it was (a tap, a key do it too, over
+  // the next frames).
   void skip_replay();
   // Keys whose presses do not end a replay: they are kept and reach play at its first tick
   // after the replay (a mute key, say, which the silent replay has no use for).
   void set_keys_kept_through_replay(std::vector<Key> keys) { replay_kept_keys_ = std::move(keys); }
+  // Ticks of the scene run again in one frame while a replay is prepared or play is brought
+  // back: a long match is run again over several frames (each a few milliseconds), never in one.
+  // (Some 2-5 us a tick here; the frame that builds the scene again runs fewer.)
+  static constexpr int64_t kRebuildTicksPerFrame = 1500;
+  static constexpr int64_t kRebuildTicksOnLoad = 300;
+  // A replay's frame that runs the scene again (and draws nothing) rather than showing a tick.
+  bool replay_preparing() const;
   // Told after each replay (it has been shown and play is back where it was), with its request.
   void set_replay_observer(std::function<void(Engine&, const ReplayRequest&)> f) {
     replay_observer_ = std::move(f);
@@ -186,10 +194,14 @@ class Engine {
   // Replays.
   struct ReplayState;
   void begin_replay();
-  void rebuild_to(int64_t tick);
+  // The scene is built again and run to `tick`, a share of the ticks a frame: true once there.
+  void begin_rebuild(int64_t tick);
+  bool continue_rebuild(int64_t budget);
   void start_pass(size_t pass);
   void show_tick(bool draw_it);
+  // Starts the run back to the live tick; complete_replay() brings play back once there.
   void finish_replay();
+  void complete_replay();
   void run_replay_frame(int64_t gap_ns, bool real_time);
 
   static Engine* current_;

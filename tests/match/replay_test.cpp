@@ -61,15 +61,18 @@ TEST(InstantReplay, TheReplaysBallPathIsTheOriginalsAndPlayGoesOnWhereItWas) {
   g.frames(1);
   ASSERT_TRUE(g.eng.replaying());
   EXPECT_FALSE(g.shown("ReplayButton")) << "the offer is taken";
-  EXPECT_TRUE(g.shown("ReplayBadge"));
 
-  // Shown tick by tick: five seconds before the goal, at normal speed, then its last two again.
+  // Shown tick by tick: five seconds before the goal, at normal speed, then its last two again
+  // (a frame that runs the match again shows none).
   std::vector<int64_t> shown;
   int mismatches = 0, compared = 0;
   for (int i = 0; i < 60 * 20 && g.eng.replaying(); ++i) {
+    const bool preparing = g.eng.replay_preparing();
     int64_t t = g.eng.scene_ticks() + 1;  // the tick this frame shows
     g.frames(1);
     if (!g.eng.replaying()) break;
+    if (preparing) continue;
+    if (shown.empty()) EXPECT_TRUE(g.shown("ReplayBadge"));
     shown.push_back(t);
     auto it = live.path.find(t);
     if (it == live.path.end() || t > live.goal) continue;
@@ -174,7 +177,8 @@ TEST(InstantReplay, InAWindowItRunsOnTheRealClockAtEachPassSpeedAndATapSkipsIt) 
     now += frame_ns;
     g.eng.run_drawn_frame(now);
   };
-  drawn();  // the clock starts
+  do drawn();  // the clock starts once the replay is ready
+  while (g.eng.replay_preparing());
   auto shown_over = [&](int frames) {
     int64_t before = g.eng.scene_ticks();
     for (int i = 0; i < frames; ++i) drawn();
@@ -184,11 +188,16 @@ TEST(InstantReplay, InAWindowItRunsOnTheRealClockAtEachPassSpeedAndATapSkipsIt) 
   // On into the slow pass (it starts two seconds before the goal, after the first reaches it).
   while (g.eng.replaying() && g.eng.scene_ticks() < live.goal) drawn();
   while (g.eng.replaying() && g.eng.scene_ticks() >= live.goal - 100) drawn();
+  while (g.eng.replay_preparing()) drawn();
   ASSERT_TRUE(g.eng.replaying());
   EXPECT_NEAR(double(shown_over(60)), 30, 2) << "half speed";
   // A finger comes down: the replay ends there, and play is where it was.
   g.eng.input().push_pointer(engine::PointerPhase::Down, 3, {640, 360});
   drawn();
+  for (int i = 0; i < 60 && g.eng.replaying(); ++i) {
+    EXPECT_TRUE(g.eng.replay_preparing()) << "brought back, not shown further";
+    drawn();
+  }
   EXPECT_FALSE(g.eng.replaying());
   EXPECT_EQ(g.count("replay"), 1u);
   // The finger's lift reaches play (it was down when the replay ended); play runs on.
