@@ -281,12 +281,32 @@ void BM_WindowFrame(benchmark::State& state) {
   tap(eng, "TutorialDismiss");
   eng.run_frames(10);
   int64_t ticks_before = eng.time().frame();
-  for (auto _ : state) eng.run_drawn_frame(platform->now_ns());
+  std::vector<double> draw_ms, present_ms;
+  for (auto _ : state) {
+    int64_t drawn = eng.drawn_frames();
+    eng.run_drawn_frame(platform->now_ns());
+    if (eng.drawn_frames() > drawn) {
+      draw_ms.push_back(double(platform->draw_cost_ns()) / 1e6);
+      present_ms.push_back(double(platform->present_cost_ns()) / 1e6);
+    }
+  }
+  // Drawing a frame (composing it), and drawing it and sending it to the display (the display
+  // server's copy included), without the wait for the display's refresh.
+  auto spread = [&](std::vector<double>& v, const std::string& name) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return;
+    state.counters[name + "_p50"] = v[v.size() / 2];
+    state.counters[name + "_max"] = v.back();
+  };
+  spread(draw_ms, "draw_ms");
+  spread(present_ms, "present_ms");
   state.counters["drawn_fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["ticks_per_s"] =
       benchmark::Counter(double(eng.time().frame() - ticks_before), benchmark::Counter::kIsRate);
-  state.SetLabel(platform->renderer_name() + (platform->vsync() ? ", vsync" : ", paced by sleep"));
+  state.SetLabel(platform->renderer_name() +
+                 (platform->composes_window() ? " (our compositor)" : "") +
+                 (platform->vsync() ? ", vsync" : ", paced by sleep"));
 }
 BENCHMARK(BM_WindowFrame)
     ->Args({1280, 720})

@@ -25,9 +25,11 @@ SdlDrawer::SdlDrawer(SDL_Renderer* renderer, SDL_Surface* frame)
     software_ = true;
     nudge_ = 0.5f;
   }
-  // The drawer writes into the frame only where it knows the layout: 32-bit ARGB words, rows
-  // whole words apart, nothing to lock.
-  if (software_ && frame && frame->format && frame->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+  // The drawer writes into the frame only where it knows the layout: 32-bit ARGB words (a
+  // window's XRGB alike), rows whole words apart, nothing to lock.
+  if (software_ && frame && frame->format &&
+      (frame->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+       frame->format->format == SDL_PIXELFORMAT_RGB888) &&
       frame->pitch % 4 == 0 && !SDL_MUSTLOCK(frame))
     frame_surface_ = frame;
 }

@@ -31,8 +31,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const SdlOptions& options, std:
     if (error) *error = one_line(why);
     return nullptr;
   }
-  // Headless, the drawer may draw into the off-screen frame itself.
-  p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_, p->surface_);
+  // Headless, or in a window without a GPU, the drawer may draw into the frame itself.
+  p->drawer_ = std::make_unique<SdlDrawer>(p->renderer_,
+                                           p->soft_window_ ? p->window_surface_ : p->surface_);
   if (!options.headless && options.audio) p->audio_ = SdlAudioSink::open(&p->audio_error_);
   if (options.gamepads) {
     // Without controllers the game plays on with touch and keys.
@@ -118,13 +119,26 @@ bool SdlPlatform::start_window(const SdlOptions& o, std::string* error) {
   windowed_w_ = width;
   windowed_h_ = height;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo made{};
+  bool software = !renderer_ || (SDL_GetRendererInfo(renderer_, &made) == 0 &&
+                                 (made.flags & SDL_RENDERER_SOFTWARE));
+  if (software) {
+    // No GPU (or the software renderer asked for by name): the drawer composes the frame in the
+    // window's own surface, as headless, and only what changed is sent to the display.
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    window_surface_ = SDL_GetWindowSurface(window_);
+    if (window_surface_) renderer_ = SDL_CreateSoftwareRenderer(window_surface_);
+    soft_window_ = renderer_ != nullptr;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     *error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0)
+  // A window's surface is sent to the display at once, whatever the renderer on it says.
+  if (!soft_window_ && SDL_GetRendererInfo(renderer_, &info) == 0)
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   return true;
 }
@@ -143,6 +157,10 @@ SdlPlatform::~SdlPlatform() {
 Vec2 SdlPlatform::frame_size() const {
   if (surface_) return {float(surface_->w), float(surface_->h)};
   int w = 0, h = 0;
+  if (soft_window_) {
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {float(w), float(h)};
+  }
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   return {float(w), float(h)};
 }
@@ -157,6 +175,9 @@ void SdlPlatform::poll(Input& input) {
 
 void SdlPlatform::handle_event(const SDL_Event& e, Input& input) {
   if (pads_ && pads_->handle(e, input)) return;
+  // The display keeps nothing of a window drawn by hand that was covered: all of it again.
+  if (window_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED)
+    whole_update_ = true;
   if (window_ && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
       !fullscreen() && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
     windowed_w_ = e.window.data1;
@@ -235,14 +256,71 @@ void SdlPlatform::finish_frame() {
   drawn_ = true;
 }
 
+bool SdlPlatform::follow_window_surface() {
+  SDL_Surface* now = SDL_GetWindowSurface(window_);
+  if (!now) return false;
+  if (now == window_surface_) return true;
+  // A new size (or a surface made anew): a renderer and a drawer for it, whose pictures are
+  // made again as they are drawn.
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  window_surface_ = now;
+  renderer_ = SDL_CreateSoftwareRenderer(window_surface_);
+  if (!renderer_) return false;
+  drawer_ = std::make_unique<SdlDrawer>(renderer_, window_surface_);
+  whole_update_ = true;
+  return true;
+}
+
+void SdlPlatform::update_window(bool whole) {
+  if (!whole && !whole_update_) {
+    const std::vector<PixelRect>& changed = drawer_->changed();
+    // Nothing changed: the display shows this frame already.
+    if (changed.empty()) return;
+    rects_.clear();
+    int64_t area = 0;
+    for (const PixelRect& r : changed) {
+      rects_.push_back({r.x0, r.y0, r.width(), r.height()});
+      area += r.area();
+    }
+    if (area < int64_t(window_surface_->w) * window_surface_->h / 2) {
+      SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+      return;
+    }
+  }
+  whole_update_ = false;
+  SDL_UpdateWindowSurface(window_);
+}
+
 void SdlPlatform::present(Scene& scene) {
-  if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
-  drawer_->draw(scene, frame_size());
-  finish_frame();
+  const int64_t start = now_ns();
+  if (soft_window_) {
+    if (follow_window_surface()) {
+      drawer_->draw(scene, frame_size());
+      SDL_RenderFlush(renderer_);
+      draw_cost_ns_ = now_ns() - start;
+      update_window(false);
+      drawn_ = true;
+    }
+  } else {
+    if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
+    drawer_->draw(scene, frame_size());
+    draw_cost_ns_ = now_ns() - start;
+    finish_frame();
+  }
+  present_cost_ns_ = now_ns() - start;
   wait_for_refresh();
 }
 
 void SdlPlatform::present_empty(Scene* scene) {
+  if (soft_window_) {
+    if (!follow_window_surface()) return;
+    drawer_->clear(scene);
+    SDL_RenderFlush(renderer_);
+    update_window(true);
+    drawn_ = true;
+    return;
+  }
   if (window_ && ensure_target()) SDL_SetRenderTarget(renderer_, target_);
   drawer_->clear(scene);
   finish_frame();

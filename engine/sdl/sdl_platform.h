@@ -1,11 +1,13 @@
-// The platform on SDL2: a resizable window with a GPU renderer where there is a display, or
-// SDL's software renderer drawing onto an off-screen surface when headless; pointer, key and
-// window events; sound through our mixer on an SDL audio device. Nothing outside engine/sdl sees SDL itself.
+// The platform on SDL2: a resizable window with a GPU renderer where there is a display (or, with
+// no GPU, the drawer composing the frame in the window's own surface), or SDL's software
+// renderer drawing onto an off-screen surface when headless; pointer, key and window events;
+// sound through our mixer on an SDL audio device. Nothing outside engine/sdl sees SDL itself.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "engine/texture.h"
@@ -14,6 +16,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace engine {
@@ -82,6 +85,12 @@ class SdlPlatform : public Platform {
   void resize_window(int width, int height);
   // The renderer's name ("software", "opengl", ...).
   std::string renderer_name() const;
+  // Whether the drawer composes the window's frame in the window's own surface (no GPU).
+  bool composes_window() const { return soft_window_; }
+  // What the last present() took before it waited for the display: drawing and sending.
+  int64_t present_cost_ns() const { return present_cost_ns_; }
+  // Of that, the drawing alone (the frame composed; for a GPU, the drawing handed to it).
+  int64_t draw_cost_ns() const { return draw_cost_ns_; }
   // Why there is no sound, when there is none although it was asked for.
   const std::string& audio_error() const { return audio_error_; }
   SdlDrawer& drawer() { return *drawer_; }
@@ -96,6 +105,10 @@ class SdlPlatform : public Platform {
   void fit_to_display(int* width, int* height, bool given);
   // The window's frame, drawn into a texture so that the last frame can still be read back.
   bool ensure_target();
+  // A window drawn in software: its surface (and the renderer and drawer on it) up to date with
+  // the window's size; then what the frame changed sent to the display.
+  bool follow_window_surface();
+  void update_window(bool whole);
   void finish_frame();
   void wait_for_refresh();
 
@@ -108,6 +121,10 @@ class SdlPlatform : public Platform {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* target_ = nullptr;
   int target_w_ = 0, target_h_ = 0;
+  bool soft_window_ = false;
+  SDL_Surface* window_surface_ = nullptr;  // the window's, when soft_window_
+  bool whole_update_ = true;               // send the whole frame with the next present
+  std::vector<SDL_Rect> rects_;
   std::unique_ptr<SdlDrawer> drawer_;
   std::unique_ptr<SdlAudioSink> audio_;
   std::unique_ptr<SdlEventTranslator> events_;
@@ -115,6 +132,7 @@ class SdlPlatform : public Platform {
   std::string audio_error_;
   std::string window_warning_;
   int64_t next_frame_ns_ = 0;
+  int64_t present_cost_ns_ = 0, draw_cost_ns_ = 0;
   int64_t last_present_ns_ = 0;
   // The window's size when last seen not full screen.
   int windowed_w_ = 0, windowed_h_ = 0;
