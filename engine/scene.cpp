@@ -141,12 +141,13 @@ void Scene::awaken(Component* c) {
 const std::vector<Component*>& Scene::typed(const std::type_info& type,
                                             bool (*is)(Component*)) const {
   TypedList& t = typed_[std::type_index(type)];
-  if (t.version != components_version_) {
+  if (t.removals != removals_) {
     t.list.clear();
-    for (Component* c : components_)
-      if (c && is(c)) t.list.push_back(c);
-    t.version = components_version_;
+    t.scanned = 0;
+    t.removals = removals_;
   }
+  for (; t.scanned < components_.size(); ++t.scanned)
+    if (Component* c = components_[t.scanned]; c && is(c)) t.list.push_back(c);
   return t.list;
 }
 
@@ -200,6 +201,7 @@ void Scene::destroy_object(Object* o) {
     std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
     components_dirty_ = true;
     ++components_version_;
+    ++removals_;
   }
   o->life_->alive = false;
   if (o->parent_) {
@@ -233,6 +235,7 @@ void Scene::flush_removals() {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                       components_.end());
     components_dirty_ = false;
+    ++removals_;  // the lists' places in components_ have moved
   }
 }
 
@@ -305,14 +308,19 @@ void Scene::run_starts() {
 
 const std::vector<Component*>& Scene::callers(int slot, uint32_t bit) const {
   CallerList& l = callers_[slot];
-  if (l.version != components_version_) {
+  if (l.removals != removals_) {
     l.list.clear();
-    for (Component* c : components_)
-      if (c && (c->callback_mask() & bit)) l.list.push_back(c);
-    std::stable_sort(l.list.begin(), l.list.end(), [](const Component* a, const Component* b) {
-      return a->execution_order() < b->execution_order();
-    });
-    l.version = components_version_;
+    l.scanned = 0;
+    l.removals = removals_;
+  }
+  // Each one after those of its execution order or earlier: the order of a stable sort.
+  for (; l.scanned < components_.size(); ++l.scanned) {
+    Component* c = components_[l.scanned];
+    if (!c || !(c->callback_mask() & bit)) continue;
+    int order = c->execution_order();
+    auto at = std::upper_bound(l.list.begin(), l.list.end(), order,
+                               [](int o, const Component* x) { return o < x->execution_order(); });
+    l.list.insert(at, c);
   }
   return l.list;
 }

@@ -131,14 +131,19 @@ class Scene {
   int defer_awake_ = 0;
   mutable Ref<Camera> main_camera_;
   uint64_t components_version_ = 0;
+  // Lists of components, in the order of components_, brought up to date when asked for: in
+  // full after a removal, otherwise by looking only at the components added since.
+  uint64_t removals_ = 0;
   struct TypedList {
-    uint64_t version = ~uint64_t(0);
+    uint64_t removals = ~uint64_t(0);
+    size_t scanned = 0;  // components_ looked at
     std::vector<Component*> list;
   };
   mutable std::unordered_map<std::type_index, TypedList> typed_;
   struct CallerList {
-    uint64_t version = ~uint64_t(0);
-    std::vector<Component*> list;
+    uint64_t removals = ~uint64_t(0);
+    size_t scanned = 0;
+    std::vector<Component*> list;  // by execution order, then components_ order
   };
   mutable CallerList callers_[4];
   std::vector<Component*> unstarted_;
