@@ -475,7 +475,7 @@ int finish(Session& session) {
     status = 1;
   }
   if (shot_file.is_open()) {
-    if (o.headless || eng.time().frame() == 0) platform->present(eng.scene());
+    if (o.headless || eng.time().frame() == 0) eng.present_now();
     std::string png;
     if (!platform->screenshot_png(&png)) {
       say("no frame to write to " + engine::quote(o.screenshot_file));

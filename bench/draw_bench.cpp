@@ -109,7 +109,7 @@ struct Rig {
     state.ResumeTiming();
   }
 
-  void present() { platform->present(engine->scene()); }
+  void present() { engine->present_now(); }
 
   // Frames of the scene, each drawn, before the measured ones.
   void warm_up() {

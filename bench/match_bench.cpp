@@ -32,6 +32,7 @@ MatchRun play_600(uint64_t seed) {
   config.seed = seed;
   engine::Engine eng(config);
   eng.log().set_echo(false);
+  eng.set_drawing(false);  // as the game runs headless: nothing is drawn
   eng.settings().set_int("TimeMinutes", 3);  // 600 s
   eng.settings().set_int("ScoreLimit", 3);   // 30 goals: the clock ends it
   eng.settings().set_int("Tutorial", 1);

@@ -14,6 +14,7 @@ class GaugeVeil : public engine::ComponentOf<GaugeVeil> {
 
   // Just before drawing, after every change of the gauge in the frame's update and routines.
   void late_update() override;
+  bool presentation_only() const override { return true; }
 
   // The share of the button still covered: none once the gauge is full (also for a gauge of no
   // duration at all, whose maximum is its minimum).

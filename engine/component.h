@@ -102,6 +102,11 @@ class Component {
   // early, so that a press acts in the tick it comes in.
   virtual int execution_order() const { return 0; }
 
+  // Whether late_update() only brings what is shown up to date with the game's state (a label,
+  // a mark, a button's look) and changes nothing anything else reads: it then runs only before
+  // a drawing, not on the ticks that are never drawn (headless, or caught up in a window).
+  virtual bool presentation_only() const { return false; }
+
   // Whether this is a UI graphic (a cheap test for the UI's per-event walks).
   virtual bool is_graphic() const { return false; }
   // A control held by touch (a movement area, an action area) takes a finger that went down on

@@ -201,7 +201,16 @@ void Engine::run() {
 
 void Engine::draw() {
   if (!scene_ || !drawing_ || !platform_->draws()) return;
+  present_now();
+}
+
+void Engine::present_now() {
+  if (!scene_) return;
   refresh_canvases();
+  if (presentation_stale_) {
+    presentation_stale_ = false;
+    scene_->run_presentation();
+  }
   platform_->present(*scene_);
   ++drawn_frames_;
 }
@@ -235,7 +244,11 @@ void Engine::run_tick(bool draw_it) {
 
   s.run_update();
   s.scheduler().resume_timed(time_.ticks(), time_.frame());
-  s.run_late_update();
+  // What is only shown is brought up to date on the ticks that are drawn (and before any other
+  // drawing), not on the others.
+  const bool presenting = draw_it && drawing_;
+  s.run_late_update(presenting);
+  presentation_stale_ = !presenting;
   if (draw_it) draw();
   s.scheduler().resume_end_of_frame();
   s.flush_removals();

@@ -135,6 +135,9 @@ class Engine {
   void request_quit() { quit_ = true; }
   // Whether frames are drawn (a headless run draws only what it needs).
   void set_drawing(bool on) { drawing_ = on; }
+  // Draws the scene as it stands now, drawing on or not (a headless run's last frame, a
+  // benchmark's frame): what is only shown is brought up to date first.
+  void present_now();
   bool drawing() const { return drawing_; }
 
   // Instant replays (rewind.h). The active scene's log: how it started and what each of its
@@ -234,6 +237,7 @@ class Engine {
   Vec2 frame_size_seen_;
   bool quit_ = false;
   bool drawing_ = true;
+  bool presentation_stale_ = false;  // ticks ran without the presentation-only late updates
   bool trace_failed_ = false;
   std::string trace_error_;
   uint64_t scene_loads_ = 0;

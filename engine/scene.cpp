@@ -344,8 +344,20 @@ void Scene::run_update() {
   each_running(1, kCbUpdate, [](Component* c) { c->update(); });
 }
 
-void Scene::run_late_update() {
-  each_running(2, kCbLateUpdate, [](Component* c) { c->late_update(); });
+void Scene::run_late_update(bool presenting) {
+  if (presenting) {
+    each_running(2, kCbLateUpdate, [](Component* c) { c->late_update(); });
+    return;
+  }
+  each_running(2, kCbLateUpdate, [](Component* c) {
+    if (!c->presentation_only()) c->late_update();
+  });
+}
+
+void Scene::run_presentation() {
+  each_running(2, kCbLateUpdate, [](Component* c) {
+    if (c->presentation_only()) c->late_update();
+  });
 }
 
 void Scene::run_frame_resized() {

@@ -89,7 +89,10 @@ class Scene {
   void run_starts();
   void run_fixed_update();
   void run_update();
-  void run_late_update();
+  // With `presenting` false (a tick that is not drawn), the presentation-only ones are left out.
+  void run_late_update(bool presenting = true);
+  // The presentation-only late updates alone: what is shown brought up to date before drawing.
+  void run_presentation();
   void run_frame_resized();
   // Removals asked for during the frame.
   void flush_removals();
