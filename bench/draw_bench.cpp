@@ -35,10 +35,6 @@ void build_empty(Scene& s) {
   cam_obj.add_component<Camera>();
 }
 
-// How the drawer puts a frame together: as it does by default (its own compositing, from the
-// backdrop layer), its own compositing of every frame from a clear, or through SDL's copies.
-enum class Way { Backdrop, OwnCompositing, SdlCopies };
-
 // What is on the screen when the measuring starts.
 enum class Moment { TutorialCard, InPlay, Paused };
 
@@ -67,7 +63,8 @@ struct Rig {
   std::unique_ptr<SdlPlatform> platform;
   std::unique_ptr<Engine> engine;
 
-  explicit Rig(Way way = Way::Backdrop, int width = 1280, int height = 720) {
+  // The drawer as the game has it on this platform: its own compositing, from the backdrop.
+  explicit Rig(int width = 1280, int height = 720) {
     SdlOptions o;
     o.headless = true;
     o.width = width;
@@ -75,8 +72,6 @@ struct Rig {
     std::string error;
     platform = SdlPlatform::create(o, &error);
     if (!platform) return;
-    platform->drawer().set_own_drawing(way != Way::SdlCopies);
-    platform->drawer().set_backdrop(way == Way::Backdrop);
     engine = std::make_unique<Engine>(EngineConfig{}, platform.get());
     engine->log().set_echo(false);
     engine->set_drawing(false);  // the scene advances undrawn; the benchmark draws
@@ -141,8 +136,8 @@ void BM_DrawEmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // Frames of a match in play, each after one more frame of play.
-void BM_DrawGameFrame(benchmark::State& state, Way way, const char* shot) {
-  Rig rig(way);
+void BM_DrawGameFrame(benchmark::State& state) {
+  Rig rig;
   if (!rig) return state.SkipWithError("no SDL renderer");
   rig.game(Moment::InPlay);
   rig.warm_up();
@@ -162,7 +157,7 @@ void BM_DrawGameFrame(benchmark::State& state, Way way, const char* shot) {
     layer += st.layer_pixels;
     rebuilt += st.layer_rebuilt;
   }
-  rig.report(state, shot);
+  rig.report(state, "game");
   // Per frame: pixels restored from the backdrop layer and composed into it again, and how
   // often the layer was composed anew in full.
   double n = double(state.iterations());
@@ -179,15 +174,7 @@ void BM_DrawGameFrame(benchmark::State& state, Way way, const char* shot) {
     state.counters["max"] = times.back();
   }
 }
-BENCHMARK_CAPTURE(BM_DrawGameFrame, backdrop, Way::Backdrop, "game")
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPlayFrames);
-BENCHMARK_CAPTURE(BM_DrawGameFrame, own_compositing, Way::OwnCompositing, "game_own")
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPlayFrames);
-BENCHMARK_CAPTURE(BM_DrawGameFrame, sdl_copies, Way::SdlCopies, "game_sdl")
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPlayFrames);
+BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(kPlayFrames);
 
 // One frame of the match in play drawn again and again: the best case, nothing changes.
 void BM_DrawGameFrameStill(benchmark::State& state) {
@@ -243,7 +230,7 @@ BENCHMARK(BM_DrawPausedFrame)->Unit(benchmark::kMicrosecond);
 // Frames of the menu at a phone's landscape size (the first thing a phone player sees): the
 // rays turn behind the title and the clouds drift, so every frame has something to draw anew.
 void BM_DrawMenuFrame(benchmark::State& state) {
-  Rig rig(Way::Backdrop, int(state.range(0)), int(state.range(1)));
+  Rig rig(int(state.range(0)), int(state.range(1)));
   if (!rig) return state.SkipWithError("no SDL renderer");
   scenes::register_all(*rig.engine);
   rig.engine->load_scene(scenes::kMenu);
