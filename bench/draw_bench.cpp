@@ -137,7 +137,7 @@ BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // Frames of a match in play, each after one more frame of play.
 void BM_DrawGameFrame(benchmark::State& state) {
-  Rig rig;
+  Rig rig(int(state.range(0)), int(state.range(1)));
   if (!rig) return state.SkipWithError("no SDL renderer");
   rig.game(Moment::InPlay);
   rig.warm_up();
@@ -174,7 +174,12 @@ void BM_DrawGameFrame(benchmark::State& state) {
     state.counters["max"] = times.back();
   }
 }
-BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(kPlayFrames);
+// At 1280x720, and at 3840x2160 (target: no frame over 16.7 ms, pictures made anew in play too).
+BENCHMARK(BM_DrawGameFrame)
+    ->Args({1280, 720})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPlayFrames);
 
 // One frame of the match in play drawn again and again: the best case, nothing changes.
 void BM_DrawGameFrameStill(benchmark::State& state) {
@@ -269,9 +274,10 @@ void BM_WindowFrame(benchmark::State& state) {
   eng.run_frames(10);
   int64_t ticks_before = eng.time().frame();
   std::vector<double> draw_ms, present_ms;
+  int64_t repeated = 0;  // frames drawn without a tick: the last picture again
   for (auto _ : state) {
     int64_t drawn = eng.drawn_frames();
-    eng.run_drawn_frame(platform->now_ns());
+    if (eng.run_drawn_frame(platform->now_ns()) == 0) ++repeated;
     if (eng.drawn_frames() > drawn) {
       draw_ms.push_back(double(platform->draw_cost_ns()) / 1e6);
       present_ms.push_back(double(platform->present_cost_ns()) / 1e6);
@@ -286,6 +292,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters[name + "_max"] = v.back();
   };
   spread(draw_ms, "draw_ms");
+  state.counters["repeated"] = double(repeated);
   spread(present_ms, "present_ms");
   state.counters["drawn_fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

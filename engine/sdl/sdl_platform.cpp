@@ -342,16 +342,20 @@ void SdlPlatform::wait_for_refresh() {
   if (headless_ || !window_) return;
   int64_t period = refresh_period_ns();
   int64_t now = now_ns();
-  if (vsync_) {
+  if (vsync()) {
     // Presenting has waited for the display already. The only wait here is for a present that
-    // came back far too early (a hidden window, a virtual display whose vsync does not wait):
-    // no two frames closer than 3/4 of a refresh, so a display a little faster than it says is
-    // never held back.
+    // came back far too early (a hidden window): no two frames closer than 3/4 of a refresh, so
+    // a display a little faster than it says is never held back. A renderer whose vsync never
+    // waits (a virtual display) would so draw four frames in three refreshes, one of them the
+    // last one again: once presents keep coming back early it is paced as one without vsync.
     int64_t earliest = last_present_ns_ + period * 3 / 4;
     if (last_present_ns_ != 0 && now < earliest) {
+      if (++early_presents_ >= kEarlyPresentsForNoVsync) vsync_waits_ = false;
       std::this_thread::sleep_until(
           std::chrono::steady_clock::time_point(std::chrono::nanoseconds(earliest)));
       now = now_ns();
+    } else {
+      early_presents_ = 0;
     }
     last_present_ns_ = now;
     return;

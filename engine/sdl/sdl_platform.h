@@ -74,8 +74,9 @@ class SdlPlatform : public Platform {
 
   bool headless() const { return headless_; }
   bool has_window() const { return window_ != nullptr; }
-  // Whether presenting waits for the display's refresh; present() sleeps when it does not.
-  bool vsync() const { return vsync_; }
+  // Whether presenting waits for the display's refresh; present() sleeps when it does not (or
+  // when a renderer that claims to wait turns out not to).
+  bool vsync() const { return vsync_ && vsync_waits_; }
   // One refresh of the window's display (60 Hz where the display does not say).
   int64_t refresh_period_ns() const;
   bool fullscreen() const;
@@ -132,6 +133,9 @@ class SdlPlatform : public Platform {
   std::string audio_error_;
   std::string window_warning_;
   int64_t next_frame_ns_ = 0;
+  bool vsync_waits_ = true;
+  int early_presents_ = 0;  // presents in a row that came back well before a refresh
+  static constexpr int kEarlyPresentsForNoVsync = 30;
   int64_t present_cost_ns_ = 0, draw_cost_ns_ = 0;
   int64_t last_present_ns_ = 0;
   // The window's size when last seen not full screen.
