@@ -277,7 +277,15 @@ bool SdlTextureCache::wanted(const SizeKey& key, bool now) {
     return kSteadyFrames <= 1;
   }
   it->second.last = frame_;
-  if (frame_ - it->second.first + 1 < uint64_t(kSteadyFrames)) return false;
+  const uint64_t steady = frame_ - it->second.first + 1;
+  if (steady < uint64_t(kSteadyFrames)) return false;
+  // Making a copy costs some 12 ns a pixel: a frame makes few enough to stay quick (the rest
+  // wait for a later frame, drawn scaled meanwhile), and one larger than a frame's share only
+  // for a picture that has kept its size a good while (a flash of the hit effect never does).
+  const size_t pixels = size_t(key.w) * size_t(key.h);
+  if (pixels > kCopyPixelsPerFrame && steady < uint64_t(kSteadyFramesLarge)) return false;
+  if (copied_this_frame_ > 0 && copied_this_frame_ + pixels > kCopyPixelsPerFrame) return false;
+  copied_this_frame_ += pixels;
   asked_.erase(it);
   return true;
 }
@@ -355,6 +363,7 @@ void SdlTextureCache::end_frame() {
   for (auto it = asked_.begin(); it != asked_.end();)
     it = it->second.last + 1 < frame_ ? asked_.erase(it) : std::next(it);
   keep_within_budgets();
+  copied_this_frame_ = 0;
   ++frame_;
 }
 

@@ -57,8 +57,11 @@ class SdlTextureCache {
   // Whether every pixel of the picture is opaque (turning its hue changes none of that).
   bool opaque(const TexturePtr& texture);
 
-  // Frames running on which the same size must be asked for before a copy is made at it.
+  // Frames running on which the same size must be asked for before a copy is made at it; and
+  // the pixels of copies made in one frame at most (a larger copy waits kSteadyFramesLarge).
   static constexpr int kSteadyFrames = 3;
+  static constexpr size_t kCopyPixelsPerFrame = size_t(400) << 10;
+  static constexpr int kSteadyFramesLarge = 30;
 
   // A copy made at exactly w x h pixels, for the software renderer, which copies a picture
   // fastest when it needs no scaling. Made only once the same size has been asked for on
@@ -130,6 +133,7 @@ class SdlTextureCache {
   size_t scaled_pixels_ = 0;
   size_t hue_bytes_ = 0;
   uint64_t uploads_ = 0;
+  size_t copied_this_frame_ = 0;  // pixels of the copies made at a drawn size this frame
 };
 
 // Converts straight-alpha RGBA pixels to SDL's ARGB8888 words (the software frame's format).
