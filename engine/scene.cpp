@@ -284,7 +284,7 @@ Camera* Scene::main_camera() const {
 
 void Scene::run_starts() {
   size_t n = unstarted_.size();
-  bool any_left = false;
+  bool any_left = false, any_started = false;
   for (size_t i = 0; i < n; ++i) {
     Component* c = unstarted_[i];
     if (!c) continue;
@@ -294,8 +294,11 @@ void Scene::run_starts() {
     }
     c->started_ = true;
     unstarted_[i] = nullptr;
+    any_started = true;
     c->start();
   }
+  // The same ones still waiting (inactive ones, tick after tick): nothing to tidy.
+  if (!any_started && n == unstarted_.size()) return;
   // Keep those still waiting (inactive ones), and any made during the pass.
   if (!any_left && n == unstarted_.size()) {
     unstarted_.clear();
