@@ -188,7 +188,7 @@ void Engine::set_held(bool on) {
 void Engine::run() {
   while (!quit_ && scene_) {
     if (interrupted_ && interrupted_()) {
-      if (replay_) finish_replay();
+      if (replay_) skip_replay();  // the live match back at once
       quit_ = true;
       break;
     }
