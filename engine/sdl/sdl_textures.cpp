@@ -266,7 +266,7 @@ const SoftImage* SdlTextureCache::soft(const TexturePtr& texture, float hue_shif
   return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
 }
 
-bool SdlTextureCache::wanted(const SizeKey& key, bool now) {
+bool SdlTextureCache::wanted(const SizeKey& key, bool now, bool budgeted) {
   if (now) {
     asked_.erase(key);
     return true;
@@ -283,9 +283,11 @@ bool SdlTextureCache::wanted(const SizeKey& key, bool now) {
   // wait for a later frame, drawn scaled meanwhile), and one larger than a frame's share only
   // for a picture that has kept its size a good while (a flash of the hit effect never does).
   const size_t pixels = size_t(key.w) * size_t(key.h);
-  if (pixels > kCopyPixelsPerFrame && steady < uint64_t(kSteadyFramesLarge)) return false;
-  if (copied_this_frame_ > 0 && copied_this_frame_ + pixels > kCopyPixelsPerFrame) return false;
-  copied_this_frame_ += pixels;
+  if (budgeted) {
+    if (pixels > kCopyPixelsPerFrame && steady < uint64_t(kSteadyFramesLarge)) return false;
+    if (copied_this_frame_ > 0 && copied_this_frame_ + pixels > kCopyPixelsPerFrame) return false;
+    copied_this_frame_ += pixels;
+  }
   asked_.erase(it);
   return true;
 }
@@ -308,7 +310,7 @@ const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float h
   int deg = hue_degrees(hue_shift);
   Entry* e = find(texture, deg, w, h, false);
   if (!e) {
-    if (!wanted({texture->id() * 360 + uint64_t(deg), w, h}, now)) return nullptr;
+    if (!wanted({texture->id() * 360 + uint64_t(deg), w, h}, now, true)) return nullptr;
     e = find(texture, deg, w, h, true);
   }
   return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;

@@ -117,7 +117,9 @@ class SdlTextureCache {
   Entry* find(const TexturePtr& texture, int degrees, int w, int h, bool make);
   // Makes the entry's picture in the form asked for; false if it cannot be made.
   bool make(const TexturePtr& texture, Entry& e, Form form);
-  bool wanted(const SizeKey& key, bool now);
+  // `budgeted`: the drawer's own copies, made within a share of each frame (the copies SDL
+  // draws from serve only the tests' reference drawing).
+  bool wanted(const SizeKey& key, bool now, bool budgeted = false);
   void drop(Entry& e);
   void keep_within_budgets();
 

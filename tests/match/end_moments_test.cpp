@@ -93,9 +93,12 @@ TEST(EndMoments, AReplayOffersNoReplayOfItsOwnShowsNoControlsAndMKeepsItRunning)
     ASSERT_TRUE(g.eng.replaying());
     int frames = 0, offers = 0, controls_drawn = 0;
     while (g.eng.replaying()) {
-      if (g.shown("ReplayButton")) ++offers;
-      if (auto* c = g.object("Controls").get_component<engine::Canvas>(); c && !c->hidden)
-        ++controls_drawn;
+      // (A frame that runs the match again to prepare the replay draws nothing.)
+      if (!g.eng.replay_preparing()) {
+        if (g.shown("ReplayButton")) ++offers;
+        if (auto* c = g.object("Controls").get_component<engine::Canvas>(); c && !c->hidden)
+          ++controls_drawn;
+      }
       if (press_m && frames == 200) g.key(engine::Key::M);
       g.frames(1);
       ASSERT_LT(++frames, 60 * 20);
