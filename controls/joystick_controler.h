@@ -46,7 +46,6 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   void start() override;
   void update() override;
   void late_update() override;
-  bool presentation_only() const override { return true; }
   int execution_order() const override { return -1; }
   bool takes_sliding_pointers() const override { return true; }
   void on_pointer_down(engine::PointerEvent& e) override;

@@ -1,4 +1,4 @@
-// What is only shown (labels, minimap marks, gauge veils) is brought up to date on the ticks that
+// What is only shown (the gauges' veils) is brought up to date on the ticks that
 // are drawn, not on the others: a seeded match played with every tick drawn and the same match
 // with none drawn but the last write the same trace line for line, and what the undrawn one
 // shows when it is finally drawn is what the drawn one shows (every label, picture, fill, place
@@ -29,8 +29,9 @@ std::vector<std::string> shown_of(Scene& s) {
     std::ostringstream o;
     const Object& obj = c.object();
     Vec3 p = obj.transform().position();
-    o << obj.name() << " " << obj.active_in_hierarchy() << " " << c.enabled() << " " << p.x << ","
-      << p.y;
+    o << obj.name() << " " << obj.active_in_hierarchy() << " " << c.enabled();
+    // Where a hidden one stands is not shown.
+    if (obj.active_in_hierarchy()) o << " " << p.x << "," << p.y;
     return o.str();
   };
   s.for_each_component<UIText>([&](UIText& t) { out.push_back(place(t) + " '" + t.text + "'"); });
