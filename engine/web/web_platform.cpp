@@ -48,7 +48,8 @@ EM_JS(void, noggin_keep_awake, (int on), {
 });
 
 // Sound: one AudioContext (made by the page, resumed on the first touch's end), one buffer per
-// clip, one source per playing voice.
+// clip, one source per playing voice; stops and level changes glide (the page's audio.fadeOut
+// and audio.glide), as the desktop's mixer ramps them.
 EM_JS(void, noggin_audio_clip, (double id, const int16_t* samples, int count, int rate), {
   var audio = Module['audio'];
   if (!audio) return;
@@ -62,7 +63,7 @@ EM_JS(void, noggin_audio_play, (double voice, double clip, float volume, int loo
   var audio = Module['audio'];
   if (!audio) return;
   var old = audio.voices.get(voice);
-  if (old) { try { old.source.stop(); } catch (e) {} }
+  if (old) audio.fadeOut(old);
   var source = audio.context.createBufferSource();
   source.buffer = audio.clips.get(clip);
   source.loop = !!loop;
@@ -80,17 +81,18 @@ EM_JS(void, noggin_audio_stop, (double voice), {
   var audio = Module['audio'];
   if (!audio) return;
   var v = audio.voices.get(voice);
-  if (v) { try { v.source.stop(); } catch (e) {} audio.voices.delete(voice); }
+  if (v) { audio.fadeOut(v); audio.voices.delete(voice); }
 });
 
 EM_JS(void, noggin_audio_voice_volume, (double voice, float volume), {
   var audio = Module['audio'];
   var v = audio && audio.voices.get(voice);
-  if (v) v.gain.gain.value = volume;
+  if (v) audio.glide(v.gain.gain, volume);
 });
 
 EM_JS(void, noggin_audio_volume, (float volume), {
-  if (Module['audio']) Module['audio'].master.gain.value = volume;
+  var audio = Module['audio'];
+  if (audio) audio.glide(audio.master.gain, volume);
 });
 
 class WebAudioSink final : public AudioSink {

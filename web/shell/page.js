@@ -32,6 +32,22 @@
     var master = context.createGain();
     master.connect(context.destination);
     audio = { context: context, master: master, clips: new Map(), voices: new Map(), plays: 0 };
+    // A voice that stops or is cut by the next clip fades out, and a level that changes (the
+    // pause, a mute, a volume) glides, over 10 ms: a step in the wave is a click.
+    audio.glide = function (param, value) {
+      var now = context.currentTime;
+      param.cancelScheduledValues(now);
+      param.setValueAtTime(param.value, now);
+      param.linearRampToValueAtTime(value, now + 0.01);
+    };
+    audio.fadeOut = function (voice) {
+      try {
+        audio.glide(voice.gain.gain, 0);
+        voice.source.stop(context.currentTime + 0.012);
+      } catch (e) {
+        try { voice.source.stop(); } catch (e2) { /* already ended */ }
+      }
+    };
   }
   state.audio = audio;
 
