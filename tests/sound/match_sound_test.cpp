@@ -338,6 +338,8 @@ TEST(MatchSound, EveryActionIsHeardNothingCutsAnotherAndNothingSteps) {
   }
 }
 
+// (A build without processes of its own, the page's, has no fresh process to run it in.)
+#if GTEST_HAS_DEATH_TEST
 TEST(MatchSound, WithoutSoundNoClipIsEverMade) {
   // In a fresh process (the other tests here make every clip): a headless match with no sink
   // plays its sounds into nothing and makes none of them. The check runs in the test binary
@@ -365,6 +367,7 @@ TEST(MatchSound, WithoutSoundNoClipIsEverMade) {
       },
       testing::ExitedWithCode(0), "");
 }
+#endif
 
 TEST(MatchSound, FromTheMenuToTheKickOffNothingFallsSilentOrJumps) {
   // The menu's tune, Play (the Game scene loads a second later), the tutorial card for three
