@@ -70,6 +70,9 @@ constexpr int kStuckFrames = 30;       // stepping off that long ...
 constexpr float kStuckDistance = 0.5f; // ... and not this far: it is pushing against something
 constexpr int kPerchedFrames = 100;  // off the turf longer than this is not a jump (about 80)
 constexpr int kRestartDelay = 90;    // frames it looks at the end panel before restarting
+// The keeper's home, and how far out the ball must come before it goes for it.
+constexpr float kKeeperHome = -6.2f;
+constexpr float kKeeperOut = -2.0f;
 
 // The object if it is there and shown.
 engine::Object* shown(const engine::Ref<engine::Object>& r) {
@@ -85,7 +88,7 @@ struct Flight {
   engine::Vec3 at[kSteps + 1];
 };
 
-Flight judge_flight(engine::Vec3 p, engine::Vec3 v) {
+Flight judge_flight(engine::Vec3 p, engine::Vec3 v, float gravity = kGravity) {
   constexpr float dt = 1.0f / 60;
   const float keep = std::pow(1 - tw::kBallDrag, dt);
   const float lo = kBallOnTurf, top = tw::kCeilingY - tw::kBallRadius;
@@ -93,7 +96,7 @@ Flight judge_flight(engine::Vec3 p, engine::Vec3 v) {
   Flight f;
   f.at[0] = p;
   for (int i = 1; i <= Flight::kSteps; ++i) {
-    v.y -= kGravity * dt;
+    v.y -= gravity * dt;
     v = v * keep;
     p = p + v * dt;
     if (p.y < lo) {
@@ -116,7 +119,7 @@ Flight judge_flight(engine::Vec3 p, engine::Vec3 v) {
 }  // namespace
 
 Autopilot::Autopilot(int matches, AutopilotSkill skill)
-    : matches_wanted_(matches), skill_(skill), delay_(skill.reaction_frames) {}
+    : matches_wanted_(matches), skill_(skill), delay_(skill.reaction_frames + skill.late_frames) {}
 
 void Autopilot::tap(engine::Engine& e, engine::Object& o) {
   engine::Vec2 c = engine::screen_rect(o).center();
@@ -216,6 +219,12 @@ Autopilot::Seen Autopilot::look(engine::Engine&) const {
 
 void Autopilot::press(engine::Engine& e, int button) {
   if (button_down_ || button_rest_ > 0) return;
+  // A hurried thumb lands on the wrong button now and then (never the combo: that one is far).
+  if (skill_.wrong_button > 0 && random(e).value() < skill_.wrong_button) {
+    constexpr int kNear[] = {kJump, kHeadKick, kAirShoot, kShoot};
+    int other = kNear[random(e).range(0, 4)];
+    if (other != button) button = other;
+  }
   engine::Object* btn = shown(sight_.buttons[button]);
   if (!btn) return;
   button_at_ = engine::screen_rect(*btn).center();
@@ -244,12 +253,16 @@ void Autopilot::play(engine::Engine& e) {
   }
   if (combo_wait_ > 0) --combo_wait_;
   if (kickup_wait_ > 0) --kickup_wait_;
+  if (jump_wait_ > 0) --jump_wait_;
 
   // Its reaction time and how well it judges its spot drift a little as it plays.
   if (--mood_frames_ <= 0) {
     mood_frames_ = kMoodFrames;
-    delay_ = skill_.reaction_frames + random(e).range(0, skill_.reaction_jitter + 1);
+    delay_ = skill_.reaction_frames + skill_.late_frames +
+             random(e).range(0, skill_.reaction_jitter + 1);
+    delay_ = std::min(delay_, kMemory - 1);
     aim_offset_ = (2 * random(e).value() - 1) * skill_.aim_error;
+    gravity_feel_ = 1 + (2 * random(e).value() - 1) * skill_.flight_error;
   }
   int64_t back = std::min<int64_t>(delay_, seen_count_ - 1);
   const Seen& s = seen_[size_t((seen_count_ - 1 - back) % kMemory)];
@@ -260,6 +273,20 @@ void Autopilot::play(engine::Engine& e) {
   float my_vy = my_body ? my_body->velocity().y : 0;
   bool lifted = my_body && my_body->is_kinematic();  // in its own super combo
   bool grounded = std::fabs(p.y - tw::kCharacterY) < 0.12f && std::fabs(my_vy) < 0.5f;
+
+  // Now and then it stops to think (or to look at its thumbs) and stands a while.
+  if (pause_frames_ > 0) {
+    --pause_frames_;
+    moving_ = false;
+    steer(e, *cam, *pad, p);
+    return;
+  }
+  if (skill_.pause_chance > 0 && s.valid && s.live && random(e).value() < skill_.pause_chance / 60) {
+    pause_frames_ = random(e).range(30, 91);
+    moving_ = false;
+    steer(e, *cam, *pad, p);
+    return;
+  }
 
   if (!s.valid || !s.live || lifted) {
     // Nothing to play: the whistle has not gone, a goal is being celebrated, or the combo
@@ -276,7 +303,7 @@ void Autopilot::play(engine::Engine& e) {
 
   // The ball's flight as it judges it from what it saw, and where the ball is now (as far as
   // it can tell) and a little ahead of that.
-  Flight f = judge_flight(s.ball, s.ball_v);
+  Flight f = judge_flight(s.ball, s.ball_v, kGravity * gravity_feel_);
   int now_i = int(back);
   int lead_i = std::min(Flight::kSteps, now_i + int(skill_.lead * 60));
   engine::Vec3 b = f.at[lead_i];
@@ -312,6 +339,15 @@ void Autopilot::play(engine::Engine& e) {
       meet_rise = up - 1.5f;
     }
     break;
+  }
+  if (skill_.style == Style::chaser) {
+    // Straight at the ball as it is now, whatever it does: it meets what comes with whatever
+    // is at hand.
+    target = b.x - skill_.stand_behind;
+    meet_in = -1;
+  } else if (skill_.style == Style::keeper && b.x > kKeeperOut) {
+    // The ball is far: back home, a step out toward it, and wait for it there.
+    target = std::min(target, kKeeperHome + 0.15f * (b.x - kKeeperHome));
   }
   target += aim_offset_;
   target = std::clamp(target, kOwnGoalLimit, kFarLimit);
@@ -371,6 +407,11 @@ void Autopilot::play(engine::Engine& e) {
   } else if (grounded && meet_in >= 0 && meet_in <= rise_time + 0.05f &&
              std::fabs(target_x_ - p.x) < 1.2f) {
     // The ball will pass above its head: jump to meet it.
+    press(e, kJump);
+  } else if (skill_.style == Style::chaser && grounded && jump_wait_ == 0 && dy > 1.6f &&
+             dy < 1.5f + tp::kJumpHeight && std::fabs(dx) < 1.4f) {
+    // A high ball close by: up at it.
+    jump_wait_ = 30;
     press(e, kJump);
   }
   steer(e, *cam, *pad, p);

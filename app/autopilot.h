@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/drivers.h"
+#include "app/standins.h"
 #include "app/tally.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -27,7 +28,15 @@ struct AutopilotSkill {
   float aim_error = 0.15f;     // how far off its chosen spot it may stand (units, at most)
   float combo_chance = 0.7f;   // presses the combo when it is ready and the ball is at the shoe
   float kickup_chance = 0.3f;  // kicks the ball up instead of shooting into a bot close in front
+  Style style = Style::autopilot;
+  int late_frames = 0;         // frames it sees later still, on top of its reaction time
+  float flight_error = 0;      // how far off its feel for the ball's fall is (share of gravity)
+  float wrong_button = 0;      // share of its presses that land on the wrong button
+  float pause_chance = 0;      // chance a second that it stops and stands a while
 };
+
+// The skill of a style of play (standins.cpp), at `reaction_frames` when that is 0 or more.
+AutopilotSkill skill_for(Style style, int reaction_frames = -1);
 
 class Autopilot final : public Driver {
  public:
@@ -73,7 +82,7 @@ class Autopilot final : public Driver {
   int menu_wait_ = 0;
 
   // What it saw over the last frames; it acts on the one a reaction time old.
-  static constexpr int kMemory = 32;
+  static constexpr int kMemory = 64;
   std::array<Seen, kMemory> seen_;
   int64_t seen_count_ = 0;
   int delay_ = 10;             // its reaction time now, in frames
@@ -85,6 +94,9 @@ class Autopilot final : public Driver {
   int step_off_frames_ = 0;    // ... and how many frames ago
   int combo_wait_ = 0;         // frames before it considers the combo again
   int kickup_wait_ = 0;
+  float gravity_feel_ = 1;     // how fast it feels a ball falls (1: as it does)
+  int pause_frames_ = 0;       // frames it still stands idle
+  int jump_wait_ = 0;          // frames before the chaser jumps at a high ball again
 
   float target_x_ = 0;
   bool moving_ = false;

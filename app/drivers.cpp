@@ -47,8 +47,8 @@ std::unique_ptr<Driver> make_driver(const Options& options) {
   if (options.idle) return std::make_unique<IdleDriver>();
   if (options.fuzz) return std::make_unique<Fuzzer>(options.matches);
   if (options.autoplay) {
-    AutopilotSkill skill;
-    if (options.reaction >= 0) skill.reaction_frames = options.reaction;
+    AutopilotSkill skill =
+        skill_for(style_by_name(options.style).value_or(Style::autopilot), options.reaction);
     return std::make_unique<Autopilot>(options.matches, skill);
   }
   return nullptr;

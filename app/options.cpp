@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/standins.h"
 #include "controls/handed_layout.h"
 #include "engine/output_file.h"
 #include "engine/settings.h"
@@ -122,6 +123,9 @@ Options:
   --autoplay          a built-in autopilot plays the human side through the on-screen controls
   --matches N         with --autoplay or --fuzz: restart after each match, quit after N
   --reaction F        with --autoplay: its reaction time in frames (default 10)
+  --style NAME        with --autoplay: how it plays: autopilot (default), chaser (runs at the
+                      ball), keeper (holds near its goal, clears, counters) or novice (late,
+                      misjudges the ball, sometimes the wrong button, pauses)
   --fuzz              random presses, drags and keys instead of sensible play
   --input FILE        apply scripted input: JSON lines, each at the frame it names
   --record FILE       write every input event the game receives, replayable with --replay
@@ -295,6 +299,10 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       if (!value(v)) return fail("--reaction needs a number of frames");
       if (!parse_i64(v, n) || n < 0 || n > 30) return fail("--reaction needs a whole number of frames from 0 to 30, not " + engine::quote(v));
       out.reaction = int(n);
+    } else if (a == "--style") {
+      if (!value(v)) return fail("--style needs a name: " + style_names());
+      if (!style_by_name(v)) return fail("--style needs one of " + style_names() + ", not " + engine::quote(v));
+      out.style = v;
     } else if (a == "--matches") {
       int64_t n;
       if (!value(v)) return fail("--matches needs a number of matches");
@@ -310,6 +318,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
   if (out.matches > 0 && !out.autoplay && !out.fuzz)
     return fail("--matches goes with --autoplay or --fuzz");
   if (out.reaction >= 0 && !out.autoplay) return fail("--reaction goes with --autoplay");
+  if (!out.style.empty() && !out.autoplay) return fail("--style goes with --autoplay");
   int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
   // A headless run nobody watches must stop by itself (a script's end is read with the script).

@@ -28,6 +28,7 @@ struct Options {
   bool autoplay = false;
   int matches = 0;  // with autoplay: play this many, then quit (0: keep playing)
   int reaction = -1;  // with autoplay: its reaction time in frames (-1: its own)
+  std::string style;  // with autoplay: its style of play by name (empty: the autopilot's)
   bool fuzz = false;
   std::string input_file;   // --input: scripted events, JSON lines
   std::string record_file;  // --record: every input event the game receives

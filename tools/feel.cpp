@@ -27,7 +27,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/standins.h"
 #include "app/drivers.h"
 #include "bot/enemy_controller.h"
 #include "bot/trigger_manager_bot.h"
@@ -82,7 +86,20 @@ struct MatchResult {
   std::vector<double> bot_goal_times;  // seconds from the release or throw-in to each bot goal
   std::vector<std::string> fast_notes;  // the first few fast bodies, for --verbose
   std::vector<std::string> burst_notes; // the strikes of the first few bursts, for --verbose
+  bool kickoff_goal = false;         // a goal within kKickoffGoalSeconds of the opening kick-off
+  int own_goals[2] = {0, 0};         // goals into a side's own net off its own last strike
+  double bot_attacking = 0;          // seconds of play the bot spent in the human's half
+  // The ball's path over the last kRepeatFrames before each goal, and who scored it.
+  std::vector<std::vector<engine::Vec2>> goal_paths;
+  std::vector<bool> goal_by_bot;
 };
+
+// A goal this soon after the opening kick-off counts as one scored from it.
+constexpr double kKickoffGoalSeconds = 3;
+// Two goals are the same goal again when the ball's path over this many frames before each
+// was the same, to within kRepeatTolerance in x and y all the way.
+constexpr int kRepeatFrames = 90;
+constexpr float kRepeatTolerance = 0.01f;
 
 // What no player should see.
 constexpr float kFastSpeed = 20;        // units a second
@@ -201,8 +218,8 @@ void apply(engine::Scene& s, const Overrides& o) {
   }
 }
 
-MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_index,
-                 int score_index, const Overrides& over, bool timeline) {
+MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reaction,
+                 int time_index, int score_index, const Overrides& over, bool timeline) {
   engine::EngineConfig config;
   config.seed = seed;
   engine::Engine eng(config);
@@ -219,8 +236,7 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
     o.idle = true;
     driver = app::make_driver(o);
   } else {
-    app::AutopilotSkill skill;
-    if (reaction >= 0) skill.reaction_frames = reaction;
+    app::AutopilotSkill skill = app::skill_for(style, reaction);
     skill.reaction_frames = int(get(over, "auto.reaction", float(skill.reaction_frames)));
     skill.reaction_jitter = int(get(over, "auto.jitter", float(skill.reaction_jitter)));
     skill.lead = get(over, "auto.lead", skill.lead);
@@ -259,6 +275,10 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
   bool in_burst = false;
   std::vector<double> turns;  // game times of the bot's reversals
   Direction2Move last_dir = enemy->MovingDir;
+  std::vector<engine::Vec2> path;  // the ball's last kRepeatFrames positions, oldest first
+  double opening_kickoff_t = -1;
+  int last_touch = -1;             // 0 human, 1 bot: whose strike was the last (-1 none since
+                                   // the kick-off or the throw-in)
   const int64_t limit = int64_t(60) * 60 * 12;  // 12 minutes of frames at most
   bool panel = false;
   while (!panel && eng.time().frame() < limit) {
@@ -324,6 +344,11 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
       }
       if (enemy->MovingDir != Direction2Move::none) last_dir = enemy->MovingDir;
     }
+    {
+      engine::Vec3 bp = ball_obj->transform().position();
+      path.push_back({bp.x, bp.y});
+      if (path.size() > size_t(kRepeatFrames)) path.erase(path.begin());
+    }
     GameController* gc = GameController::instace.get();
     auto* ball = eng.scene().find_with_tag("Ball");
     auto* bc = ball ? ball->get_component<BallController>() : nullptr;
@@ -333,6 +358,7 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
       m.lowest_ball = std::min(m.lowest_ball, ball->transform().position().y);
       m.in_play += dt;
       if (chars[1]->transform().position().x > 0) m.bot_own_half += dt;
+      if (chars[1]->transform().position().x < 0) m.bot_attacking += dt;
       if (still > m.still_seconds) {
         m.still_seconds = still;
         m.still_at = ball->transform().position();
@@ -388,14 +414,23 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
         m.goal_sides += human ? 'h' : 'b';
         if (!human) m.bot_goal_times.push_back(since);
         if (!human && last_strike == "bot combo") ++m.bot_combo_goals;
+        if (opening_kickoff_t >= 0 && number(j, "t") - opening_kickoff_t < kKickoffGoalSeconds)
+          m.kickoff_goal = true;
+        // Into the bot's net off the bot's own strike (a human goal), or the other way round.
+        if (last_touch == (human ? 1 : 0)) ++m.own_goals[human ? 1 : 0];
+        m.goal_paths.push_back(path);
+        m.goal_by_bot.push_back(!human);
         m.scored_by[std::string(human ? "human" : "bot") + " after " + last_strike] += 1;
         if (last_strike != "none")
           m.scored_from[human ? 0 : 1][int(std::floor(last_strike_x / 2)) * 2] += 1;
         last_strike = "none";
       } else if (ev == "kickoff" || ev == "throwin") {
         kickoff_t = number(j, "t");
+        if (ev == "kickoff" && opening_kickoff_t < 0) opening_kickoff_t = kickoff_t;
+        last_touch = -1;
       } else if (ev == "strike") {
         m.strikes[text(j, "by") + " " + text(j, "kind")] += 1;
+        if (ball) last_touch = text(j, "by") == "bot" ? 1 : 0;
         last_strike = text(j, "by") + " " + text(j, "kind");
         last_strike_x = ball ? ball->transform().position().x : 0;
         struck = true;
@@ -436,41 +471,123 @@ MatchResult play(uint64_t seed, bool idle, int level, int reaction, int time_ind
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: noggin_feel [options]\n"
+    "Plays seeded one-minute matches headless and prints how they felt.\n"
+    "  --matches N        matches to play (default 100), seeds S, S+1, ...\n"
+    "  --seed-base S      the first seed (default 1)\n"
+    "  --level L          the bot's level: 0 Easy, 1 Normal, 2 Hard, 3 Champion (default: a new\n"
+    "                     settings file's)\n"
+    "  --style NAME       the human side: autopilot (default), chaser, keeper, novice, or idle\n"
+    "  --idle             the human side stands still (as --style idle)\n"
+    "  --reaction F       the human side's reaction time in frames, 0 to 40\n"
+    "  --time-index I     the match time option, 0 to 3 (default 0: one minute)\n"
+    "  --score-index I    the score limit option, 0 to 3 (default 0)\n"
+    "  --json             one JSON object with the headline figures instead of the table\n"
+    "  --verbose          a line for each match\n"
+    "  --timeline         where the ball and the characters are ten times a second, and every\n"
+    "                     event\n"
+    "  --set NAME=VALUE   change a value on the built scene before each match (repeatable)\n"
+    "  --help             this text\n";
+
+// A whole number from `lo` to `hi`, all of `s`.
+bool whole(const char* s, long long lo, long long hi, long long& out) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s, &end, 10);
+  if (errno || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+int bad(const std::string& why) {
+  std::fprintf(stderr, "noggin_feel: %s (see --help)\n", why.c_str());
+  return 2;
+}
+
 int main(int argc, char** argv) {
   int matches = 100;
   bool idle = false;
   bool verbose = false, timeline = false, json = false;
   int level = -1, reaction = -1;  // -1: the game's and the autopilot's own
+  app::Style style = app::Style::autopilot;
+  std::string style_label = "autopilot";
   uint64_t base = 1;
   int time_index = 0, score_index = 0;
   Overrides over;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--matches" && i + 1 < argc) matches = std::atoi(argv[++i]);
-    else if (a == "--idle") idle = true;
-    else if (a == "--verbose") verbose = true;
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long n = 0;
+    auto number_of = [&](long long lo, long long hi) {
+      if (!whole(v, lo, hi, n)) return false;
+      ++i;
+      return true;
+    };
+    auto range = [&](long long lo, long long hi) {
+      return a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+             (v ? std::string(", not \"") + v + "\"" : std::string());
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--idle") {
+      idle = true;
+      style_label = "idle";
+    } else if (a == "--verbose") verbose = true;
     else if (a == "--timeline") timeline = true;
     else if (a == "--json") json = true;
-    else if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
-    else if (a == "--reaction" && i + 1 < argc) reaction = std::atoi(argv[++i]);
-    else if (a == "--seed-base" && i + 1 < argc) base = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--time-index" && i + 1 < argc) time_index = std::atoi(argv[++i]);
-    else if (a == "--score-index" && i + 1 < argc) score_index = std::atoi(argv[++i]);
-    else if (a == "--set" && i + 1 < argc && std::strchr(argv[i + 1], '=')) {
-      std::string kv = argv[++i];
-      over.emplace_back(kv.substr(0, kv.find('=')), std::stof(kv.substr(kv.find('=') + 1)));
-    }
-    else {
-      std::fprintf(stderr, "usage: noggin_feel [--matches N] [--idle] [--level L] "
-                           "[--reaction F] [--seed-base S] [--time-index I] [--score-index I] "
-                           "[--verbose] [--timeline] [--json] [--set NAME=VALUE]\n");
-      return 2;
+    else if (a == "--matches") {
+      if (!number_of(1, 10000000)) return bad(range(1, 10000000));
+      matches = int(n);
+    } else if (a == "--level") {
+      if (!number_of(0, 3)) return bad(range(0, 3));
+      level = int(n);
+    } else if (a == "--reaction") {
+      if (!number_of(0, 40)) return bad(range(0, 40));
+      reaction = int(n);
+    } else if (a == "--seed-base") {
+      if (!number_of(0, std::numeric_limits<long long>::max())) return bad(range(0, std::numeric_limits<long long>::max()));
+      base = uint64_t(n);
+    } else if (a == "--time-index") {
+      if (!number_of(0, 3)) return bad(range(0, 3));
+      time_index = int(n);
+    } else if (a == "--score-index") {
+      if (!number_of(0, 3)) return bad(range(0, 3));
+      score_index = int(n);
+    } else if (a == "--style") {
+      std::string name = v ? v : "";
+      if (name == "idle") {
+        idle = true;
+      } else if (auto st = app::style_by_name(name)) {
+        style = *st;
+        idle = false;
+      } else {
+        return bad("--style needs one of " + app::style_names() + ", idle" +
+                   (v ? std::string(", not \"") + v + "\"" : std::string()));
+      }
+      style_label = name;
+      ++i;
+    } else if (a == "--set") {
+      std::string kv = v ? v : "";
+      size_t eq = kv.find('=');
+      char* end = nullptr;
+      float f = eq == std::string::npos ? 0 : std::strtof(kv.c_str() + eq + 1, &end);
+      if (eq == std::string::npos || eq == 0 || end == kv.c_str() + eq + 1 || *end ||
+          !std::isfinite(f))
+        return bad("--set needs NAME=VALUE with a number" +
+                   (v ? std::string(", not \"") + v + "\"" : std::string()));
+      over.emplace_back(kv.substr(0, eq), f);
+      ++i;
+    } else {
+      return bad("unknown option \"" + a + "\"");
     }
   }
   std::vector<MatchResult> all;
   for (int i = 0; i < matches; ++i) {
     all.push_back(
-        play(base + i, idle, level, reaction, time_index, score_index, over, timeline));
+        play(base + i, idle, style, level, reaction, time_index, score_index, over, timeline));
     const MatchResult& m = all.back();
     if (!verbose) continue;
     std::printf("seed %llu: %d-%d%s  on head %.1fs  parked %.1fs at (%.2f, %.2f)"
@@ -509,7 +626,13 @@ int main(int argc, char** argv) {
   float top_speed[3] = {0, 0, 0}, lowest_ball = 1e9f;
   double on_head_max = 0, own_half = 0, in_play = 0;
   std::map<long, int> bot_goal_moments;  // bot goals by time from the throw-in, in frames
+  int kickoff_goal_matches = 0, own_goals[2] = {0, 0};
+  double attacking = 0;
   for (auto& m : all) {
+    kickoff_goal_matches += m.kickoff_goal;
+    own_goals[0] += m.own_goals[0];
+    own_goals[1] += m.own_goals[1];
+    attacking += m.bot_attacking;
     bot_outright += m.winner == 2 && m.bot_goals > m.player_goals;
     combo_goals += m.bot_combo_goals;
     fast += m.fast_bodies;
@@ -557,8 +680,72 @@ int main(int argc, char** argv) {
   }
   double n = std::max<size_t>(1, all.size());
   if (json) {
+    // The bot's goals whose ball path over its last kRepeatFrames matched another goal's in the
+    // run. Goals are bucketed by where the path ended, so only near ones are compared in full.
+    struct Path {
+      const std::vector<engine::Vec2>* at;
+      bool bot;
+    };
+    std::map<std::pair<long, long>, std::vector<Path>> by_end;
+    std::vector<Path> paths;
+    for (auto& m : all)
+      for (size_t g = 0; g < m.goal_paths.size(); ++g) {
+        if (m.goal_paths[g].size() < size_t(kRepeatFrames)) continue;
+        paths.push_back({&m.goal_paths[g], m.goal_by_bot[g]});
+      }
+    auto key = [](engine::Vec2 p) {
+      return std::pair<long, long>{std::lround(std::floor(p.x / 0.05f)),
+                                   std::lround(std::floor(p.y / 0.05f))};
+    };
+    for (const Path& p : paths) by_end[key(p.at->front())].push_back(p);
+    auto same = [](const std::vector<engine::Vec2>& a, const std::vector<engine::Vec2>& b) {
+      for (size_t k = 0; k < a.size(); ++k)
+        if (std::fabs(a[k].x - b[k].x) > kRepeatTolerance ||
+            std::fabs(a[k].y - b[k].y) > kRepeatTolerance)
+          return false;
+      return true;
+    };
+    int repeated_goals = 0;
+    for (const Path& p : paths) {
+      if (!p.bot) continue;
+      bool again = false;
+      long kx = key(p.at->front()).first, ky = key(p.at->front()).second;
+      for (long dx = -1; dx <= 1 && !again; ++dx)
+        for (long dy = -1; dy <= 1 && !again; ++dy) {
+          auto it = by_end.find({kx + dx, ky + dy});
+          if (it == by_end.end()) continue;
+          for (const Path& q : it->second)
+            if (q.at != p.at && same(*p.at, *q.at)) {
+              again = true;
+              break;
+            }
+        }
+      repeated_goals += again;
+    }
+    nlohmann::json per_side = {{"human", nlohmann::json::object()},
+                               {"bot", nlohmann::json::object()}};
+    for (const char* kind : {"header", "shoot", "kickup", "combo"}) {
+      per_side["human"][kind] = strikes["player " + std::string(kind)] / n;
+      per_side["bot"][kind] = strikes["bot " + std::string(kind)] / n;
+    }
     // Wins are outright: a draw is neither side's (though the human loses it).
     nlohmann::json out = {
+        {"style", style_label},
+        {"level", level},
+        {"reaction", reaction},
+        {"seed_base", base},
+        {"human_win_share", human_wins / n},
+        {"draw_share", draws / n},
+        {"kickoff_goal_share", kickoff_goal_matches / n},
+        {"repeat_goal_share", bg ? double(repeated_goals) / bg : 0.0},
+        {"repeated_goals", repeated_goals},
+        {"own_goals", own_goals[1]},
+        {"human_own_goals", own_goals[0]},
+        {"bot_attack_share", in_play > 0 ? attacking / in_play : 0.0},
+        {"bot_goals", bg},
+        {"human_goals", pg},
+        {"bot_combo_goals", combo_goals},
+        {"strikes_per_match", per_side},
         {"matches", matches},
         {"human_wins", human_wins},
         {"bot_wins", bot_outright},
