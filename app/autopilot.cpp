@@ -71,8 +71,8 @@ constexpr float kStuckDistance = 0.5f; // ... and not this far: it is pushing ag
 constexpr int kPerchedFrames = 100;  // off the turf longer than this is not a jump (about 80)
 constexpr int kRestartDelay = 90;    // frames it looks at the end panel before restarting
 // The keeper's home, and how far out the ball must come before it goes for it.
-constexpr float kKeeperHome = -6.2f;
-constexpr float kKeeperOut = -2.0f;
+constexpr float kKeeperHome = -5.6f;
+constexpr float kKeeperOut = 0.0f;
 
 // The object if it is there and shown.
 engine::Object* shown(const engine::Ref<engine::Object>& r) {

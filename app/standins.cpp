@@ -51,15 +51,15 @@ AutopilotSkill skill_for(Style style, int reaction_frames) {
     case Style::novice:
       // Later than its reaction time says and unsteady with it; it misreads how a ball falls,
       // stands off its spot, hits the wrong button now and then and stops to think.
-      k.reaction_jitter = 6;
-      k.late_frames = 4;
+      k.reaction_jitter = 5;
+      k.late_frames = 2;
       k.lead = 0;
-      k.aim_error = 0.55f;
+      k.aim_error = 0.45f;
       k.combo_chance = 0.4f;
       k.kickup_chance = 0.25f;
       k.flight_error = 0.3f;
       k.wrong_button = 0.12f;
-      k.pause_chance = 0.15f;
+      k.pause_chance = 0.12f;
       break;
   }
   if (reaction_frames >= 0) k.reaction_frames = reaction_frames;

@@ -176,6 +176,8 @@ void EnemyController::resetPosition() {
   enemyRB->set_velocity({0, 0, 0});
   enemyRB->set_angular_velocity({0, 0, 0});
   canJump = true;
+  // The throw-in comes a second after the reset.
+  drawKickoffHold(1);
 }
 
 // --- Sound ---

@@ -78,6 +78,18 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   float comboReadySeconds = 10;
   float strikeGapSeconds = 0;
   float turnHoldSeconds = 0;
+  // Variety (scene data; all 0 plays the same way every time): each header's and shot's angle
+  // is off its own by up to this many degrees either way; at the opening kick-off and after
+  // each throw-in the bot guards a drawn spot between the ball and its goal for a drawn time
+  // between the two holds (seconds, or until the ball comes near); and every attackSeconds it draws whether it goes up and
+  // presses the ball (at attackChance) instead of waiting for it.
+  float headerSpread = 0;
+  float shotSpread = 0;
+  float kickoffHoldMin = 0;
+  float kickoffHoldMax = 0;
+  float kickoffSpotMin = 3, kickoffSpotMax = 3;  // where it guards meanwhile (x)
+  float attackChance = 0;
+  float attackSeconds = 1;
 
   // Body.
   void setDirRight();
@@ -133,4 +145,12 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   bool strikeTooSoon() const;         // within strikeGapSeconds of the last strike
   Direction2Move heldDir_ = Direction2Move::right;  // the walking direction last seen ...
   int64_t heldSinceTick_ = 0;         // ... and since when
+  bool sawReady_ = false;             // gameReady as the last frame saw it
+  int64_t kickoffHoldUntil_ = -1;     // game time until which it guards ...
+  float kickoffSpot_ = 3;             // ... this spot
+  int64_t attackDrawTick_ = -1;       // game time of the last press-or-wait draw
+  bool pressing_ = false;             // it goes up with the play ...
+  float pressGap_ = 1;                // ... this far on the ball's goal side
+  void drawKickoffHold(float from_now);
+  bool headerWouldHitOwnHead() const;
 };

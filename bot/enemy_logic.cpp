@@ -3,6 +3,8 @@
 // with TriggerManagerBot) arm those actions or react at once.
 #include "bot/enemy_controller.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "match/game_controller.h"
 
@@ -18,6 +20,12 @@ constexpr float kDeepForwardX = -2;
 constexpr float kOwnGoalLine = 6;     // turn back out past this; retreat up to it
 constexpr float kPlainComboMaxX = 4;
 constexpr float kSuperComboMinX = -4;
+// Guarding at a kick-off ends early for a ball this close; on its spot within this.
+constexpr float kHoldNear = 1.5f;
+constexpr float kSpotSlack = 0.15f;
+// Up with the play, it keeps between these two distances on the ball's goal side (drawn).
+constexpr float kPressGapMin = 0.6f;
+constexpr float kPressGapMax = 2.6f;
 
 constexpr float kPlainComboWait = 1;  // seconds, each of the two phases
 constexpr int kPlainComboMinSteps = 8;
@@ -107,14 +115,46 @@ void EnemyController::checkDirection() {
     heldDir_ = MovingDir;
     heldSinceTick_ = now;
   }
+  // The opening whistle: the bot first keeps its goal a while (after a goal, resetPosition
+  // draws the same for the throw-in).
+  const bool ready = GameController::instace->gameReady;
+  if (ready && !sawReady_) drawKickoffHold(0);
+  sawReady_ = ready;
   if (comboTimer || PlayerCombo || stunActive || PlayerComboStart || endOfMatch) return;
   float x = transform().position().x;
   float ball_x = ballObject->transform().position().x;
   float player_x = PlayerPos->transform().position().x;
+  if (kickoffHoldUntil_ >= 0) {
+    // Guarding: on its spot between the ball and its goal until its time is up, or the ball
+    // comes near it or gets past it.
+    if (now < kickoffHoldUntil_ && x - ball_x > kHoldNear) {
+      MovingDir = x > kickoffSpot_ + kSpotSlack   ? Direction2Move::left
+                  : x < kickoffSpot_ - kSpotSlack ? Direction2Move::right
+                                                  : Direction2Move::none;
+      return;
+    }
+    kickoffHoldUntil_ = -1;
+    if (MovingDir == Direction2Move::none) MovingDir = Direction2Move::left;
+  }
+  // Whether it goes up at the ball for the next while, or waits for it.
+  if (attackChance > 0 &&
+      (attackDrawTick_ < 0 || now - attackDrawTick_ >= engine::Time::to_ticks(attackSeconds))) {
+    attackDrawTick_ = now;
+    pressing_ = engine::random().value() < attackChance;
+    if (pressing_)
+      pressGap_ = kPressGapMin + (kPressGapMax - kPressGapMin) * engine::random().value();
+  }
   Direction2Move dir = MovingDir;
   if (ball_x > x) {
     // The ball is between the bot and its own goal: get back behind it.
     dir = Direction2Move::right;
+  } else if (pressing_) {
+    // Up with the play: it keeps a drawn distance on the ball's goal side, wherever the ball is
+    // (close, it presses; farther, it holds a line that still covers its goal).
+    float line = ball_x + pressGap_;
+    dir = x > line + kSpotSlack   ? Direction2Move::left
+          : x < line - kSpotSlack ? Direction2Move::right
+                                  : Direction2Move::none;
   } else if (x < player_x + kAheadMargin && x < kOwnHalfLine && !ballIsNotMoving) {
     // Level with or behind the player in the left half while the ball moves: fall back.
     dir = Direction2Move::right;
@@ -132,6 +172,14 @@ void EnemyController::checkDirection() {
                   (dir == Direction2Move::right && MovingDir == Direction2Move::left);
   if (reverses && now - heldSinceTick_ < engine::Time::to_ticks(turnHoldSeconds)) return;
   MovingDir = dir;
+}
+
+void EnemyController::drawKickoffHold(float from_now) {
+  if (kickoffHoldMax <= 0) return;
+  pressing_ = false;
+  float hold = kickoffHoldMin + (kickoffHoldMax - kickoffHoldMin) * engine::random().value();
+  kickoffSpot_ = kickoffSpotMin + (kickoffSpotMax - kickoffSpotMin) * engine::random().value();
+  kickoffHoldUntil_ = engine::time().ticks() + engine::Time::to_ticks(from_now + hold);
 }
 
 // --- The plain combo: kick the ball up, then jump into it while stepping forward ---

@@ -34,6 +34,17 @@ constexpr engine::Vec3 kFollowTo{-270, 90, 90};
 
 constexpr float kStunSeconds = 3;
 
+// The head's centre from the bot's root, and how squarely the header's push must point away
+// from it (the cosine between the push and the way from the head to the ball): 0.5 leaves a ball
+// straight on top or behind, and heads one from the front to a little past the top.
+constexpr engine::Vec3 kHeadCentre{0, 0.2f, 0};
+constexpr float kHeaderLeastFacing = 0.5f;
+
+// Up to `degrees` either way, drawn; nothing is drawn for 0.
+float spread(float degrees) {
+  return degrees > 0 ? degrees * (2 * engine::random().value() - 1) : 0;
+}
+
 void strike_trace(const char* kind) {
   engine::trace().emit("strike", {{"by", "bot"}, {"kind", kind}});
 }
@@ -73,7 +84,8 @@ void EnemyController::shoot() {
   checkBallPosition();
   canShootCooldown = false;
   ballRB->set_kinematic(false);
-  ballRB->add_force(engine::direction(angle) * shootPower, engine::ForceMode::Force);
+  ballRB->add_force(engine::direction(angle + spread(shotSpread)) * shootPower,
+                    engine::ForceMode::Force);
   struck();
   engine::play_voice(shotVoice, shotSound);
   strike_trace("shoot");
@@ -98,11 +110,23 @@ bool EnemyController::strikeTooSoon() const {
          engine::time().ticks() - lastStrikeTick_ < engine::Time::to_ticks(strikeGapSeconds);
 }
 
+// A header pushes the ball up and to the left from wherever it is: a ball behind the head or on
+// top of it was driven through the head and rebounded off it into the bot's own net (seven to
+// ten own goals in 100 matches). Such a ball is left alone; it rolls off the head (no grip).
+bool EnemyController::headerWouldHitOwnHead() const {
+  engine::Vec3 head = transform().position() + kHeadCentre;
+  engine::Vec3 to = ballRB->transform().position() - head;
+  float len = to.length();
+  if (len < 1e-4f) return true;
+  return engine::dot(to * (1 / len), engine::direction(kHeaderAngle)) < kHeaderLeastFacing;
+}
+
 void EnemyController::HeadKick() {
-  if (strikeTooSoon()) return;
+  if (strikeTooSoon() || headerWouldHitOwnHead()) return;
   struck();
   ballRB->set_velocity({0, 0, 0});
-  ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
+  ballRB->add_force(engine::direction(kHeaderAngle + spread(headerSpread)) * shootPower,
+                    engine::ForceMode::Force);
   engine::play_voice(headerVoice, headerSound);
   strike_trace("header");
 }

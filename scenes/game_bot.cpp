@@ -103,6 +103,14 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.comboReadySeconds = level.comboReady;
   bot.strikeGapSeconds = level.strikeGap;
   bot.turnHoldSeconds = level.turnHold;
+  bot.headerSpread = level.headerSpread;
+  bot.shotSpread = level.shotSpread;
+  bot.kickoffHoldMin = level.kickoffHoldMin;
+  bot.kickoffHoldMax = level.kickoffHoldMax;
+  bot.kickoffSpotMin = level.kickoffSpotMin;
+  bot.kickoffSpotMax = level.kickoffSpotMax;
+  bot.attackChance = level.attackChance;
+  bot.attackSeconds = level.attackSeconds;
   bot.ballObject = r.ball;
   bot.PlayerPos = r.player_object;
   bot.stunParticle = body.stun_effect;

@@ -347,6 +347,13 @@ struct Level {
   float shotReady, kickReady, afterShot, comboReady, strikeGap;
   float reaction;  // seconds from a ball coming into a zone until the bot acts on it
   float turnHold;  // seconds a walking direction is kept before the bot may turn round
+  // Variety: degrees either way off a header's and a shot's angle; seconds, drawn between the
+  // two, that it guards a spot (drawn between the two) at a kick-off or a throw-in; the chance, drawn every
+  // attackSeconds, that it goes up and presses the ball.
+  float headerSpread, shotSpread;
+  float kickoffHoldMin, kickoffHoldMax;
+  float kickoffSpotMin, kickoffSpotMax;  // x of the spot it guards meanwhile
+  float attackChance, attackSeconds;
   // Header: a ball against the front or the top of the head.
   engine::Vec3 headZoneCenter;
   float headZoneRadius;
@@ -382,6 +389,14 @@ inline constexpr Level kNormal{
     .strikeGap = 0.35f,
     .reaction = 0,
     .turnHold = 0.25f,
+    .headerSpread = 12,
+    .shotSpread = 10,
+    .kickoffHoldMin = 0.3f,
+    .kickoffHoldMax = 2.0f,
+    .kickoffSpotMin = 2.0f,
+    .kickoffSpotMax = 4.0f,
+    .attackChance = 0.75f,
+    .attackSeconds = 1.0f,
     .headZoneCenter = {-0.45f, 0.55f, 0},
     .headZoneRadius = 0.8f,
     .lobZoneCenter = {-2.3f, 1.9f, 0},
@@ -392,6 +407,7 @@ inline constexpr Level kEasy = [] {
   l.moveSpeed = 0.075f;
   l.reaction = 0.12f;
   l.headZoneRadius = 0.7f;
+  l.attackChance = 0.3f;
   return l;
 }();
 inline constexpr Level kHard = [] {
@@ -400,10 +416,11 @@ inline constexpr Level kHard = [] {
   Level l = kNormal;
   l.moveSpeed = 0.125f;
   l.reaction = 0;
-  l.lobShootChance = 0.3f;
+  l.lobShootChance = 0.5f;
   l.shootChance = 0.4f;
   l.superComboChance = 0.35f;
   l.comboReady = 8;
+  l.attackChance = 0.85f;
   return l;
 }();
 inline constexpr Level kChampion = [] {
@@ -418,6 +435,7 @@ inline constexpr Level kChampion = [] {
   l.superComboChance = 0.5f;
   l.comboReady = 10;
   l.headZoneRadius = 0.9f;
+  l.attackChance = 0.9f;
   return l;
 }();
 inline constexpr Level kLevels[] = {kEasy, kNormal, kHard, kChampion};

@@ -87,7 +87,10 @@ struct MatchResult {
   std::vector<std::string> fast_notes;  // the first few fast bodies, for --verbose
   std::vector<std::string> burst_notes; // the strikes of the first few bursts, for --verbose
   bool kickoff_goal = false;         // a goal within kKickoffGoalSeconds of the opening kick-off
-  int own_goals[2] = {0, 0};         // goals into a side's own net off its own last strike
+  int kickoff_scorer = -1;           // 0 human, 1 bot: who scored it
+  std::string kickoff_strike;        // the last strike before it
+  int own_goals[2] = {0, 0};         // goals into a side's own net off its own last strike,
+                                     // the ball not touching the other side's head since
   double bot_attacking = 0;          // seconds of play the bot spent in the human's half
   // The ball's path over the last kRepeatFrames before each goal, and who scored it.
   std::vector<std::vector<engine::Vec2>> goal_paths;
@@ -151,6 +154,14 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "afterShot") e->afterShotSeconds = v;
         else if (f == "comboReady") e->comboReadySeconds = v;
         else if (f == "turnHold") e->turnHoldSeconds = v;
+        else if (f == "headerSpread") e->headerSpread = v;
+        else if (f == "shotSpread") e->shotSpread = v;
+        else if (f == "holdMin") e->kickoffHoldMin = v;
+        else if (f == "holdMax") e->kickoffHoldMax = v;
+        else if (f == "spotMin") e->kickoffSpotMin = v;
+        else if (f == "spotMax") e->kickoffSpotMax = v;
+        else if (f == "attack") e->attackChance = v;
+        else if (f == "attackSeconds") e->attackSeconds = v;
         else if (f == "startingX") {
           e->startingX = v;
           e->startingPosition.x = v;
@@ -348,6 +359,12 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
       engine::Vec3 bp = ball_obj->transform().position();
       path.push_back({bp.x, bp.y});
       if (path.size() > size_t(kRepeatFrames)) path.erase(path.begin());
+      // A ball that touches the other character's head after a strike is no longer the
+      // striker's own: what it does next is not an own goal.
+      if (last_touch >= 0) {
+        engine::Vec3 head = chars[1 - last_touch]->transform().position() + engine::Vec3{0, 0.2f, 0};
+        if (engine::distance(bp, head) < 0.8f + tuning::world::kBallRadius + 0.03f) last_touch = -1;
+      }
     }
     GameController* gc = GameController::instace.get();
     auto* ball = eng.scene().find_with_tag("Ball");
@@ -415,7 +432,11 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         if (!human) m.bot_goal_times.push_back(since);
         if (!human && last_strike == "bot combo") ++m.bot_combo_goals;
         if (opening_kickoff_t >= 0 && number(j, "t") - opening_kickoff_t < kKickoffGoalSeconds)
-          m.kickoff_goal = true;
+          if (!m.kickoff_goal) {
+            m.kickoff_goal = true;
+            m.kickoff_scorer = human ? 0 : 1;
+            m.kickoff_strike = last_strike;
+          }
         // Into the bot's net off the bot's own strike (a human goal), or the other way round.
         if (last_touch == (human ? 1 : 0)) ++m.own_goals[human ? 1 : 0];
         m.goal_paths.push_back(path);
@@ -627,9 +648,12 @@ int main(int argc, char** argv) {
   double on_head_max = 0, own_half = 0, in_play = 0;
   std::map<long, int> bot_goal_moments;  // bot goals by time from the throw-in, in frames
   int kickoff_goal_matches = 0, own_goals[2] = {0, 0};
+  std::map<std::string, int> kickoff_by;  // "human after player combo" -> matches
   double attacking = 0;
   for (auto& m : all) {
     kickoff_goal_matches += m.kickoff_goal;
+    if (m.kickoff_goal)
+      kickoff_by[std::string(m.kickoff_scorer ? "bot" : "human") + " after " + m.kickoff_strike]++;
     own_goals[0] += m.own_goals[0];
     own_goals[1] += m.own_goals[1];
     attacking += m.bot_attacking;
@@ -737,6 +761,7 @@ int main(int argc, char** argv) {
         {"human_win_share", human_wins / n},
         {"draw_share", draws / n},
         {"kickoff_goal_share", kickoff_goal_matches / n},
+        {"kickoff_goals_by", kickoff_by},
         {"repeat_goal_share", bg ? double(repeated_goals) / bg : 0.0},
         {"repeated_goals", repeated_goals},
         {"own_goals", own_goals[1]},
