@@ -90,6 +90,7 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   float kickoffSpotMin = 3, kickoffSpotMax = 3;  // where it guards meanwhile (x)
   float attackChance = 0;
   float attackSeconds = 1;
+  float lateLevelSeconds = 0;  // level on goals with this little time left, it presses close
 
   // Body.
   void setDirRight();
@@ -145,7 +146,8 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   bool strikeTooSoon() const;         // within strikeGapSeconds of the last strike
   Direction2Move heldDir_ = Direction2Move::right;  // the walking direction last seen ...
   int64_t heldSinceTick_ = 0;         // ... and since when
-  bool sawReady_ = false;             // gameReady as the last frame saw it
+  bool sawReady_ = false;             // gameReady as the last frame saw it ...
+  int64_t readyTick_ = 0;             // ... and the game time at which it turned true
   int64_t kickoffHoldUntil_ = -1;     // game time until which it guards ...
   float kickoffSpot_ = 3;             // ... this spot
   int64_t attackDrawTick_ = -1;       // game time of the last press-or-wait draw

@@ -117,9 +117,12 @@ void EnemyController::checkDirection() {
   }
   // The opening whistle: the bot first keeps its goal a while (after a goal, resetPosition
   // draws the same for the throw-in).
-  const bool ready = GameController::instace->gameReady;
-  if (ready && !sawReady_) drawKickoffHold(0);
-  sawReady_ = ready;
+  GameController& gc = *GameController::instace;
+  if (gc.gameReady && !sawReady_) {
+    drawKickoffHold(0);
+    readyTick_ = now;
+  }
+  sawReady_ = gc.gameReady;
   if (comboTimer || PlayerCombo || stunActive || PlayerComboStart || endOfMatch) return;
   float x = transform().position().x;
   float ball_x = ballObject->transform().position().x;
@@ -143,6 +146,12 @@ void EnemyController::checkDirection() {
     pressing_ = engine::random().value() < attackChance;
     if (pressing_)
       pressGap_ = kPressGapMin + (kPressGapMax - kPressGapMin) * engine::random().value();
+    // Level on goals near the end: it goes for the win, close up on the ball.
+    const float left = float(gc.timeSeconds - engine::Time::to_seconds(now - readyTick_));
+    if (sawReady_ && gc.playerScore == gc.EnemyScore && left < lateLevelSeconds) {
+      pressing_ = true;
+      pressGap_ = kPressGapMin;
+    }
   }
   Direction2Move dir = MovingDir;
   if (ball_x > x) {

@@ -25,9 +25,10 @@ inline constexpr std::array<int, 4> kMatchTimes{60, 120, 300, 600};
 inline constexpr std::array<int, 4> kScoreLimits{5, 10, 20, 30};
 
 // The bot's levels by "BotLevel" index, as the menu names them. The level is kept between
-// visits of the menu (unlike the four match options); a missing or unknown value is Normal.
+// visits of the menu (unlike the four match options); a missing or unknown value is Easy, so
+// that a newcomer's first match (a new settings file) is one a new player can win.
 inline constexpr std::array<const char*, 4> kBotLevelNames{"EASY", "NORMAL", "HARD", "CHAMPION"};
-inline constexpr int kDefaultBotLevel = 1;
+inline constexpr int kDefaultBotLevel = 0;
 inline constexpr int bot_level(int stored) {
   return stored >= 0 && stored < int(kBotLevelNames.size()) ? stored : kDefaultBotLevel;
 }

@@ -111,6 +111,7 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.kickoffSpotMax = level.kickoffSpotMax;
   bot.attackChance = level.attackChance;
   bot.attackSeconds = level.attackSeconds;
+  bot.lateLevelSeconds = level.lateLevelSeconds;
   bot.ballObject = r.ball;
   bot.PlayerPos = r.player_object;
   bot.stunParticle = body.stun_effect;

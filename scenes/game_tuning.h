@@ -354,6 +354,7 @@ struct Level {
   float kickoffHoldMin, kickoffHoldMax;
   float kickoffSpotMin, kickoffSpotMax;  // x of the spot it guards meanwhile
   float attackChance, attackSeconds;
+  float lateLevelSeconds;  // level on goals with this little time left, it presses close
   // Header: a ball against the front or the top of the head.
   engine::Vec3 headZoneCenter;
   float headZoneRadius;
@@ -397,6 +398,7 @@ inline constexpr Level kNormal{
     .kickoffSpotMax = 4.0f,
     .attackChance = 0.75f,
     .attackSeconds = 1.0f,
+    .lateLevelSeconds = 20,
     .headZoneCenter = {-0.45f, 0.55f, 0},
     .headZoneRadius = 0.8f,
     .lobZoneCenter = {-2.3f, 1.9f, 0},
@@ -408,6 +410,7 @@ inline constexpr Level kEasy = [] {
   l.reaction = 0.12f;
   l.headZoneRadius = 0.7f;
   l.attackChance = 0.3f;
+  l.superComboChance = 0.7f;
   return l;
 }();
 inline constexpr Level kHard = [] {
@@ -420,7 +423,7 @@ inline constexpr Level kHard = [] {
   l.shootChance = 0.4f;
   l.superComboChance = 0.35f;
   l.comboReady = 8;
-  l.attackChance = 0.85f;
+  l.attackChance = 0.95f;
   return l;
 }();
 inline constexpr Level kChampion = [] {

@@ -89,6 +89,7 @@ struct MatchResult {
   bool kickoff_goal = false;         // a goal within kKickoffGoalSeconds of the opening kick-off
   int kickoff_scorer = -1;           // 0 human, 1 bot: who scored it
   std::string kickoff_strike;        // the last strike before it
+  std::map<std::string, int> own_goal_strikes;  // the bot's own goals by its last strike
   int own_goals[2] = {0, 0};         // goals into a side's own net off its own last strike,
                                      // the ball not touching the other side's head since
   double bot_attacking = 0;          // seconds of play the bot spent in the human's half
@@ -162,6 +163,7 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "spotMax") e->kickoffSpotMax = v;
         else if (f == "attack") e->attackChance = v;
         else if (f == "attackSeconds") e->attackSeconds = v;
+        else if (f == "late") e->lateLevelSeconds = v;
         else if (f == "startingX") {
           e->startingX = v;
           e->startingPosition.x = v;
@@ -359,11 +361,14 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
       engine::Vec3 bp = ball_obj->transform().position();
       path.push_back({bp.x, bp.y});
       if (path.size() > size_t(kRepeatFrames)) path.erase(path.begin());
-      // A ball that touches the other character's head after a strike is no longer the
+      // A ball that touches the other character after a strike is no longer the
       // striker's own: what it does next is not an own goal.
       if (last_touch >= 0) {
-        engine::Vec3 head = chars[1 - last_touch]->transform().position() + engine::Vec3{0, 0.2f, 0};
-        if (engine::distance(bp, head) < 0.8f + tuning::world::kBallRadius + 0.03f) last_touch = -1;
+        engine::Vec3 root = chars[1 - last_touch]->transform().position();
+        const float r = tuning::world::kBallRadius + 0.03f;
+        if (engine::distance(bp, root + engine::Vec3{0, 0.2f, 0}) < 0.8f + r ||
+            engine::distance(bp, root + engine::Vec3{0, -0.85f, 0}) < 0.45f + r)
+          last_touch = -1;  // its head, or its shoe
       }
     }
     GameController* gc = GameController::instace.get();
@@ -438,7 +443,10 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
             m.kickoff_strike = last_strike;
           }
         // Into the bot's net off the bot's own strike (a human goal), or the other way round.
-        if (last_touch == (human ? 1 : 0)) ++m.own_goals[human ? 1 : 0];
+        if (last_touch == (human ? 1 : 0)) {
+          ++m.own_goals[human ? 1 : 0];
+          if (human) m.own_goal_strikes[last_strike] += 1;
+        }
         m.goal_paths.push_back(path);
         m.goal_by_bot.push_back(!human);
         m.scored_by[std::string(human ? "human" : "bot") + " after " + last_strike] += 1;
@@ -649,9 +657,11 @@ int main(int argc, char** argv) {
   std::map<long, int> bot_goal_moments;  // bot goals by time from the throw-in, in frames
   int kickoff_goal_matches = 0, own_goals[2] = {0, 0};
   std::map<std::string, int> kickoff_by;  // "human after player combo" -> matches
+  std::map<std::string, int> own_by;      // the bot's own goals by its last strike
   double attacking = 0;
   for (auto& m : all) {
     kickoff_goal_matches += m.kickoff_goal;
+    for (auto& [k, v] : m.own_goal_strikes) own_by[k] += v;
     if (m.kickoff_goal)
       kickoff_by[std::string(m.kickoff_scorer ? "bot" : "human") + " after " + m.kickoff_strike]++;
     own_goals[0] += m.own_goals[0];
@@ -766,6 +776,7 @@ int main(int argc, char** argv) {
         {"repeated_goals", repeated_goals},
         {"own_goals", own_goals[1]},
         {"human_own_goals", own_goals[0]},
+        {"own_goals_by", own_by},
         {"bot_attack_share", in_play > 0 ? attacking / in_play : 0.0},
         {"bot_goals", bg},
         {"human_goals", pg},

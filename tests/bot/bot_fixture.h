@@ -4,6 +4,10 @@
 // change scene values (the roster, the timers, the chances) the way the scene itself would.
 // play() skips the tutorial card and the kick-off countdown: time runs, gameReady is set and the
 // ball is in play, held where the test puts it.
+//
+// Unless a test brings its own settings file, the bot plays at Normal by its rules alone: the
+// level's variety (the drawn angles, the kick-off guard, going up with the play, the late
+// press) is off, so that each rule can be seen on its own. `variety_test.cpp` tests those.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +34,11 @@ struct BotGame {
     eng.log().set_echo(false);
     eng.log().set_capture(true);
     eng.trace().set_capture(true);
-    eng.register_scene("Game", [tweak](engine::Scene& s) {
+    const bool rules_only = config.settings_path.empty();
+    if (rules_only) eng.settings().set_int(keys::BotLevel, 1);
+    eng.register_scene("Game", [tweak, rules_only](engine::Scene& s) {
       scenes::build_game(s);
+      if (rules_only) rules_alone(*find_bot(s));
       if (tweak) tweak(s, *find_bot(s));
     });
     eng.load_scene("Game");
@@ -42,6 +49,13 @@ struct BotGame {
     ball = ball_object->get_component<engine::RigidBody>();
     gc = GameController::instace.get();
     pause = s.find_component<PauseManager>();
+  }
+
+  static void rules_alone(EnemyController& bot) {
+    bot.headerSpread = bot.shotSpread = 0;
+    bot.kickoffHoldMin = bot.kickoffHoldMax = 0;
+    bot.attackChance = 0;
+    bot.lateLevelSeconds = 0;
   }
 
   static EnemyController* find_bot(engine::Scene& s) {

@@ -31,14 +31,16 @@ struct LevelGame {
   }
 };
 
-TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsNormal) {
+// A new settings file (no level stored) plays Easy: a newcomer's first match is one a new player
+// can win. An unknown stored level reads as Easy too.
+TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsEasy) {
   ASSERT_EQ(std::size(tb::kLevels), 4u);
   struct Case {
     std::optional<int> stored;
     int level;
   };
-  const Case cases[] = {{std::nullopt, 1}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 1}, {-1, 1},
-                        {1000, 1}};
+  const Case cases[] = {{std::nullopt, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0},
+                        {1000, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     LevelGame lg(c.stored);
@@ -54,6 +56,15 @@ TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsNormal) {
     EXPECT_FLOAT_EQ(bot.comboReadySeconds, want.comboReady);
     EXPECT_FLOAT_EQ(bot.strikeGapSeconds, want.strikeGap);
     EXPECT_FLOAT_EQ(bot.turnHoldSeconds, want.turnHold);
+    EXPECT_FLOAT_EQ(bot.headerSpread, want.headerSpread);
+    EXPECT_FLOAT_EQ(bot.shotSpread, want.shotSpread);
+    EXPECT_FLOAT_EQ(bot.kickoffHoldMin, want.kickoffHoldMin);
+    EXPECT_FLOAT_EQ(bot.kickoffHoldMax, want.kickoffHoldMax);
+    EXPECT_FLOAT_EQ(bot.kickoffSpotMin, want.kickoffSpotMin);
+    EXPECT_FLOAT_EQ(bot.kickoffSpotMax, want.kickoffSpotMax);
+    EXPECT_FLOAT_EQ(bot.attackChance, want.attackChance);
+    EXPECT_FLOAT_EQ(bot.attackSeconds, want.attackSeconds);
+    EXPECT_FLOAT_EQ(bot.lateLevelSeconds, want.lateLevelSeconds);
     TriggerManagerBot& lob = *g.zone(TriggerType::LobCounter);
     EXPECT_FLOAT_EQ(lob.LobShootChance, want.lobShootChance);
     EXPECT_FLOAT_EQ(lob.LobComboChance, want.lobComboChance);

@@ -54,7 +54,7 @@ TEST(PauseFault, NothingWalksWhilePlayStandsStill) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g("Tutorial=1\n");
+    Game g("Tutorial=1\nBotLevel=1\n");
     g.kick_off();
     g.stand_player_at(-5);
     g.place_ball({3, -1.35f, 0});

@@ -72,7 +72,7 @@ TEST(Records, EachDecidedMatchAddsToItsLevelAndNewBestsShowOnTheEndPanel) {
     EXPECT_EQ(p.best_shown, s.best);
     EXPECT_EQ(p.panel.find("\"best\":\"NEW BEST SCORE!\"") != std::string::npos, s.best)
         << p.panel;
-    records::Record r = records::load(1);  // no level stored: Normal
+    records::Record r = records::load(0);  // no level stored: Easy
     const records::Record& e = s.after;
     EXPECT_EQ(r.wins, e.wins);
     EXPECT_EQ(r.losses, e.losses);
@@ -84,14 +84,14 @@ TEST(Records, EachDecidedMatchAddsToItsLevelAndNewBestsShowOnTheEndPanel) {
     EXPECT_EQ(g.count("records"), 1u) << "one result a match";
   }
   // Nothing of it went to another level.
-  for (int level : {0, 2, 3}) EXPECT_EQ(records::load(level).wins + records::load(level).losses, 0);
+  for (int level : {1, 2, 3}) EXPECT_EQ(records::load(level).wins + records::load(level).losses, 0);
 }
 
 TEST(Records, TheStoredBotLevelChoosesTheRecord) {
   struct Case {
     std::optional<int> stored;
     int level;
-  } cases[] = {{std::nullopt, 1}, {0, 0}, {2, 2}, {3, 3}, {4, 1}, {-1, 1}};
+  } cases[] = {{std::nullopt, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}};
   for (const Case& c : cases) {
     TempDir dir;
     Game g({1280, 720}, dir.file("settings"));
@@ -106,7 +106,8 @@ TEST(Records, TheStoredBotLevelChoosesTheRecord) {
 }
 
 // A second game on the same settings file decides a match while this one plays: this one's
-// result is added to the record as the file holds it then, not to the one it read earlier.
+// result is added to the record as the file holds it then, not to the one it read earlier (no
+// level stored: Easy).
 TEST(Records, AMatchDecidedMeanwhileByASecondGameOnTheFileIsKept) {
   TempDir dir;
   Game g({1280, 720}, dir.file("settings"));
@@ -121,7 +122,7 @@ TEST(Records, AMatchDecidedMeanwhileByASecondGameOnTheFileIsKept) {
                                                   {"BestStreak", won.bestStreak},
                                                   {"Streak", won.streak}};
     other.update([&] {
-      for (auto [field, value] : fields) other.set_int(records::key(field, 1), value);
+      for (auto [field, value] : fields) other.set_int(records::key(field, 0), value);
     });
   }
   GameController& gc = g.gc();
@@ -132,14 +133,14 @@ TEST(Records, AMatchDecidedMeanwhileByASecondGameOnTheFileIsKept) {
   ASSERT_TRUE(g.run_until("panel", 200));
   // Both wins, as the file holds them too.
   for (const records::Record& r :
-       {records::load(1), [&] {
+       {records::load(0), [&] {
           engine::Settings again(dir.file("settings"), nullptr, nullptr);
           records::Record stored;
-          stored.wins = again.get_int(records::key("Wins", 1), 0);
-          stored.goalsFor = again.get_int(records::key("GoalsFor", 1), 0);
-          stored.goalsAgainst = again.get_int(records::key("GoalsAgainst", 1), 0);
-          stored.bestMargin = again.get_int(records::key("BestMargin", 1), 0);
-          stored.streak = again.get_int(records::key("Streak", 1), 0);
+          stored.wins = again.get_int(records::key("Wins", 0), 0);
+          stored.goalsFor = again.get_int(records::key("GoalsFor", 0), 0);
+          stored.goalsAgainst = again.get_int(records::key("GoalsAgainst", 0), 0);
+          stored.bestMargin = again.get_int(records::key("BestMargin", 0), 0);
+          stored.streak = again.get_int(records::key("Streak", 0), 0);
           return stored;
         }()}) {
     EXPECT_EQ(r.wins, 2);

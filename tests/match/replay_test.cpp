@@ -156,7 +156,7 @@ TEST(InstantReplay, NothingOfTheReplayReachesTheLiveMatch) {
   // The file on disk says what play stored, no more.
   engine::Settings again(dir.file("settings"), nullptr, nullptr);
   EXPECT_EQ(again.entries(), settings);
-  EXPECT_EQ(records::load(1).losses, 1);
+  EXPECT_EQ(records::load(0).losses, 1);
   // And the match ends on its panel as it would have.
   EXPECT_TRUE(g.run_until("panel", 200));
   EXPECT_EQ(g.count("records"), 1u);

@@ -236,8 +236,8 @@ TEST(Menu, TheLevelRowShowsTheStoredLevelAndKeepsItAcrossVisits) {
     std::optional<int> stored;
     const char* shown;
   };
-  const Case cases[] = {{std::nullopt, "NORMAL"}, {0, "EASY"}, {1, "NORMAL"}, {2, "HARD"},
-                        {3, "CHAMPION"},         {4, "NORMAL"}, {-1, "NORMAL"}};
+  const Case cases[] = {{std::nullopt, "EASY"}, {0, "EASY"}, {1, "NORMAL"}, {2, "HARD"},
+                        {3, "CHAMPION"},       {4, "EASY"}, {-1, "EASY"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     std::vector<std::pair<std::string, int>> stored;
@@ -253,10 +253,10 @@ TEST(Menu, TheLevelRowShowsTheStoredLevelAndKeepsItAcrossVisits) {
   m.frames(61);
   m.tap(m.find("SettingsButton"));
   m.frames(30);
-  const char* walk[][2] = {{"Prev", "EASY"}, {"Prev", "CHAMPION"}, {"Prev", "HARD"},
-                           {"Next", "CHAMPION"}, {"Next", "EASY"}};
-  const int index[] = {0, 3, 2, 3, 0};
-  for (int i = 0; i < 5; ++i) {
+  const char* walk[][2] = {{"Next", "NORMAL"},   {"Prev", "EASY"}, {"Prev", "CHAMPION"},
+                           {"Prev", "HARD"},     {"Next", "CHAMPION"}, {"Next", "EASY"}};
+  const int index[] = {1, 0, 3, 2, 3, 0};
+  for (int i = 0; i < 6; ++i) {
     uint64_t before = m.plays();
     m.tap(m.row_part("Level", walk[i][0]));
     EXPECT_EQ(m.value("Level"), walk[i][1]);
@@ -289,7 +289,7 @@ TEST(Menu, TapsInTheFirstSecondAreIgnoredWithoutSoundButPanelsWork) {
   m.mc().next(1);
   m.mc().prev(4);
   EXPECT_EQ(m.plays(), after_panel);
-  EXPECT_EQ(m.value("Level"), "NORMAL");
+  EXPECT_EQ(m.value("Level"), "EASY");
   EXPECT_EQ(m.stored(keys::BotLevel), -1);
   EXPECT_EQ(m.value("Time"), "60S");
   for (const char* k : kKeys) EXPECT_EQ(m.stored(k), 0);
