@@ -396,7 +396,7 @@ void Autopilot::play(engine::Engine& e) {
       combo_wait_ = 40;  // it decides once for this chance
       if (random(e).value() < skill_.combo_chance) press(e, kCombo);
     }
-    if (!button_down_ && s.ready[kAirShoot] && to_bot > 0 && to_bot < 2.6f &&
+    if (!button_down_ && s.ready[kAirShoot] && to_bot > 0 && to_bot < skill_.kickup_reach &&
         kickup_wait_ == 0) {
       kickup_wait_ = 40;
       if (random(e).value() < skill_.kickup_chance) press(e, kAirShoot);

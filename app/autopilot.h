@@ -28,6 +28,7 @@ struct AutopilotSkill {
   float aim_error = 0.15f;     // how far off its chosen spot it may stand (units, at most)
   float combo_chance = 0.7f;   // presses the combo when it is ready and the ball is at the shoe
   float kickup_chance = 0.3f;  // kicks the ball up instead of shooting into a bot close in front
+  float kickup_reach = 2.6f;   // ... as close as this
   Style style = Style::autopilot;
   int late_frames = 0;         // frames it sees later still, on top of its reaction time
   float flight_error = 0;      // how far off its feel for the ball's fall is (share of gravity)

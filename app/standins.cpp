@@ -47,6 +47,7 @@ AutopilotSkill skill_for(Style style, int reaction_frames) {
       // Stays home, clears what comes, and counters with the combo when it has the ball.
       k.combo_chance = 0.85f;
       k.kickup_chance = 0.4f;
+      k.kickup_reach = 6;  // a clearance lifted over a bot coming at it
       break;
     case Style::novice:
       // Later than its reaction time says and unsteady with it; it misreads how a ball falls,

@@ -38,6 +38,9 @@ TEST(CommandLine, BadFlagsExitWithStatusTwoAndOneLineBeforeWritingAnything) {
       {"--autoplay", "--reaction", "-1"},
       {"--autoplay", "--reaction", "31"},
       {"--autoplay", "--reaction"},
+      {"--style", "chaser"},
+      {"--autoplay", "--style", "goalie"},
+      {"--autoplay", "--style"},
       // A value with a line break in it is quoted: the message stays one line.
       {"--scene", "Lob\nby"},
       {"--bogus\nflag"},
