@@ -376,7 +376,7 @@ struct Level {
 // Hard (10) and 48% against Champion (6), with 4.5 to 6.3 goals a match and at most 15 draws;
 // see noggin_feel --level.
 inline constexpr Level kNormal{
-    .moveSpeed = kMoveSpeed,
+    .moveSpeed = 0.118f,  // 7.1 units a second
     .shootPower = kShootPower,
     .kickPower = kKickPower,
     .lobComboChance = 0.5f,
@@ -410,7 +410,7 @@ inline constexpr Level kEasy = [] {
   l.reaction = 0.12f;
   l.headZoneRadius = 0.7f;
   l.attackChance = 0.3f;
-  l.superComboChance = 0.7f;
+  l.superComboChance = 0.85f;
   return l;
 }();
 inline constexpr Level kHard = [] {
