@@ -53,7 +53,7 @@ AutopilotSkill skill_for(Style style, int reaction_frames) {
       // Later than its reaction time says and unsteady with it; it misreads how a ball falls,
       // stands off its spot, hits the wrong button now and then and stops to think.
       k.reaction_jitter = 5;
-      k.late_frames = 2;
+      k.late_frames = 1;
       k.lead = 0;
       k.aim_error = 0.45f;
       k.combo_chance = 0.4f;

@@ -23,6 +23,9 @@ constexpr float kSuperComboMinX = -4;
 // Guarding at a kick-off ends early for a ball this close; on its spot within this.
 constexpr float kHoldNear = 1.5f;
 constexpr float kSpotSlack = 0.15f;
+// A ball this close to above the bot's root in x, and this high above it, is on its head.
+constexpr float kOnHeadHalfWidth = 0.6f;
+constexpr float kOnHeadAbove = 1.0f;
 // Up with the play, it keeps between these two distances on the ball's goal side (drawn).
 constexpr float kPressGapMin = 0.6f;
 constexpr float kPressGapMax = 2.6f;
@@ -127,13 +130,19 @@ void EnemyController::checkDirection() {
   float x = transform().position().x;
   float ball_x = ballObject->transform().position().x;
   float player_x = PlayerPos->transform().position().x;
+  // Standing still under a ball on its head would hold it up there: where a rule below says
+  // stand, the bot steps back instead, and the ball rolls off its face.
+  const engine::Vec3 ball_at = ballObject->transform().position();
+  const bool ball_on_head = std::fabs(ball_at.x - x) < kOnHeadHalfWidth &&
+                            ball_at.y > transform().position().y + kOnHeadAbove;
+  const Direction2Move stand = ball_on_head ? Direction2Move::right : Direction2Move::none;
   if (kickoffHoldUntil_ >= 0) {
     // Guarding: on its spot between the ball and its goal until its time is up, or the ball
     // comes near it or gets past it.
     if (now < kickoffHoldUntil_ && x - ball_x > kHoldNear) {
       MovingDir = x > kickoffSpot_ + kSpotSlack   ? Direction2Move::left
                   : x < kickoffSpot_ - kSpotSlack ? Direction2Move::right
-                                                  : Direction2Move::none;
+                                                  : stand;
       return;
     }
     kickoffHoldUntil_ = -1;
@@ -163,7 +172,7 @@ void EnemyController::checkDirection() {
     float line = ball_x + pressGap_;
     dir = x > line + kSpotSlack   ? Direction2Move::left
           : x < line - kSpotSlack ? Direction2Move::right
-                                  : Direction2Move::none;
+                                  : stand;
   } else if (x < player_x + kAheadMargin && x < kOwnHalfLine && !ballIsNotMoving) {
     // Level with or behind the player in the left half while the ball moves: fall back.
     dir = Direction2Move::right;

@@ -295,9 +295,6 @@ inline constexpr float kFireRadius = 0.3f;
 namespace bot {
 // Mirror of the player's kick-off place.
 inline constexpr float kStartingX = 6.5f;
-// Per frame, at Normal: 6.5 units a second, faster than the player on the keys and slower than
-// on the joystick, so that a player who runs at the ball gets there first.
-inline constexpr float kMoveSpeed = 0.108f;
 // A jump is an impulse of 2 x kJumpSpeed; the body's mass is chosen from the scene's gravity so
 // that the jump rises kJumpHeight, like the player's.
 inline constexpr float kJumpSpeed = 250;
@@ -371,12 +368,19 @@ struct Level {
 // flipped the rules' answer every frame, and the bot shuffled under it, holding it up there for
 // seconds). It jumps at two lobs in five (at four in five it met the player's forward balls with
 // a header from high that flew over a player who had followed the ball up, into an empty goal:
-// the quicker the player, the more it lost). Over 100 one-minute matches each the autopilot wins
-// 97% against Easy at 20 frames of reaction, 57% (16) and 73% (10) against Normal, 43% against
-// Hard (10) and 48% against Champion (6), with 4.5 to 6.3 goals a match and at most 15 draws;
-// see noggin_feel --level.
+// the quicker the player, the more it lost).
+//
+// The levels are tuned against four human stand-ins (noggin_feel --style: the autopilot, a
+// chaser, a keeper and a novice) at reaction times from 4 to 25 frames, and judged on seeds the
+// tuning did not use: tools/bot_grid.py runs the grid and prints the targets. Variety: headers
+// and shots leave within a few degrees of their angles (drawn), the bot guards a drawn spot for a
+// drawn while at each kick-off and throw-in (it used to head the dropped ball over the player
+// along one path every time), goes up with the play at a drawn distance from the ball (it spent
+// 95% of play in its own half) and, level on goals in the last 20 s, presses close.
 inline constexpr Level kNormal{
-    .moveSpeed = 0.118f,  // 7.1 units a second
+    // Per frame: 7.1 units a second, faster than the player on the keys and slower than on the
+    // joystick, so that a player who runs at the ball gets there first.
+    .moveSpeed = 0.118f,
     .shootPower = kShootPower,
     .kickPower = kKickPower,
     .lobComboChance = 0.5f,
@@ -405,6 +409,9 @@ inline constexpr Level kNormal{
     .lobZoneSize = {2.8f, 2.2f, 2},
 };
 inline constexpr Level kEasy = [] {
+  // A new settings file's level, so that a newcomer's first match is one to win: slower (4.5
+  // units a second), a little late to every ball, a smaller head, rarely up with the play, its
+  // super combo rare.
   Level l = kNormal;
   l.moveSpeed = 0.075f;
   l.reaction = 0.12f;
@@ -414,8 +421,8 @@ inline constexpr Level kEasy = [] {
   return l;
 }();
 inline constexpr Level kHard = [] {
-  // Quicker to the ball than the player on the keys (7.5 units a second), and it jumps at
-  // seven lobs in ten.
+  // Quicker to the ball than the player on the keys (7.5 units a second), it jumps at half the
+  // lobs and is up with the play nearly all the time.
   Level l = kNormal;
   l.moveSpeed = 0.125f;
   l.reaction = 0;
@@ -427,12 +434,12 @@ inline constexpr Level kHard = [] {
   return l;
 }();
 inline constexpr Level kChampion = [] {
-  // Quicker still (8.4 units a second, nearly the player on the joystick), with the super combo
+  // Quicker still (8.7 units a second, nearly the player on the joystick), with the super combo
   // no more often than at Normal: at 6.6 units a second, with the combo armed at three entries in
   // five and ready every 6 s, the autopilot won 67% at 6 frames. It jumps at about half the lobs:
   // at 85% (with the ball's old drag and crossbar) matches had two or three goals.
   Level l = kHard;
-  l.moveSpeed = 0.14f;
+  l.moveSpeed = 0.145f;
   l.lobShootChance = 0.45f;
   l.shootChance = 0.25f;
   l.superComboChance = 0.5f;
