@@ -54,7 +54,7 @@ TEST(PauseFault, NothingWalksWhilePlayStandsStill) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Game g("Tutorial=1\nBotLevel=1\n");
+    Game g("Tutorial=1\n");
     g.kick_off();
     g.stand_player_at(-5);
     g.place_ball({3, -1.35f, 0});
@@ -70,8 +70,12 @@ TEST(PauseFault, NothingWalksWhilePlayStandsStill) {
       finger(g, PointerPhase::Move, 1, point_for(g, i % 40 < 20 ? 8.0f : -8.0f));
       g.frames(1);
     }
-    EXPECT_EQ(x_of(g), px) << "the player walked on";
-    EXPECT_EQ(bot_x(g), bx) << "the bot walked on";
+    // Paused, nothing moves at all. After the final whistle the bodies stay in the physics for
+    // two seconds, where a contact may settle one by a hair; but no walking step (0.075 a frame
+    // or more) is taken.
+    const float slack = c.resumes ? 0 : 0.01f;
+    EXPECT_NEAR(x_of(g), px, slack) << "the player walked on";
+    EXPECT_NEAR(bot_x(g), bx, slack) << "the bot walked on";
     if (c.resumes) {
       EXPECT_EQ(g.ball().transform().position(), ball);
       EXPECT_TRUE(g.find<PauseManager>().paused());
