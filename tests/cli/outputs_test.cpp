@@ -153,7 +153,9 @@ TEST(Outputs, AWriteErrorIsReportedInOneLineAndLeavesNoPartialFile) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     RunOptions o;
     o.timeout_s = 120;
-    if (c.full_disk) o.file_size_limit = 1024;  // the settings file fits, the output does not
+    // The settings file fits, the output does not (300 frames of the autopilot record 0.8 to
+    // 1.5 KB of input).
+    if (c.full_disk) o.file_size_limit = 512;
     if (c.args[1] == "-") o.stdout_path = "/dev/full";
     RunResult r = run_noggin(args, dir, o);
     r.err = messages(r.err);
