@@ -125,7 +125,7 @@ def main():
             if None in ws or len(ws) < 2:
                 continue
             steps = [ws[i] - ws[i + 1] for i in range(len(ws) - 1)]
-            ok = all(d >= 8 for d in steps)
+            ok = all(d >= 8 - 1e-6 for d in steps)
             check(ok, f"order {s} at {r}: steps {['%.1f' % d for d in steps]}")
             print(f"  {s:<10} {r:>2}: " + " > ".join(f"{w:.1f}" for w in ws) +
                   f"  {'pass' if ok else 'FAIL'}")
@@ -140,7 +140,7 @@ def main():
                 if ws[i] is None or ws[i + 1] is None:
                     continue
                 d = ws[i + 1] - ws[i]
-                if d > 8 or d < -20:
+                if d > 8 + 1e-6 or d < -20 - 1e-6:
                     bad.append(f"{reactions[i]}->{reactions[i+1]} {d:+.1f}")
             check(not bad, f"smoothness {LEVELS[l]} {s}: {bad}")
             if bad:
