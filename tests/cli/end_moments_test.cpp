@@ -71,7 +71,7 @@ int64_t frame_of(const json& e) { return e["frame"].get<int64_t>(); }
 // in the air, and with the bot's combo after the whistle): every body comes down and is at rest
 // on the pitch, a head or a wall's foot, none hanging where the panel found it.
 TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
-  for (int seed : {14, 18}) {
+  for (int seed : {1, 18}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Dir probe_dir("end-probe");
     RunResult probe = idle_match(probe_dir, seed, 4300, "", {"--set", "BotLevel=0"});
@@ -112,22 +112,29 @@ TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
   }
 }
 
-// The bot's super combo (seed 1) rises from about frame 1420; the pause control tapped during
-// the rise, Esc resuming 65 ticks later. While paused nothing moves.
+// The bot's first super combo (seed 1, found by a probe run) rises for 48 frames before its
+// shot; the pause control tapped during the rise, Esc resuming 65 ticks later. While paused
+// nothing moves.
 TEST(EndMoments, APauseStopsTheBotsComboRise) {
   Dir probe_dir("pause-probe");
-  RunResult probe = idle_match(probe_dir, 1, 2, "");
+  RunResult probe = idle_match(probe_dir, 1, 3600, "");
   ASSERT_EQ(probe.status, 0) << probe.err;
   auto controls = events(probe.out, "controls");
   ASSERT_EQ(controls.size(), 1u);
+  int shot = -1;
+  for (const json& s : events(probe.out, "strike"))
+    if (shot < 0 && s["by"] == "bot" && s["kind"] == "combo") shot = int(frame_of(s));
+  ASSERT_GT(shot, 0) << "the bot fires its combo";
+  const int pause_at = shot - 33, resume_at = pause_at + 65;
 
   Dir dir("pause-combo");
-  RunResult r = idle_match(dir, 1, 1560, tap(controls[0], "Pause", 1435) + key("Escape", 1500),
+  RunResult r = idle_match(dir, 1, resume_at + 60,
+                           tap(controls[0], "Pause", pause_at) + key("Escape", resume_at),
                            {"--state-every", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   bool combo = false;
   for (const json& s : events(r.out, "strike"))
-    combo = combo || (s["by"] == "bot" && s["kind"] == "combo" && frame_of(s) > 1500);
+    combo = combo || (s["by"] == "bot" && s["kind"] == "combo" && frame_of(s) > resume_at);
   EXPECT_TRUE(combo) << "the bot's combo shot comes after the pause";
   int paused_frames = 0;
   std::vector<json> states = events(r.out, "state");
@@ -163,19 +170,21 @@ TEST(EndMoments, KeysActOnlyOnThePanelInFront) {
   }
   {
     SCOPED_TRACE("R behind the pause panel");
-    // Seed 5: the bot scores at frame 514; its replay is offered until the ball is brought back.
+    // Seed 5: the bot's first goal (found by a probe run); its replay is offered until the ball
+    // is brought back.
     Dir probe_dir("r-probe");
-    RunResult probe = idle_match(probe_dir, 5, 2, "");
+    RunResult probe = idle_match(probe_dir, 5, 900, "");
     ASSERT_EQ(probe.status, 0) << probe.err;
     const json controls = events(probe.out, "controls").at(0);
+    const int goal = int(frame_of(events(probe.out, "goal").at(0)));
     Dir dir("r-paused");
-    RunResult r = idle_match(dir, 5, 640,
-                             tap(controls, "Pause", 520) + key("R", 530) + key("Escape", 560) +
-                                 key("R", 580));
+    RunResult r = idle_match(dir, 5, goal + 126,
+                             tap(controls, "Pause", goal + 6) + key("R", goal + 16) +
+                                 key("Escape", goal + 46) + key("R", goal + 66));
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(frame_of(events(r.out, "goal").at(0)), 514);
+    ASSERT_EQ(frame_of(events(r.out, "goal").at(0)), goal);
     auto replays = events(r.out, "replay");
     ASSERT_EQ(replays.size(), 1u) << "one replay, asked after the resume";
-    EXPECT_EQ(frame_of(replays[0]), 580);
+    EXPECT_EQ(frame_of(replays[0]), goal + 66);
   }
 }

@@ -12,10 +12,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A saved replay of the bot's first goal against an idle player (R pressed after it).
+// A saved replay of the bot's first goal against an idle player (R pressed after it; a probe
+// run finds the goal's frame).
 std::string saved_goal(const std::string& dir) {
-  std::ofstream(dir + "/in.jsonl") << R"({"frame":1500,"type":"key","key":"R","down":true})" "\n"
-                                      R"({"frame":1501,"type":"key","key":"R","down":false})" "\n";
+  RunResult probe = run_noggin({"--headless", "--scene", "Game", "--idle", "--seed", "13",
+                                "--settings", "p.ini", "--frames", "1600", "--trace", "p.jsonl"},
+                               dir);
+  EXPECT_EQ(probe.status, 0) << probe.err;
+  std::ifstream trace(dir + "/p.jsonl");
+  int goal = -1;
+  for (std::string line; goal < 0 && std::getline(trace, line);)
+    if (line.find("\"event\":\"goal\"") != std::string::npos) goal = int(json_number(line, "frame"));
+  EXPECT_GT(goal, 0) << "the bot scores within 1600 frames";
+  fs::remove(dir + "/p.jsonl");
+  fs::remove(dir + "/p.ini");
+  const std::string r_at = std::to_string(goal + 30), up_at = std::to_string(goal + 31);
+  std::ofstream(dir + "/in.jsonl") << R"({"frame":)" + r_at + R"(,"type":"key","key":"R","down":true})" "\n"
+                                      R"({"frame":)" + up_at + R"(,"type":"key","key":"R","down":false})" "\n";
   RunResult r = run_noggin({"--headless", "--scene", "Game", "--idle", "--seed", "13",
                             "--settings", "s.ini", "--frames", "1600", "--input", "in.jsonl",
                             "--save-replay", "goal.jsonl"},
@@ -27,7 +40,7 @@ std::string saved_goal(const std::string& dir) {
 TEST(ReplayLink, ASavedGoalTravelsAsALinkAndReplaysTheSame) {
   const std::string dir = temp_dir("link");
   const std::string goal = saved_goal(dir);
-  ASSERT_TRUE(fs::exists(goal)) << "the bot scores before frame 1500 and R replays it";
+  ASSERT_TRUE(fs::exists(goal)) << "the bot scores and R replays it";
 
   RunResult l = run_noggin({"--replay-link", "goal.jsonl"}, dir);
   ASSERT_EQ(l.status, 0) << l.err;
