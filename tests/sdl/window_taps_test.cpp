@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bot/enemy_controller.h"
 #include "engine/engine.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui.h"
@@ -49,6 +50,9 @@ TEST(WindowTaps, AWindowTakesEveryClickShorterThanAFrame) {
   scenes::register_all(eng);
   eng.load_scene(scenes::kGame);
   eng.run_frames(2);
+  // The bot stands aside (as in its super combo it neither walks nor strikes), so that nothing
+  // of its play (a header at the player, a stun) keeps the character from jumping.
+  eng.scene().find_component<EnemyController>()->comboTimer = true;
   // The window's own events, polled each frame, without waiting for the display to draw.
   eng.set_drawing(false);
   const engine::Vec2 frame = platform->frame_size();
