@@ -64,6 +64,12 @@ class Platform {
   // Where there is a window the player can size; none headless or where the platform sizes it.
   virtual std::optional<WindowState> window_state() const { return std::nullopt; }
 
+  // Whether the game may end itself (a browser page cannot close: it offers no Quit).
+  virtual bool can_quit() const { return true; }
+  // A short buzz of the device (a phone's vibration, a game controller's rumble) of `ms`
+  // milliseconds at `strength` 0..1; nothing where there is none.
+  virtual void rumble(float /*strength*/, int /*ms*/) {}
+
   // The frame's safe area. A platform that learns its screen's cutouts (the page, from the
   // browser's safe-area insets) sets it, and so does --safe-area; the layout follows at the next
   // tick. Negative or unreadable sides read as 0, and no side takes more than a third of the

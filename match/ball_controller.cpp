@@ -8,6 +8,7 @@
 #include "engine/render.h"
 #include "match/game_controller.h"
 #include "match/goal_animation.h"
+#include "match/haptics.h"
 #include "player/player_controller.h"
 
 namespace {
@@ -102,6 +103,7 @@ void BallController::checkEndMatch(int mode) {
     return;
   engine::trace().emit("goal",
                        {{"side", mode}, {"player", gc->playerScore}, {"bot", gc->EnemyScore}});
+  buzz(1.0f, 120);
   // The score limit is tested here, before the reset starts.
   gc->manageStatus();
 }

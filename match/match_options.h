@@ -18,6 +18,7 @@ inline constexpr const char* ScoreLimit = "ScoreLimit";    // an index 0..3
 inline constexpr const char* FieldIndex = "FieldIndex";
 inline constexpr const char* Tutorial = "Tutorial";        // present once dismissed
 inline constexpr const char* BotLevel = "BotLevel";        // 0 Easy .. 3 Champion
+inline constexpr const char* Haptics = "Haptics";          // 0: no buzz on goals and stuns
 }  // namespace keys
 
 // Match time by "TimeMinutes" index, in seconds, and score limit by "ScoreLimit" index.

@@ -43,7 +43,8 @@ void MenuController::showRecords(bool on) {
 }
 
 void MenuController::askQuit() {
-  if (!QuitPrompt || gameStarted) return;
+  // A page cannot close itself: there the question would lead to a dead page.
+  if (!QuitPrompt || gameStarted || !engine::engine().platform().can_quit()) return;
   playSfx(tapSfx);
   QuitPrompt->set_active(true);
 }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
+#include "match/haptics.h"
 #include "match/pitch_bounds.h"
 #include "scenery/camera_shake.h"
 
@@ -405,6 +406,7 @@ engine::Routine PlayerController::stunCor() {
   stunParticle->set_active(true);
   setFace(avatar().StunFace);
   engine::trace().emit("stun", {{"who", "player"}});
+  buzz(0.6f, 60);
   UnsetDirection();
   ButtonCdlM->stunChainEffect(kStunChainTime);
   co_await engine::wait_seconds(kStunSeconds);

@@ -23,6 +23,13 @@ SdlGamepads::~SdlGamepads() {
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+void SdlGamepads::rumble(float strength, int ms) {
+  const float s = std::clamp(strength, 0.0f, 1.0f);
+  const auto level = Uint16(s * 0xffff);
+  // A controller without motors says so with an error: nothing to do about it.
+  for (Pad& p : pads_) SDL_GameControllerRumble(p.controller, level, level, Uint32(std::max(ms, 0)));
+}
+
 PadButton SdlGamepads::button_from_sdl(int b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return PadButton::A;

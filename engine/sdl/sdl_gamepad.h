@@ -26,6 +26,8 @@ class SdlGamepads {
   // means; false for any other event.
   bool handle(const SDL_Event& e, Input& input);
   size_t connected() const { return pads_.size(); }
+  // Rumbles every controller that can for `ms` milliseconds at `strength` 0..1.
+  void rumble(float strength, int ms);
 
   // The stick's dead zone: nearer the middle than this it reads as 0.
   static constexpr float kDeadZone = 0.2f;

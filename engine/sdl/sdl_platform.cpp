@@ -227,6 +227,10 @@ std::optional<Platform::WindowState> SdlPlatform::window_state() const {
   return w;
 }
 
+void SdlPlatform::rumble(float strength, int ms) {
+  if (pads_) pads_->rumble(strength, ms);
+}
+
 std::string SdlPlatform::renderer_name() const {
   SDL_RendererInfo info{};
   if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};

@@ -64,6 +64,7 @@ class SdlPlatform : public Platform {
   bool save_screenshot(const std::string& path) override;
   bool screenshot_png(std::string* png) override;
   std::optional<WindowState> window_state() const override;
+  void rumble(float strength, int ms) override;
 
   // The last drawn frame (empty before the first).
   Image last_frame() const;
