@@ -2,6 +2,7 @@
 // line: ?seed=5&trace=1), or under node with the usual command line, headless.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <optional>
@@ -56,22 +57,34 @@ void store_settings_when_written(Page& page) {
   noggin_store_prefs();
 }
 
-EM_BOOL frame(double time_ms, void* user) {
-  Page& page = *static_cast<Page*>(user);
+// One drawn frame at `time_ms` of the page's clock; false once the game has ended.
+bool after_frame(Page& page);
+
+bool run_frame(Page& page, double time_ms) {
+  if (page.done) return false;
+  page.session->engine->run_drawn_frame(int64_t(time_ms * 1e6));
+  return after_frame(page);
+}
+
+// What follows each frame; false once the game has ended.
+bool after_frame(Page& page) {
   engine::Engine& eng = *page.session->engine;
-  eng.run_drawn_frame(int64_t(time_ms * 1e6));
   // The page's trace lines as they happen (?trace=1 collects them), not a buffer's worth later.
   eng.trace().flush();
   // Kept awake while a match is on the screen.
   page.platform->set_keep_awake(eng.has_active_scene() &&
                                 eng.scene().name() == scenes::kGame);
   store_settings_when_written(page);
-  if (!eng.quit_requested() && eng.has_active_scene()) return EM_TRUE;
+  if (!eng.quit_requested() && eng.has_active_scene()) return true;
   page.platform->set_keep_awake(false);
   app::finish(*page.session);
   page.done = true;
   EM_ASM({ if (Module['onQuit']) Module['onQuit'](); });
-  return EM_FALSE;
+  return false;
+}
+
+EM_BOOL frame(double time_ms, void* user) {
+  return run_frame(*static_cast<Page*>(user), time_ms) ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace
@@ -130,6 +143,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_text(const char* path) {
   return out.c_str();
 }
 
+// Bytes of the heap in use now (the memory's size only grows: its peak is what the figures
+// compare this with).
+extern "C" EMSCRIPTEN_KEEPALIVE double noggin_heap_used() {
+  struct mallinfo m = mallinfo();
+  return double(m.uordblks);
+}
+
+// The browser's back (a phone's back gesture): what the page should do with it. 0: the game
+// took it as its own back (Esc: a match pauses, a settings panel closes), the page stays; 1: ask
+// the player whether to leave (from the pause, behind the tutorial card, on the start panel);
+// 2: let the page go (no game running).
+extern "C" EMSCRIPTEN_KEEPALIVE int noggin_back() {
+  if (!the_page || the_page->done || !the_page->session->engine->has_active_scene()) return 2;
+  engine::Engine& eng = *the_page->session->engine;
+  const std::string& scene = eng.scene().name();
+  auto shown = [](const char* name) {
+    engine::Object* o = object_at(name);
+    return o && o->active_in_hierarchy();
+  };
+  bool esc = false;
+  if (scene == scenes::kGame)
+    esc = !shown("PausePlane") && !shown("Tutorial");
+  else if (scene == scenes::kMenu)
+    esc = shown("ConfigPanel") || shown("RecordsPanel");
+  else
+    return 0;  // the title card: a moment, then the menu
+  if (!esc) return 1;
+  auto& keys = the_page->platform->pending().keys;
+  keys.push_back({engine::Key::Escape, true, false, false});
+  keys.push_back({engine::Key::Escape, false, false, false});
+  return 0;
+}
+
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
@@ -164,6 +210,14 @@ int main(int argc, char** argv) {
   page->session = std::move(session);
   page->platform = web;
   the_page = page;
+  // Hidden, the page draws no frame until it is shown again: one tick now takes up the lost
+  // focus (a match pauses) unless the scene is held or a replay shows (the next frame does it).
+  web->set_on_hidden([page] {
+    engine::Engine& eng = *page->session->engine;
+    if (page->done || eng.held() || eng.replaying() || !eng.has_active_scene()) return;
+    eng.run_frame();
+    after_frame(*page);
+  });
   const auto& settings = page->session->engine->settings().path();
   if (!settings.empty()) page->settings_stored = contents(settings);
   emscripten_request_animation_frame_loop(frame, page);

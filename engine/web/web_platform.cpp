@@ -43,6 +43,15 @@ EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, const int32_t*
   if (Module['onFrame']) Module['onFrame'](w, h, draw_ms, performance.now() - start);
 });
 
+// Tells the page which scene the frames now show (its figures time the first menu frame).
+EM_JS(void, noggin_scene_shown, (const char* name), {
+  if (Module['onScene']) Module['onScene'](UTF8ToString(name));
+});
+
+EM_JS(void, noggin_vibrate, (int ms), {
+  if (Module['vibrate']) Module['vibrate'](ms);
+});
+
 EM_JS(void, noggin_keep_awake, (int on), {
   if (Module['keepAwake']) Module['keepAwake'](!!on);
 });
@@ -142,7 +151,8 @@ Key key_of(const char* code) {
   static const Name names[] = {
       {"KeyA", Key::A},         {"KeyD", Key::D},         {"KeyI", Key::I},
       {"KeyJ", Key::J},         {"KeyK", Key::K},         {"KeyL", Key::L},
-      {"KeyP", Key::P},         {"KeyS", Key::S},         {"KeyW", Key::W},
+      {"KeyM", Key::M},         {"KeyP", Key::P},         {"KeyR", Key::R},
+      {"KeyS", Key::S},         {"KeyW", Key::W},
       {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
       {"ArrowDown", Key::Down}, {"Space", Key::Space},    {"Escape", Key::Escape},
       {"Enter", Key::Return},   {"F11", Key::F11},        {"Tab", Key::Tab},
@@ -188,8 +198,8 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  // A hidden page is as a window that lost the focus: the match pauses.
-  if (e->hidden) static_cast<WebPlatform*>(user)->pending().focus_lost = true;
+  // A hidden page is as a window that lost the focus: the match pauses, at once.
+  if (e->hidden) static_cast<WebPlatform*>(user)->page_hidden();
   return EM_FALSE;
 }
 
@@ -294,12 +304,23 @@ void WebPlatform::present(Scene& scene) {
     }
   }
   put_whole_ = false;
+  if (scene.name() != scene_shown_) {
+    scene_shown_ = scene.name();
+    noggin_scene_shown(scene_shown_.c_str());
+  }
   noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h, boxes_.data(),
                    int(boxes_.size() / 4), emscripten_get_now() - start);
   if (audio_) audio_->make_one();
 }
 
 AudioSink* WebPlatform::audio_sink() { return audio_.get(); }
+
+void WebPlatform::page_hidden() {
+  pending_.focus_lost = true;
+  if (on_hidden_) on_hidden_();
+}
+
+void WebPlatform::rumble(float, int ms) { noggin_vibrate(ms); }
 
 bool WebPlatform::save_screenshot(const std::string&) { return false; }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,17 @@ class WebPlatform final : public Platform {
   AudioSink* audio_sink() override;
   bool draws() const override { return true; }
   bool save_screenshot(const std::string& path) override;
+  bool can_quit() const override { return false; }
+  // navigator.vibrate, where the device has it.
+  void rumble(float strength, int ms) override;
 
   // Holds the screen awake (the Screen Wake Lock API) while on.
   void set_keep_awake(bool on);
+  // Called when the page is hidden, after the lost focus is queued: the page runs a frame at
+  // once, so that the match pauses then and not at the next drawn frame (a hidden page draws
+  // none until it is shown again).
+  void set_on_hidden(std::function<void()> f) { on_hidden_ = std::move(f); }
+  void page_hidden();
   // The canvas's size in device pixels, as last measured.
   int pixel_width() const { return width_; }
   int pixel_height() const { return height_; }
@@ -63,6 +72,8 @@ class WebPlatform final : public Platform {
   std::unique_ptr<WebAudioSink> audio_;
   Pending pending_;
   bool keep_awake_ = false;
+  std::function<void()> on_hidden_;
+  std::string scene_shown_;  // the scene of the last frame put on the canvas
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
-// The page around the game: the command line from the address's query, the stored settings
-// (IndexedDB), sound unlocked and fullscreen asked for on the first touch's end, the screen kept
-// awake while a match runs, the service worker that lets the game start offline.
+// The page around the game: a loading screen with the download's progress (and a one-line
+// message when the game cannot start), the command line from the address's query, the stored
+// settings (IndexedDB), sound unlocked and fullscreen asked for on the first touch's end, sound
+// suspended at once while the page is hidden, the back gesture handed to the game, the screen
+// kept awake while a match runs, the service worker that lets the game start offline.
 //   ?seed=N        as --seed N (any other key=value is --key value, a bare key is --key)
 //   ?trace=1       the trace lines collected in window.nogginTrace and logged to the console
 //   ?input=URL     the scripted input at URL, as --input FILE
@@ -19,9 +21,99 @@
   if (inputUrl) args.push('--input', '/input.jsonl');
 
   window.nogginTrace = [];
-  // What the page did, for a look from outside (the browser tests read it).
+  // What the page did, for a look from outside (the browser tests and figures read it).
   var state = window.noggin = { frames: 0, width: 0, height: 0, wakeLock: false, unlocked: false,
-                                quit: false, prefsStored: 0, prefsPending: false, drawMs: 0, putMs: 0 };
+                                quit: false, prefsStored: 0, prefsPending: false, drawMs: 0, putMs: 0,
+                                progress: 0, failed: '', scene: '', firstMenuFrameMs: 0,
+                                frameTimes: null, longTasks: [], vibrations: [], asked: 0 };
+
+  // The loading screen, drawn by the page itself while the game downloads.
+  var loading = document.getElementById('loading');
+  var message = document.getElementById('message');
+  var fill = loading.querySelector('.fill');
+  function progress(fraction) {
+    state.progress = fraction;
+    fill.style.width = (100 * fraction).toFixed(1) + '%';
+    if (!state.failed) message.textContent = 'Loading… ' + Math.floor(100 * fraction) + '%';
+  }
+  // The one line a player sees when the game cannot start.
+  function fail(text) {
+    if (state.failed) return;
+    state.failed = text;
+    loading.style.display = 'flex';
+    fill.parentNode.style.display = 'none';
+    message.textContent = text;
+  }
+  window.nogginFail = fail;
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run Noggin: it has no WebAssembly.');
+    return;
+  }
+  // The raw size of the .wasm (written in by the build): the download's whole, also when it
+  // arrives compressed.
+  var wasmBytes = Number((document.querySelector('meta[name="noggin-wasm-bytes"]') || {}).content) || 0;
+  // Asked for at once, beside the script rather than after it.
+  var wasmResponse = fetch('noggin.wasm', { credentials: 'same-origin' });
+  // The response again, counting its bytes as they arrive.
+  function counted(response) {
+    var total = wasmBytes || Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !response.body.getReader || typeof ReadableStream !== 'function')
+      return response;
+    var reader = response.body.getReader(), got = 0;
+    var stream = new ReadableStream({
+      pull: function (c) {
+        return reader.read().then(function (r) {
+          if (r.done) { c.close(); return; }
+          got += r.value.byteLength;
+          if (total) progress(Math.min(got / total, 1));
+          c.enqueue(r.value);
+        });
+      },
+    });
+    return new Response(stream, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+  function instantiate(imports, receive) {
+    state.wasmAsked = true;
+    wasmResponse.then(function (response) {
+      if (!response.ok) {
+        var e = new Error('Noggin could not be loaded (noggin.wasm: ' + response.status + ' ' +
+                          response.statusText + '). Reload to try again.');
+        e.noggin = true;
+        throw e;
+      }
+      var r = counted(response);
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(r, imports);
+      return r.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (result) {
+      progress(1);
+      message.textContent = 'Starting…';
+      receive(result.instance, result.module);
+    }).catch(function (e) {
+      fail(e.noggin ? e.message : e instanceof TypeError
+        ? 'Noggin could not be loaded (no connection?). Reload to try again.'
+        : 'Noggin is damaged (noggin.wasm: ' + (e.name || 'unreadable') + '). Reload to try again.');
+    });
+    return {};
+  }
+
+  // Where the screen's notch and rounded corners leave room, in CSS pixels: top, right, bottom,
+  // left (env(safe-area-inset-*), measured on an element placed by them).
+  var safe = document.getElementById('safe');
+  function safeInsets() {
+    var r = safe.getBoundingClientRect();
+    var w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
+    return [Math.max(0, r.top), Math.max(0, w - r.right), Math.max(0, h - r.bottom),
+            Math.max(0, r.left)];
+  }
+
+  // Tasks of the main thread over 50 ms, for the figures.
+  if (typeof PerformanceObserver === 'function') {
+    try {
+      new PerformanceObserver(function (list) {
+        list.getEntries().forEach(function (e) { state.longTasks.push([e.startTime, e.duration]); });
+      }).observe({ type: 'longtask', buffered: true });
+    } catch (e) { /* no long-task timing here */ }
+  }
 
   // Sound: the context starts suspended and is resumed on the first touch's end (a touchstart
   // does not count as the user's permission; its end, a click or a key does).
@@ -52,7 +144,8 @@
   state.audio = audio;
 
   function unlock(event) {
-    if (audio && audio.context.state !== 'running') audio.context.resume();
+    if (audio && audio.context.state !== 'running' && !document.hidden) audio.context.resume();
+    if (!state.unlocked) holdBack();
     if (event.type === 'touchend' && !state.unlocked) {
       // Fullscreen and landscape where the browser allows (a phone's, from a touch's end).
       var root = document.documentElement;
@@ -85,9 +178,48 @@
       if (!wantAwake) lock.release();
     }).catch(function () {});
   }
+  // Hidden, the page is silent at once (the game pauses a match at once too: see
+  // engine/web); shown again, sound goes on where the player had let it.
   document.addEventListener('visibilitychange', function () {
-    if (!document.hidden) holdAwake();
-    else storePrefs();
+    if (!document.hidden) {
+      if (audio && state.unlocked) audio.context.resume();
+      holdAwake();
+    } else {
+      if (audio) audio.context.suspend();
+      storePrefs();
+    }
+  });
+
+  // The back gesture: the page keeps an entry of its own in the history, and each back taken
+  // from it goes to the game first. During a match it pauses, on a settings panel it closes the
+  // panel; from the pause (or the start panel) the page asks before the player leaves. The entry
+  // is added once the player has touched the page (a browser skips entries added before).
+  var leave = document.getElementById('leave');
+  var backHeld = false;
+  function holdBack() {
+    if (backHeld || !history.pushState) return;
+    backHeld = true;
+    history.pushState({ noggin: true }, '');
+  }
+  function ask() {
+    state.asked++;
+    leave.style.display = 'flex';
+  }
+  document.getElementById('stay').addEventListener('click', function () {
+    leave.style.display = 'none';
+    holdBack();
+  });
+  document.getElementById('go').addEventListener('click', function () {
+    leave.style.display = 'none';
+    history.back();
+  });
+  window.addEventListener('popstate', function () {
+    if (!backHeld) return;
+    backHeld = false;
+    var what = typeof Module._noggin_back === 'function' ? Module._noggin_back() : 2;
+    if (what === 0) holdBack();
+    else if (what === 1) ask();
+    else history.back();
   });
   window.addEventListener('pagehide', function () { storePrefs(); });
 
@@ -116,6 +248,8 @@
       console.log(line);
     },
     printErr: function (line) { console.warn(line); },
+    instantiateWasm: instantiate,
+    onAbort: function (what) { fail('Noggin stopped: ' + what + '. Reload to try again.'); },
     preRun: [function () {
       FS.mkdir('/prefs');
       FS.mount(IDBFS, {}, '/prefs');
@@ -136,8 +270,15 @@
     // Each drawn frame: its size, and the milliseconds spent drawing it into memory and
     // putting it on the canvas.
     onFrame: function (w, h, drawMs, putMs) {
-      // Milliseconds from the navigation's start to the first frame on the canvas.
-      if (!state.frames) state.firstFrameMs = performance.now();
+      var now = performance.now();
+      // Milliseconds from the navigation's start to the first frame on the canvas, and to the
+      // menu's first.
+      if (!state.frames) {
+        state.firstFrameMs = now;
+        loading.style.display = 'none';
+      }
+      if (state.scene === 'Menu' && !state.firstMenuFrameMs) state.firstMenuFrameMs = now;
+      if (state.frameTimes) state.frameTimes.push(now);
       state.frames++;
       state.width = w;
       state.height = h;
@@ -149,9 +290,28 @@
       if (on) holdAwake();
       else if (wakeLock) wakeLock.release();
     },
+    // The scene the frames show from now on.
+    onScene: function (name) { state.scene = name; },
+    safeInsets: safeInsets,
+    // A goal, a stun: a short buzz where the device has one.
+    vibrate: function (ms) {
+      state.vibrations.push(ms);
+      if (navigator.vibrate) { try { navigator.vibrate(ms); } catch (e) { /* not allowed */ } }
+    },
     storePrefs: storePrefs,
     onQuit: function () { state.quit = true; },
   };
+
+  // The game's script, after the page's: a missing or damaged one leaves a message.
+  var script = document.createElement('script');
+  script.src = 'noggin.js';
+  script.onerror = function () {
+    fail('Noggin could not be loaded (noggin.js is missing). Reload to try again.');
+  };
+  script.onload = function () {
+    if (!state.wasmAsked) fail('Noggin is damaged (noggin.js did not start). Reload to try again.');
+  };
+  document.body.appendChild(script);
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     window.addEventListener('load', function () {

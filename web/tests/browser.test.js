@@ -144,18 +144,99 @@ test('Play, the tutorial dismissed, the kick-off, then a goal; two fingers walk 
   await p.page.close();
 });
 
-test('the page hidden pauses the match as a lost focus does', async () => {
+test('the page hidden is silent and pauses the match at once; shown, the pause panel', async () => {
   const p = await menu();
   await kickOff(p);
+  await p.until('noggin.audio.context.state === "running"', 'sound on after the taps', 5000);
   const from = (await p.trace()).length;
   const other = await browser.newPage();
   await other.bringToFront();
   await p.until('document.visibilityState === "hidden"', 'the page hidden', 5000);
+  // Before the page draws again: the sound is suspended and the match paused, while hidden.
+  await p.until('noggin.audio.context.state === "suspended"', 'the sound suspended while hidden', 2000);
+  await p.untilEvent((e) => e.event === 'log' && /Paused/.test(e.text), 'the pause while hidden',
+                     { from, timeout: 2000 });
+  const frames = await p.value('noggin.frames');
+  await sleep(300);
+  assert.equal(await p.value('document.visibilityState'), 'hidden');
+  const held = await p.position('Ball');
   await p.page.bringToFront();
   await p.until('document.visibilityState === "visible"', 'the page shown', 5000);
-  await p.untilEvent((e) => e.event === 'log' && /Paused/.test(e.text), 'the pause', { from, timeout: 5000 });
   await p.untilRect('PausePanel', 5000);
+  assert.ok(await p.value(`noggin.frames > ${frames}`), 'frames drawn again once shown');
+  await sleep(300);
+  assert.deepEqual(await p.position('Ball'), held, 'still paused once shown');
+  await p.until('noggin.audio.context.state === "running"', 'the sound back once shown', 5000);
   await other.close();
+  await p.page.close();
+});
+
+test('back during a match pauses it; from the pause the page asks; Esc on the menu asks no Quit', async () => {
+  const p = await menu();
+  // No Quit in a page: Esc on the start panel (a desktop's key) leaves the menu as it is.
+  await p.page.keyboard.press('Escape');
+  await sleep(300);
+  assert.equal(await p.rect('QuitPrompt'), null, 'no question about quitting in a page');
+  assert.ok(!(await p.trace()).some((e) => e.event === 'quit'));
+  await kickOff(p);
+  const from = (await p.trace()).length;
+  const address = await p.value('location.href');
+  await p.value('history.back()');
+  await p.untilEvent((e) => e.event === 'log' && /Paused/.test(e.text), 'the pause on back', { from, timeout: 5000 });
+  await p.untilRect('PausePanel', 5000);
+  assert.equal(await p.value('location.href'), address, 'still the game\'s page');
+  assert.equal(await p.value('noggin.asked'), 0);
+  // From the pause a second back asks; Stay keeps the game, paused, and a back pauses no more.
+  await p.value('history.back()');
+  await p.until('noggin.asked === 1 && getComputedStyle(document.getElementById("leave")).display !== "none"',
+                'the question before leaving', 5000);
+  const stay = await p.value('(() => { const r = document.getElementById("stay").getBoundingClientRect(); ' +
+                             'return {x: r.x + r.width / 2, y: r.y + r.height / 2}; })()');
+  assert.ok(stay.y + 24 <= PHONE.height, 'Stay on the screen');
+  await p.tap(stay.x, stay.y);
+  await p.until('getComputedStyle(document.getElementById("leave")).display === "none"', 'the question gone', 5000);
+  assert.equal(await p.value('location.href'), address);
+  await p.untilRect('PausePanel', 2000);
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
+// A finger down and up between two frames (a tap shorter than a frame): both reach the game,
+// in that order, in the same tick, on each of the match's buttons.
+test('a tap shorter than a frame reaches the game whole on each button', async () => {
+  // The recording (every input event the game took up, tick by tick) appears when the run ends.
+  const p = await open('?trace=1&record=/tmp/taps.jsonl&scene=Game&seconds=16');
+  await p.tapObject('TutorialDismiss');
+  await p.untilEvent((e) => e.event === 'kickoff', 'the kick-off');
+  const buttons = ['Jump', 'HeadKick', 'AirShoot', 'Shoot', 'PauseButton'];
+  const at = {};
+  for (const b of buttons) at[b] = await p.untilRect(b);
+  const fromTrace = (await p.trace()).length;
+  for (const b of buttons) {
+    const r = at[b];
+    // One task of the page: touchstart and touchend before any frame can run between them.
+    await p.value(`(() => {
+      const c = Module.canvas, x = ${r.x + r.w / 2}, y = ${r.y + r.h / 2};
+      const t = new Touch({ identifier: 7, target: c, clientX: x, clientY: y, pageX: x, pageY: y });
+      c.dispatchEvent(new TouchEvent('touchstart', { touches: [t], targetTouches: [t], changedTouches: [t], bubbles: true, cancelable: true }));
+      c.dispatchEvent(new TouchEvent('touchend', { touches: [], targetTouches: [], changedTouches: [t], bubbles: true, cancelable: true }));
+    })()`);
+    await sleep(400);
+  }
+  await p.until('noggin.quit', 'the end of the run', 30000);
+  const recorded = (await p.value('FS.readFile("/tmp/taps.jsonl", {encoding: "utf8"})'))
+    .split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l))
+    .filter((e) => e.id === 7);
+  assert.equal(recorded.length, 2 * buttons.length, JSON.stringify(recorded));
+  for (let i = 0; i < buttons.length; ++i) {
+    const [down, up] = recorded.slice(2 * i, 2 * i + 2);
+    assert.deepEqual([down.type, up.type], ['down', 'up'], buttons[i]);
+    assert.equal(down.frame, up.frame, `${buttons[i]}: the down and the up in one tick`);
+  }
+  // The moves made (the game's side of a tap of no length).
+  const trace = await p.trace(fromTrace);
+  assert.ok(trace.some((e) => e.event === 'jump' && e.side === 'player'), 'Jump jumps');
+  await p.untilRect('PausePanel', 2000);
   await p.page.close();
 });
 
@@ -167,6 +248,9 @@ test('the manifest makes the game installable; once cached it starts with the se
   const parsed = JSON.parse(manifest.data);
   assert.equal(parsed.display, 'fullscreen');
   assert.equal(parsed.orientation, 'landscape');
+  // Its own id: an installed copy stays the same app when the start address changes.
+  const { appId } = await p.cdp.send('Page.getAppId');
+  assert.equal(appId, `${server.url}noggin`);
   const installability = await p.cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installability.installabilityErrors, []);
   await p.until('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller || ' +
@@ -183,6 +267,98 @@ test('the manifest makes the game installable; once cached it starts with the se
     server = await serve(undefined, { port: server.port });
   }
   await p.page.close();
+});
+
+// A plain static server (Last-Modified, no Cache-Control) lets the browser keep the old build's
+// files as fresh; a new build must still reach the installed copy.
+test('a new build reaches an installed copy behind a server that sends Last-Modified only', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'noggin-site-'));
+  let plain;
+  try {
+    for (const f of fs.readdirSync(SITE)) fs.copyFileSync(path.join(SITE, f), path.join(dir, f));
+    const weekAgo = new Date(Date.now() - 7 * 86400e3);
+    for (const f of fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), weekAgo, weekAgo);
+    plain = await serve(dir, { lastModified: true });
+    const p = await phonePage(browser);
+    await p.page.goto(plain.url);
+    await p.until('window.noggin && noggin.frames > 0', 'a first frame', 20000);
+    await p.until('navigator.serviceWorker.ready.then(() => caches.keys()).then((k) => k.length === 1)',
+                  'the offline copy', 20000);
+    const [first] = await p.value('caches.keys()');
+    await p.page.reload();  // every file now in the browser's HTTP cache too
+    await p.until('window.noggin && noggin.frames > 0', 'a frame', 20000);
+    // The new build: another page.js, and so another worker (its version a digest of the files).
+    fs.appendFileSync(path.join(dir, 'page.js'), '\nwindow.nogginBuild = 2;\n');
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(/noggin-[0-9a-f]{16}/, 'noggin-00000000000000b2'));
+    await p.value('navigator.serviceWorker.getRegistration().then((r) => r.update()).then(() => true)');
+    await p.until('caches.keys().then((k) => k.length === 1 && k[0] === "noggin-00000000000000b2")',
+                  'the new build cached in place of the old', 20000);
+    assert.notEqual(first, 'noggin-00000000000000b2');
+    await p.page.reload();
+    await p.until('window.noggin && noggin.frames > 0', 'a frame of the new build', 20000);
+    assert.equal(await p.value('window.nogginBuild'), 2, 'the new build\'s page, not the one the HTTP cache kept');
+    await p.page.close();
+  } finally {
+    await plain?.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// What the player sees before the game has arrived, and when it cannot start.
+test('a loading screen with the download\'s progress comes before the game\'s first frame', async () => {
+  const slow = await serve(undefined, { slow: { '/noggin.wasm': 3000 } });
+  try {
+    const p = await phonePage(browser);
+    await p.page.goto(slow.url);
+    const seen = [];
+    for (let i = 0; i < 200; ++i) {
+      const s = await p.value('({f: noggin.frames, p: noggin.progress, line: document.getElementById("message").textContent, ' +
+                              'shown: getComputedStyle(document.getElementById("loading")).display !== "none"})');
+      if (s.f > 0) break;
+      if (s.shown && /^Loading… \d+%$/.test(s.line)) seen.push(s.p);
+      await sleep(50);
+    }
+    assert.ok(seen.some((x) => x > 0.1 && x < 0.9), `progress shown partway (${seen.join(', ')})`);
+    assert.deepEqual(seen, [...seen].sort((a, b) => a - b), 'it only grows');
+    await p.until('noggin.frames > 0', 'the first frame', 20000);
+    assert.equal(await p.value('getComputedStyle(document.getElementById("loading")).display'), 'none');
+    assert.deepEqual(p.errors, []);
+    await p.page.close();
+  } finally {
+    await slow.close();
+  }
+});
+
+test('a missing or damaged game, or no WebAssembly, leaves a one-line message', async () => {
+  const cases = [
+    { what: 'the wasm missing', missing: ['/noggin.wasm'], expect: /could not be loaded \(noggin\.wasm: 404/ },
+    { what: 'the wasm damaged', extra: { '/noggin.wasm': Buffer.from('not a program at all') }, expect: /damaged \(noggin\.wasm/ },
+    { what: 'the script missing', missing: ['/noggin.js'], expect: /noggin\.js is missing/ },
+    { what: 'the script damaged', extra: { '/noggin.js': 'var Module = ; (' }, expect: /noggin\.js did not start/ },
+    { what: 'no WebAssembly', noWasm: true, expect: /no WebAssembly/ },
+  ];
+  for (const c of cases) {
+    // A server each: another origin, with no offline copy of a whole build to fall back on.
+    const s = await serve(undefined, { missing: c.missing || [], extra: c.extra || {} });
+    try {
+      const p = await phonePage(browser);
+      if (c.noWasm) await p.page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await p.page.goto(s.url);
+      const line = await p.until('window.noggin && noggin.failed', `${c.what}: a message`, 15000);
+      assert.match(line, c.expect, c.what);
+      const shown = await p.value('({text: document.getElementById("message").textContent, ' +
+                                  'height: document.getElementById("message").getBoundingClientRect().height, ' +
+                                  'size: parseFloat(getComputedStyle(document.getElementById("message")).lineHeight) || ' +
+                                  '1.3 * parseFloat(getComputedStyle(document.getElementById("message")).fontSize)})');
+      assert.equal(shown.text, line, `${c.what}: on the page`);
+      assert.ok(shown.height < 2.2 * shown.size, `${c.what}: one line (${shown.height} px)`);
+      assert.equal(await p.value('noggin.frames'), 0);
+      await p.page.close();
+    } finally {
+      await s.close();
+    }
+  }
 });
 
 // The same seed and input give the same match in every build: a script of touches (aimed with the

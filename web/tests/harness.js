@@ -18,11 +18,19 @@ const TYPES = {
 };
 
 // Serves `dir` on 127.0.0.1 at a free port (or the given one); `extra` holds more files by URL
-// path (the returned server's `extra`, which tests may add to).
-function serve(dir = SITE, { port = 0, extra = {} } = {}) {
+// path (the returned server's `extra`, which tests may add to), `missing` paths answered 404.
+// `lastModified`: as a plain static server does, a Last-Modified (the file's time) and no
+// Cache-Control, so that the browser may keep its copies by its own reckoning. `slow`: URL
+// paths sent in 20 parts over that many milliseconds, as a slow network would.
+function serve(dir = SITE, { port = 0, extra = {}, missing = [], lastModified = false, slow = {} } = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     let name = decodeURIComponent(url.pathname);
+    if (missing.includes(name)) {
+      res.writeHead(404);
+      res.end('not found');
+      return;
+    }
     if (extra[name] !== undefined) {
       res.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'text/plain' });
       res.end(extra[name]);
@@ -35,8 +43,36 @@ function serve(dir = SITE, { port = 0, extra = {} } = {}) {
       res.end('not found');
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                         'Cache-Control': 'no-cache' });
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+    if (lastModified) {
+      const mtime = fs.statSync(file).mtime;
+      headers['Last-Modified'] = mtime.toUTCString();
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (since && Math.floor(mtime.getTime() / 1000) <= Math.floor(since / 1000)) {
+        res.writeHead(304, headers);
+        res.end();
+        return;
+      }
+    } else {
+      headers['Cache-Control'] = 'no-cache';
+    }
+    if (slow[name]) {
+      const bytes = fs.readFileSync(file);
+      headers['Content-Length'] = bytes.length;
+      res.writeHead(200, headers);
+      const parts = 20, step = Math.ceil(bytes.length / parts);
+      let i = 0;
+      const next = () => {
+        if (res.destroyed) return;
+        if (i >= bytes.length) { res.end(); return; }
+        res.write(bytes.subarray(i, i + step));
+        i += step;
+        setTimeout(next, slow[name] / parts);
+      };
+      next();
+      return;
+    }
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   const sockets = new Set();
