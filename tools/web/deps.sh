@@ -44,9 +44,13 @@ build_cmake bullet "$bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET2_DEMOS=OF
   -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DBUILD_BULLET3=OFF \
   -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF
 
+# Only the modules of tools/web/noggin_ftmodule.h (the fonts' own formats): the others stay out of the
+# .wasm. (Named anew so that a folder holding the whole library builds this one.)
 freetype=$(fetch freetype 'freetype-*')
-build_cmake freetype "$freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+modules=$(dirname "$(realpath "$0")")
+build_cmake freetype-modules "$freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  "-DCMAKE_C_FLAGS=-I$modules -include $modules/ft_modules_config.h"
 
 googletest=$(fetch googletest 'googletest-*')
 build_cmake googletest "$googletest" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON
