@@ -52,6 +52,80 @@ EM_JS(void, noggin_vibrate, (int ms), {
   if (Module['vibrate']) Module['vibrate'](ms);
 });
 
+// The other way to put frames on the canvas: WebGL 2, the frame's own pixels (0xAARRGGBB words,
+// so bytes B, G, R, A) uploaded as a texture where they changed, and one triangle drawn over the
+// canvas that turns them back to R, G, B. No copy of the frame in memory; nothing is drawn
+// when nothing changed. True when the page asked for it (?draw=webgl) and has WebGL 2.
+EM_JS(int, noggin_gl_start, (), {
+  if (Module['nogginDraw'] !== 'webgl') return 0;
+  var canvas = Module['canvas'];
+  var gl = canvas.getContext('webgl2', {alpha: false, antialias: false, depth: false,
+                                        stencil: false, premultipliedAlpha: false,
+                                        preserveDrawingBuffer: false});
+  if (!gl) return 0;
+  function shader(type, text) {
+    var s = gl.createShader(type);
+    gl.shaderSource(s, text);
+    gl.compileShader(s);
+    return s;
+  }
+  var program = gl.createProgram();
+  gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\n' +
+    'out vec2 uv; void main() { vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));' +
+    ' uv = vec2(p.x, 1.0 - p.y);' +
+    ' gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0); }'));
+  gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\nprecision mediump float;' +
+    'uniform sampler2D frame; in vec2 uv; out vec4 color;' +
+    'void main() { color = vec4(texture(frame, uv).bgr, 1.0); }'));
+  gl.linkProgram(program);
+  if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
+  gl.useProgram(program);
+  var texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  Module.nogginGl = {gl: gl, width: 0, height: 0};
+  return 1;
+});
+
+EM_JS(void, noggin_gl_put, (const uint8_t* pixels, int stride, int w, int h, const int32_t* boxes,
+                            int count, double draw_ms), {
+  var start = performance.now();
+  var g = Module.nogginGl, gl = g.gl;
+  var whole = g.width !== w || g.height !== h || gl.isContextLost();
+  if (whole) {
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, w, h, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    g.width = w;
+    g.height = h;
+    count = 1;
+  }
+  gl.pixelStorei(gl.UNPACK_ROW_LENGTH, stride);
+  var b = boxes >> 2;
+  for (var i = 0; i < count; ++i, b += 4) {
+    var x = whole ? 0 : HEAP32[b], y = whole ? 0 : HEAP32[b + 1];
+    var bw = whole ? w : HEAP32[b + 2], bh = whole ? h : HEAP32[b + 3];
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, bw, bh, gl.RGBA, gl.UNSIGNED_BYTE, HEAPU8,
+                     pixels + 4 * (y * stride + x));
+  }
+  if (count > 0) {
+    gl.viewport(0, 0, w, h);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+  }
+  Module.nogginFrame = {gl: true, width: w, height: h};
+  if (Module['onFrame']) Module['onFrame'](w, h, draw_ms, performance.now() - start);
+});
+
+// The page's safe-area insets (env(safe-area-inset-*)) in CSS pixels: left, top, right, bottom.
+EM_JS(void, noggin_safe_insets, (double* out), {
+  var s = Module['safeInsets'] ? Module['safeInsets']() : [0, 0, 0, 0];  // top, right, bottom, left
+  HEAPF64[(out >> 3) + 0] = s[3];
+  HEAPF64[(out >> 3) + 1] = s[0];
+  HEAPF64[(out >> 3) + 2] = s[1];
+  HEAPF64[(out >> 3) + 3] = s[2];
+});
+
 EM_JS(void, noggin_keep_awake, (int on), {
   if (Module['keepAwake']) Module['keepAwake'](!!on);
 });
@@ -225,6 +299,22 @@ void listen_to_page(const char* c, WebPlatform* p) {
 
 // ---- the platform
 
+namespace {
+
+// Hands the insets to the layout where the engine takes them (Platform::set_safe_area, which
+// keeps the controls and the HUD inside); an engine without it lays out over the whole frame.
+template <class P>
+constexpr bool takes_safe_area = requires(P& p) { p.set_safe_area({0.0f, 0.0f, 0.0f, 0.0f}); };
+
+template <class P>
+void pass_safe_area(P& p, float left, float top, float right, float bottom) {
+  if constexpr (takes_safe_area<P>) p.set_safe_area({left, top, right, bottom});
+}
+
+}  // namespace
+
+bool WebPlatform::lays_out_safe_area() { return takes_safe_area<WebPlatform>; }
+
 std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std::string* error) {
   std::unique_ptr<WebPlatform> p(new WebPlatform());
   p->canvas_ = canvas;
@@ -236,6 +326,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std:
   p->frame_ = SdlFrame::create(p->width_, p->height_, error);
   if (!p->frame_) return nullptr;
   p->audio_ = std::make_unique<WebAudioSink>();
+  p->gl_ = noggin_gl_start() != 0;
   listen_to_page(p->canvas_.c_str(), p.get());
   return p;
 }
@@ -268,6 +359,11 @@ void WebPlatform::poll(Input& input) {
   for (const KeyEvent& k : pending_.keys) input.push_key(k.key, k.down, k.repeat, k.alt);
   if (pending_.focus_lost) input.push_focus_lost();
   pending_ = {};
+  double insets[4] = {0, 0, 0, 0};
+  noggin_safe_insets(insets);
+  const float k = float(ratio_);
+  pass_safe_area(*this, float(insets[0]) * k, float(insets[1]) * k, float(insets[2]) * k,
+                 float(insets[3]) * k);
   // A turned phone or a resized window: the next frame is drawn at the new size.
   if (fit_canvas() && width_ > 0 && height_ > 0) {
     std::string error;
@@ -288,6 +384,20 @@ void WebPlatform::present(Scene& scene) {
   double start = emscripten_get_now();
   frame_->draw(scene);
   int w = frame_->width(), h = frame_->height();
+  if (scene.name() != scene_shown_) {
+    scene_shown_ = scene.name();
+    noggin_scene_shown(scene_shown_.c_str());
+  }
+  if (gl_) {
+    boxes_.clear();
+    for (const PixelRect& c : frame_->changed()) {
+      PixelRect r = c.intersect({0, 0, w, h});
+      if (!r.empty()) boxes_.insert(boxes_.end(), {r.x0, r.y0, r.width(), r.height()});
+    }
+    noggin_gl_put(reinterpret_cast<const uint8_t*>(frame_->pixels()), frame_->stride(), w, h,
+                  boxes_.data(), int(boxes_.size() / 4), emscripten_get_now() - start);
+    return;
+  }
   // The canvas and the copy in memory are brought up to date only where the frame changed,
   // unless the canvas was cleared (a new size) or there is no copy of the frame before.
   size_t n = size_t(w) * size_t(h);
@@ -304,10 +414,6 @@ void WebPlatform::present(Scene& scene) {
     }
   }
   put_whole_ = false;
-  if (scene.name() != scene_shown_) {
-    scene_shown_ = scene.name();
-    noggin_scene_shown(scene_shown_.c_str());
-  }
   noggin_put_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), w, h, boxes_.data(),
                    int(boxes_.size() / 4), emscripten_get_now() - start);
   if (audio_) audio_->make_one();

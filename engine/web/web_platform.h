@@ -42,6 +42,9 @@ class WebPlatform final : public Platform {
   // none until it is shown again).
   void set_on_hidden(std::function<void()> f) { on_hidden_ = std::move(f); }
   void page_hidden();
+  // Whether the engine lays the controls out inside the page's safe-area insets (which the
+  // page measures each frame and hands to it).
+  static bool lays_out_safe_area();
   // The canvas's size in device pixels, as last measured.
   int pixel_width() const { return width_; }
   int pixel_height() const { return height_; }
@@ -69,6 +72,7 @@ class WebPlatform final : public Platform {
   std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
   std::vector<int32_t> boxes_;  // the parts of it put on the canvas
   bool put_whole_ = true;
+  bool gl_ = false;  // frames put on the canvas through WebGL (see noggin_gl_start)
   std::unique_ptr<WebAudioSink> audio_;
   Pending pending_;
   bool keep_awake_ = false;

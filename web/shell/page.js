@@ -6,14 +6,17 @@
 //   ?seed=N        as --seed N (any other key=value is --key value, a bare key is --key)
 //   ?trace=1       the trace lines collected in window.nogginTrace and logged to the console
 //   ?input=URL     the scripted input at URL, as --input FILE
+//   ?draw=webgl    frames put on the canvas through WebGL 2 (for comparing the two ways)
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
   var args = [];
   var trace = params.get('trace') === '1';
   var inputUrl = params.get('input');
+  // ?draw=webgl: frames put on the canvas through WebGL instead of a 2D context's image data.
+  var draw = params.get('draw');
   params.forEach(function (value, key) {
-    if (key === 'trace' || key === 'input') return;
+    if (key === 'trace' || key === 'input' || key === 'draw') return;
     args.push('--' + key);
     if (value !== '') args.push(value);
   });
@@ -242,6 +245,7 @@
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
+    nogginDraw: draw,
     audio: audio,
     print: function (line) {
       if (trace && line.charAt(0) === '{') window.nogginTrace.push(line);

@@ -201,6 +201,36 @@ test('back during a match pauses it; from the pause the page asks; Esc on the me
   await p.page.close();
 });
 
+// A notched phone (insets emulated as a browser reports them through env(safe-area-inset-*)):
+// the page hands them to the layout, which keeps every control inside; the scenery still fills
+// the canvas.
+test('with a notch\'s safe-area insets, every control lies inside the safe area', async (t) => {
+  const p = await phonePage(browser);
+  const insets = { left: 47, right: 47, top: 0, bottom: 21 };
+  await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await p.page.goto(server.url + '?trace=1&scene=Game');
+  await p.untilRect('Jump');
+  assert.deepEqual(await p.value('Module.safeInsets()'), [insets.top, insets.right, insets.bottom, insets.left],
+                   'the page reads the insets');
+  if (!(await p.value("Module.ccall('noggin_lays_out_safe_area', 'number', [], [])"))) {
+    t.skip('this engine lays the controls out over the whole frame');
+    await p.page.close();
+    return;
+  }
+  await p.tapObject('TutorialDismiss');
+  await p.untilEvent((e) => e.event === 'kickoff', 'the kick-off');
+  for (const name of ['PauseButton', 'Jump', 'HeadKick', 'AirShoot', 'Shoot', 'JoystickArea']) {
+    const r = await p.untilRect(name);
+    assert.ok(r.x >= insets.left - 0.5 && r.x + r.w <= PHONE.width - insets.right + 0.5 &&
+              r.y >= insets.top - 0.5 && r.y + r.h <= PHONE.height - insets.bottom + 0.5,
+              `${name} inside the safe area: ${JSON.stringify(r)}`);
+  }
+  assert.deepEqual([await p.value('noggin.width'), await p.value('noggin.height')], [2340, 1080],
+                   'the frame still covers the whole canvas');
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
 // A finger down and up between two frames (a tap shorter than a frame): both reach the game,
 // in that order, in the same tick, on each of the match's buttons.
 test('a tap shorter than a frame reaches the game whole on each button', async () => {

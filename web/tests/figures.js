@@ -1,62 +1,171 @@
 // The browser version's figures, measured on this machine (not a test: speed is measured here,
-// not asserted):
-//   NODE_PATH=build-web/npm/node_modules node web/tests/figures.js [seconds]
-// download size (raw and gzip; the fonts are inside the .wasm), navigation to the first drawn menu frame, and during play at a
-// 2340x1080 canvas (780x360 CSS pixels at three device pixels to one): drawn frames a second and
-// the main thread's busy share.
+// not asserted), in headless Chromium at a phone's 2340x1080 canvas (780x360 CSS pixels at three
+// device pixels to one), the CPU slowed N times as a slower phone would be:
+//   NODE_PATH=build-web/npm/node_modules node web/tests/figures.js [--throttle N] [--seconds S]
+//       [--loads K] [--matches M] [--only download,start,menu,play,still,memory] [--draw webgl]
+// Reported: the download (raw, gzip, brotli), the first menu frame (navigation to the first
+// frame of the menu, not of the title card) and the longest task after the first frame; on the
+// menu, in play and on a screen at rest (the tutorial card): frames a second, the main thread's
+// busy share, the worst second's frames and the longest task; over M matches with their instant
+// replays (autopilot, 1x): the wasm memory's peak and its size after each match. --draw webgl
+// puts the frames on the canvas through WebGL instead of the 2D context (the page's ?draw=webgl).
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { SITE, serve, launch, phonePage, sleep } = require('./harness');
 
-async function main() {
-  const seconds = Number(process.argv[2] || 10);
-  let raw = 0, gz = 0;
-  for (const f of ['noggin.wasm', 'noggin.js']) {
+function options() {
+  const o = { throttle: 1, seconds: 10, loads: 5, matches: 5, draw: '',
+              only: ['download', 'start', 'menu', 'play', 'still', 'memory'] };
+  const a = process.argv.slice(2);
+  for (let i = 0; i < a.length; ++i) {
+    const v = a[i + 1];
+    if (a[i] === '--throttle') o.throttle = Number(v), ++i;
+    else if (a[i] === '--seconds') o.seconds = Number(v), ++i;
+    else if (a[i] === '--loads') o.loads = Number(v), ++i;
+    else if (a[i] === '--matches') o.matches = Number(v), ++i;
+    else if (a[i] === '--only') o.only = v.split(','), ++i;
+    else if (a[i] === '--draw') o.draw = v, ++i;
+    else if (/^\d+$/.test(a[i])) o.seconds = Number(a[i]);  // the old form: seconds alone
+    else throw new Error(`unknown argument ${a[i]}`);
+  }
+  if (!(o.throttle >= 1)) throw new Error('--throttle takes a factor of 1 or more');
+  return o;
+}
+
+const MB = (n) => (n / 1e6).toFixed(2);
+
+function download() {
+  let raw = 0, gz = 0, br = 0;
+  for (const f of ['noggin.wasm', 'noggin.js', 'page.js', 'index.html']) {
     const bytes = fs.readFileSync(path.join(SITE, f));
     const g = zlib.gzipSync(bytes, { level: 9 }).length;
+    const b = zlib.brotliCompressSync(bytes).length;
     raw += bytes.length;
     gz += g;
-    console.log(`${f}: ${(bytes.length / 1e6).toFixed(2)} MB, gzip ${(g / 1e6).toFixed(2)} MB`);
+    br += b;
+    console.log(`  ${f}: ${MB(bytes.length)} MB, gzip ${MB(g)} MB, brotli ${MB(b)} MB`);
   }
-  console.log(`download: ${(raw / 1e6).toFixed(2)} MB, gzip ${(gz / 1e6).toFixed(2)} MB`);
+  console.log(`download: ${MB(raw)} MB, gzip ${MB(gz)} MB, brotli ${MB(br)} MB`);
+}
 
+async function page(browser, throttle) {
+  const p = await phonePage(browser);
+  await p.cdp.send('Performance.enable');
+  if (throttle > 1) await p.cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  return p;
+}
+
+async function metrics(p) {
+  return Object.fromEntries((await p.cdp.send('Performance.getMetrics')).metrics
+    .map((m) => [m.name, m.value]));
+}
+
+// The fewest frames drawn in any one second of `times` (ms), within [from, to].
+function worstSecond(times, from, to) {
+  let worst = Infinity;
+  for (let i = 0, j = 0; i < times.length && times[i] + 1000 <= to; ++i) {
+    if (times[i] < from) continue;
+    while (j < times.length && times[j] <= times[i] + 1000) ++j;
+    worst = Math.min(worst, j - i - 1);
+  }
+  return worst === Infinity ? NaN : worst;
+}
+
+// Frames a second, busy share, worst second and longest task over `seconds` on what `url` shows
+// once `ready` holds and `settle` ms have passed.
+async function steady(browser, o, what, url, ready) {
+  const p = await page(browser, o.throttle);
+  await p.page.goto(url);
+  await p.until(ready, what, 60000 * o.throttle);
+  await sleep(3000);
+  const m0 = await metrics(p);
+  const t0 = await p.value('noggin.frameTimes = [], performance.now()');
+  await sleep(o.seconds * 1000);
+  const m1 = await metrics(p);
+  const s = await p.value(`({t: performance.now(), times: noggin.frameTimes, w: noggin.width,
+    h: noggin.height, tasks: noggin.longTasks.filter((e) => e[0] >= ${t0}).map((e) => e[1]),
+    memory: HEAPU8.buffer.byteLength})`);
+  const wall = (s.t - t0) / 1000;
+  const fps = s.times.length / wall;
+  const busy = 100 * (m1.TaskDuration - m0.TaskDuration) / wall;
+  const longest = s.tasks.length ? Math.max(...s.tasks) : 0;
+  console.log(`${what} at ${s.w}x${s.h}: ${fps.toFixed(1)} fps, main thread busy ${busy.toFixed(0)}%, ` +
+              `worst second ${worstSecond(s.times, t0, s.t)} frames, longest task ` +
+              `${longest ? longest.toFixed(0) + ' ms' : 'under 50 ms'}, wasm memory ${MB(s.memory)} MB`);
+  await p.page.close();
+  return { fps, busy, longest };
+}
+
+async function start(browser, o, url) {
+  const firsts = [], afterFirst = [], atStart = [];
+  for (let i = 0; i < o.loads; ++i) {
+    const p = await page(browser, o.throttle);
+    await p.page.goto(url);
+    const first = await p.until('window.noggin && noggin.firstFrameMs', 'a first frame', 60000 * o.throttle);
+    const menu = await p.until('noggin.firstMenuFrameMs', 'a first menu frame', 60000 * o.throttle);
+    await sleep(3000);
+    const tasks = await p.value('noggin.longTasks');
+    firsts.push(menu);
+    afterFirst.push(Math.max(0, ...tasks.filter((e) => e[0] >= first).map((e) => e[1])));
+    atStart.push(Math.max(0, ...tasks.map((e) => e[1])));
+    await p.page.close();
+  }
+  const med = (a) => [...a].sort((x, y) => x - y)[a.length >> 1];
+  console.log(`first menu frame: median ${med(firsts).toFixed(0)} ms (${firsts.map((t) => t.toFixed(0)).join(', ')}); ` +
+              `longest task after the first frame: ${Math.max(...afterFirst).toFixed(0)} ms, ` +
+              `at start-up ${Math.max(...atStart).toFixed(0)} ms (0: none over 50 ms)`);
+}
+
+// M autopiloted matches, each goal's instant replay asked for (R), the wasm memory sampled.
+async function memory(browser, o, url) {
+  const p = await page(browser, 1);
+  await p.page.goto(`${url}&trace=1&scene=Game&autoplay&matches=${o.matches}&seed=7`);
+  await p.until('window.noggin && noggin.frames > 0', 'a first frame', 60000);
+  let peak = 0, seen = 0, replays = 0, goals = 0;
+  const perMatch = [];
+  for (const end = Date.now() + o.matches * 150000; Date.now() < end;) {
+    await sleep(500);
+    const s = await p.value(`({m: HEAPU8.buffer.byteLength, n: nogginTrace.length,
+      quit: noggin.quit})`);
+    peak = Math.max(peak, s.m);
+    const lines = (await p.trace(seen)).filter(Boolean);
+    seen = s.n;
+    for (const e of lines) {
+      if (e.event === 'goal') {
+        ++goals;
+        await sleep(300);
+        await p.page.keyboard.press('KeyR');
+      }
+      if (e.event === 'replay') ++replays;
+      if (e.event === 'finish') perMatch.push(s.m);
+    }
+    if (s.quit) break;
+  }
+  console.log(`memory over ${o.matches} matches (${goals} goals, ${replays} replays shown): peak ` +
+              `${MB(peak)} MB; after each match ${perMatch.map(MB).join(', ')} MB`);
+  await p.page.close();
+}
+
+async function main() {
+  const o = options();
+  console.log(`CPU slowed ${o.throttle}x`);
+  if (o.only.includes('download')) download();
+  if (o.draw) console.log(`frames put on the canvas through ${o.draw}`);
   const server = await serve();
   const browser = await launch();
+  const url = (query) => `${server.url}?${[o.draw && `draw=${o.draw}`, query].filter(Boolean).join('&')}`;
   try {
-    const firsts = [];
-    for (let i = 0; i < 5; ++i) {
-      const p = await phonePage(browser);
-      await p.page.goto(server.url);
-      firsts.push(await p.until('window.noggin && noggin.firstFrameMs', 'a first frame'));
-      await p.page.close();
-    }
-    firsts.sort((a, b) => a - b);
-    console.log(`navigation to the first menu frame: median ${firsts[2].toFixed(0)} ms ` +
-                `(${firsts.map((t) => t.toFixed(0)).join(', ')})`);
-
-    for (const [what, query] of [['menu', ''], ['play', '?scene=Game&autoplay']]) {
-      const p = await phonePage(browser);
-      await p.cdp.send('Performance.enable');
-      await p.page.goto(server.url + query);
-      await p.until('window.noggin && noggin.frames > 0', 'a first frame');
-      await sleep(3000);
-      const metrics = async () => Object.fromEntries(
-        (await p.cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-      const state = () => p.value('({f: noggin.frames, d: noggin.drawMs, p: noggin.putMs, ' +
-                                  'w: noggin.width, h: noggin.height, t: performance.now()})');
-      const m0 = await metrics(), s0 = await state();
-      await sleep(seconds * 1000);
-      const m1 = await metrics(), s1 = await state();
-      const wall = (s1.t - s0.t) / 1000, frames = s1.f - s0.f;
-      console.log(`${what} at ${s1.w}x${s1.h}: ${(frames / wall).toFixed(1)} frames a second, ` +
-                  `main thread busy ${(100 * (m1.TaskDuration - m0.TaskDuration) / wall).toFixed(0)}% ` +
-                  `(script ${(100 * (m1.ScriptDuration - m0.ScriptDuration) / wall).toFixed(0)}%); ` +
-                  `a frame: drawing ${((s1.d - s0.d) / frames).toFixed(2)} ms, ` +
-                  `putting on the canvas ${((s1.p - s0.p) / frames).toFixed(2)} ms`);
-      await p.page.close();
-    }
+    if (o.only.includes('start')) await start(browser, o, url(''));
+    if (o.only.includes('menu'))
+      await steady(browser, o, 'menu', url(''), 'window.noggin && noggin.scene === "Menu"');
+    if (o.only.includes('play'))
+      await steady(browser, o, 'play', url('scene=Game&autoplay'), 'window.noggin && noggin.frames > 0');
+    if (o.only.includes('still'))
+      await steady(browser, o, 'still (the tutorial card)', url('scene=Game'),
+                   'window.noggin && noggin.frames > 0');
+    if (o.only.includes('memory')) await memory(browser, o, url(''));
   } finally {
     await browser.close();
     await server.close();
