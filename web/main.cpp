@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <optional>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -34,26 +32,20 @@ EM_JS(void, noggin_store_prefs, (), {
 struct Page {
   std::unique_ptr<app::Session> session;
   engine::WebPlatform* platform = nullptr;
-  std::string settings_stored;  // the settings file as last handed to the browser's storage
+  // The settings as last handed to the browser's storage.
+  std::vector<std::pair<std::string, int>> settings_stored;
   bool done = false;
 };
 
 Page* the_page = nullptr;
 
-// The whole of a small file; empty when it cannot be read.
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Stores the settings when their file has changed since the last look. (Its time stamp tells
-// whole seconds only here, so its contents are compared: a few dozen bytes.)
+// Stores the settings when they have changed since the last look. The game's own copy of them
+// is compared (a few entries), not the file: reading a file every frame is what a page at rest
+// would spend most of its time on.
 void store_settings_when_written(Page& page) {
-  const auto& path = page.session->engine->settings().path();
-  if (path.empty()) return;
-  std::string now = contents(path);
-  if (now == page.settings_stored) return;
-  page.settings_stored = std::move(now);
+  const engine::Settings& settings = page.session->engine->settings();
+  if (settings.path().empty() || settings.entries() == page.settings_stored) return;
+  page.settings_stored = settings.entries();
   noggin_store_prefs();
 }
 
@@ -223,8 +215,7 @@ int main(int argc, char** argv) {
     eng.run_frame();
     after_frame(*page);
   });
-  const auto& settings = page->session->engine->settings().path();
-  if (!settings.empty()) page->settings_stored = contents(settings);
+  page->settings_stored = page->session->engine->settings().entries();
   emscripten_request_animation_frame_loop(frame, page);
   // main ends here, the game does not: the frames keep it going.
   emscripten_exit_with_live_runtime();

@@ -101,13 +101,21 @@
 
   // Where the screen's notch and rounded corners leave room, in CSS pixels: top, right, bottom,
   // left (env(safe-area-inset-*), measured on an element placed by them).
+  // Measured again only when the viewport changes (a turn, a toolbar), not every frame.
   var safe = document.getElementById('safe');
-  function safeInsets() {
+  var insets = null;
+  function measureInsets() {
     var r = safe.getBoundingClientRect();
     var w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
-    return [Math.max(0, r.top), Math.max(0, w - r.right), Math.max(0, h - r.bottom),
-            Math.max(0, r.left)];
+    insets = [Math.max(0, r.top), Math.max(0, w - r.right), Math.max(0, h - r.bottom),
+              Math.max(0, r.left)];
   }
+  function safeInsets() {
+    if (!insets) measureInsets();
+    return insets;
+  }
+  window.addEventListener('resize', function () { insets = null; });
+  if (window.visualViewport) visualViewport.addEventListener('resize', function () { insets = null; });
 
   // Tasks of the main thread over 50 ms, for the figures.
   if (typeof PerformanceObserver === 'function') {
