@@ -129,6 +129,8 @@ test('Play, the tutorial dismissed, the kick-off, then a goal; two fingers walk 
   // Left alone now, the bot scores sooner or later.
   const goal = await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 60000 });
   assert.ok(goal.player + goal.bot >= 1);
+  // The goal buzzed the phone (where it has a vibration motor: the page asks for it all the same).
+  await p.until('noggin.vibrations.includes(120)', 'a vibration for the goal', 2000);
   // Each frame only its changed parts are put on the canvas: after all those frames the canvas
   // still shows the whole last frame, pixel for pixel.
   const differ = await p.value(`(() => {
