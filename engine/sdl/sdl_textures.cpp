@@ -294,7 +294,7 @@ bool SdlTextureCache::wanted(const SizeKey& key, bool now, bool budgeted) {
 
 const SdlPicture* SdlTextureCache::scaled(const TexturePtr& texture, float hue_shift, int w,
                                           int h) {
-  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kScaledBudget / 4) return nullptr;
+  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kLargestScaled) return nullptr;
   int deg = hue_degrees(hue_shift);
   Entry* e = find(texture, deg, w, h, false);
   if (!e) {
@@ -306,7 +306,7 @@ const SdlPicture* SdlTextureCache::scaled(const TexturePtr& texture, float hue_s
 
 const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float hue_shift, int w,
                                               int h, bool now) {
-  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kScaledBudget / 4) return nullptr;
+  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kLargestScaled) return nullptr;
   int deg = hue_degrees(hue_shift);
   Entry* e = find(texture, deg, w, h, false);
   if (!e) {
@@ -358,7 +358,7 @@ void SdlTextureCache::keep_within_budgets() {
     }
   };
   evict([&] { return hue_bytes_ > kHueBudget; }, [](const Entry& e) { return e.degrees != 0; });
-  evict([&] { return scaled_pixels_ > kScaledBudget; }, [](const Entry& e) { return e.w > 0; });
+  evict([&] { return scaled_pixels_ > scaled_budget_; }, [](const Entry& e) { return e.w > 0; });
 }
 
 void SdlTextureCache::end_frame() {

@@ -41,8 +41,12 @@ class SdlTextureCache {
  public:
   // Hue-turned pictures kept at most, in bytes.
   static constexpr size_t kHueBudget = size_t(6) << 20;
-  // Copies made at a drawn size kept at most, in pixels.
+  // Copies made at a drawn size kept at most, in pixels (unless set otherwise), and the largest
+  // one copy may be.
   static constexpr size_t kScaledBudget = size_t(16) << 20;
+  static constexpr size_t kLargestScaled = kScaledBudget / 4;
+  // A platform short of memory (a phone's browser) keeps fewer copies.
+  void set_scaled_budget(size_t pixels) { scaled_budget_ = pixels; }
 
   explicit SdlTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
   SdlTextureCache(const SdlTextureCache&) = delete;
@@ -133,6 +137,7 @@ class SdlTextureCache {
   std::unordered_map<uint64_t, Opacity> opacity_;
   uint64_t frame_ = 0;
   size_t scaled_pixels_ = 0;
+  size_t scaled_budget_ = kScaledBudget;
   size_t hue_bytes_ = 0;
   uint64_t uploads_ = 0;
   size_t copied_this_frame_ = 0;  // pixels of the copies made at a drawn size this frame

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -10,7 +11,9 @@
 
 #include "engine/audio.h"
 #include "engine/scene.h"
+#include "engine/sdl/sdl_draw.h"
 #include "engine/sdl/sdl_frame.h"
+#include "engine/sdl/sdl_textures.h"
 
 namespace engine {
 
@@ -323,7 +326,7 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std:
     if (error) *error = "no canvas " + canvas + " with a size to draw on";
     return nullptr;
   }
-  p->frame_ = SdlFrame::create(p->width_, p->height_, error);
+  p->frame_ = p->make_frame(error);
   if (!p->frame_) return nullptr;
   p->audio_ = std::make_unique<WebAudioSink>();
   p->gl_ = noggin_gl_start() != 0;
@@ -350,6 +353,19 @@ bool WebPlatform::fit_canvas() {
   return true;
 }
 
+std::unique_ptr<SdlFrame> WebPlatform::make_frame(std::string* error) const {
+  std::unique_ptr<SdlFrame> f = SdlFrame::create(width_, height_, error);
+  // A phone's browser gives a page far less memory than a desktop has: pictures copied at the
+  // size they are drawn are kept up to two frames' worth of pixels (the whole of what one
+  // screen shows, with room for a scene's change), not the desktop's fixed allowance.
+  if (f) {
+    size_t frame_pixels = size_t(width_) * size_t(height_);
+    f->drawer().textures().set_scaled_budget(
+        std::max(SdlTextureCache::kLargestScaled, std::min(2 * frame_pixels, SdlTextureCache::kScaledBudget)));
+  }
+  return f;
+}
+
 Vec2 WebPlatform::to_frame(double css_x, double css_y) const {
   return {float(css_x * ratio_), float(double(height_) - css_y * ratio_)};
 }
@@ -367,7 +383,7 @@ void WebPlatform::poll(Input& input) {
   // A turned phone or a resized window: the next frame is drawn at the new size.
   if (fit_canvas() && width_ > 0 && height_ > 0) {
     std::string error;
-    std::unique_ptr<SdlFrame> f = SdlFrame::create(width_, height_, &error);
+    std::unique_ptr<SdlFrame> f = make_frame(&error);
     if (f) frame_ = std::move(f);
   }
 }

@@ -62,6 +62,8 @@ class WebPlatform final : public Platform {
 
  private:
   WebPlatform() = default;
+  // A frame of the canvas's size to draw into.
+  std::unique_ptr<SdlFrame> make_frame(std::string* error) const;
   // Measures the canvas and matches its pixels to it; true when the size changed.
   bool fit_canvas();
 
