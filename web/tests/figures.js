@@ -125,7 +125,8 @@ async function memory(browser, o, url) {
   await p.until('window.noggin && noggin.frames > 0', 'a first frame', 60000);
   let peak = 0, seen = 0, replays = 0, goals = 0;
   const perMatch = [];
-  for (const end = Date.now() + o.matches * 150000; Date.now() < end;) {
+  // A match with a replay after each goal takes about two minutes and a half of real time.
+  for (const end = Date.now() + o.matches * 300000; Date.now() < end;) {
     await sleep(500);
     const s = await p.value(`({m: HEAPU8.buffer.byteLength, n: nogginTrace.length,
       quit: noggin.quit})`);
