@@ -11,6 +11,7 @@
 // puts the frames on the canvas through WebGL instead of the 2D context (the page's ?draw=webgl).
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { SITE, serve, launch, phonePage, sleep } = require('./harness');
@@ -151,7 +152,9 @@ async function memory(browser, o, url) {
 
 async function main() {
   const o = options();
-  console.log(`CPU slowed ${o.throttle}x`);
+  // Other work on the machine slows the page as much as the throttle does: say how busy it was.
+  const load = () => os.loadavg()[0].toFixed(1);
+  console.log(`CPU slowed ${o.throttle}x; machine load ${load()} on ${os.cpus().length} cores`);
   if (o.only.includes('download')) download();
   if (o.draw) console.log(`frames put on the canvas through ${o.draw}`);
   const server = await serve();
@@ -171,6 +174,7 @@ async function main() {
     await browser.close();
     await server.close();
   }
+  console.log(`machine load at the end ${load()}`);
 }
 
 main().catch((e) => { console.error(e); process.exit(1); });
