@@ -255,6 +255,7 @@ test('a tap shorter than a frame reaches the game whole on each button', async (
     })()`);
     await sleep(400);
   }
+  await p.untilRect('PausePanel', 2000);
   await p.until('noggin.quit', 'the end of the run', 30000);
   const recorded = (await p.value('FS.readFile("/tmp/taps.jsonl", {encoding: "utf8"})'))
     .split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l))
@@ -268,7 +269,7 @@ test('a tap shorter than a frame reaches the game whole on each button', async (
   // The moves made (the game's side of a tap of no length).
   const trace = await p.trace(fromTrace);
   assert.ok(trace.some((e) => e.event === 'jump' && e.side === 'player'), 'Jump jumps');
-  await p.untilRect('PausePanel', 2000);
+  assert.ok(trace.some((e) => e.event === 'log' && /Paused/.test(e.text)), 'Pause pauses');
   await p.page.close();
 });
 
