@@ -4,7 +4,8 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
+const net = require('net');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -335,6 +336,38 @@ test('a new build reaches an installed copy behind a server that sends Last-Modi
   } finally {
     await plain?.close();
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// ./dev web's server: the compressed copies the build made, sent to a browser that takes them.
+test('the served site comes compressed, as the build made it, and plays', async () => {
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const server = spawn('python3', [path.join(__dirname, '../../tools/web/serve.py'), SITE, '--port', String(port)],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    await new Promise((resolve, reject) => {
+      server.stdout.once('data', resolve);
+      server.once('exit', (code) => reject(new Error(`serve.py ended (${code})`)));
+    });
+    const p = await phonePage(browser);
+    await p.page.goto(`http://127.0.0.1:${port}/?trace=1`);
+    await p.untilEvent((e) => e.event === 'scene' && e.name === 'Menu', 'the menu', { timeout: 30000 });
+    const sizes = await p.value(`(() => {
+      const e = performance.getEntriesByType('resource').find((r) => r.name.endsWith('/noggin.wasm'));
+      return e && { encoded: e.encodedBodySize, decoded: e.decodedBodySize };
+    })()`);
+    const built = fs.statSync(path.join(SITE, 'noggin.wasm.br')).size;
+    assert.equal(sizes.decoded, fs.statSync(path.join(SITE, 'noggin.wasm')).size);
+    assert.equal(sizes.encoded, built, 'the brotli copy the build made, as it is');
+    assert.deepEqual(p.errors, []);
+    await p.page.close();
+  } finally {
+    server.kill();
   }
 });
 
