@@ -137,8 +137,12 @@ async function memory(browser, o, url) {
     for (const e of lines) {
       if (e.event === 'goal') {
         ++goals;
-        await sleep(300);
-        await p.page.keyboard.press('KeyR');
+        // Not after a match's last goal (at the default limit of 5): with a replay shown there,
+        // the autopilot never restarts from the end panel.
+        if (Math.max(e.player, e.bot) < 5) {
+          await sleep(300);
+          await p.page.keyboard.press('KeyR');
+        }
       }
       if (e.event === 'replay') ++replays;
       if (e.event === 'finish') perMatch.push(s.m);
