@@ -32,13 +32,18 @@ EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, const int32_t*
     // A context the browser gave back after losing it starts blank.
     canvas.addEventListener('contextrestored', function() { Module.nogginBlank = true; });
   }
+  Module.nogginFrame = {rgba: rgba, width: w, height: h};  // for the page's tests
+  // Nothing changed: nothing to put (not even an image made over the frame).
+  if (count === 0 && !Module.nogginBlank) {
+    if (Module['onFrame']) Module['onFrame'](w, h, draw_ms, performance.now() - start);
+    return;
+  }
   var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
   if (Module.nogginBlank) {
     Module.nogginBlank = false;
     Module.nogginContext.putImageData(image, 0, 0);
     count = 0;
   }
-  Module.nogginFrame = {rgba: rgba, width: w, height: h};  // for the page's tests
   var b = boxes >> 2;
   for (var i = 0; i < count; ++i, b += 4)
     Module.nogginContext.putImageData(image, 0, 0, HEAP32[b], HEAP32[b + 1], HEAP32[b + 2],
