@@ -145,7 +145,10 @@ async function memory(browser, o, url) {
         }
       }
       if (e.event === 'replay') ++replays;
-      if (e.event === 'finish') perMatch.push(s.m);
+      if (e.event === 'finish') {
+        perMatch.push(s.m);
+        console.log(`  match ${perMatch.length} over: wasm memory ${MB(s.m)} MB, peak so far ${MB(peak)} MB`);
+      }
     }
     if (s.quit) break;
   }
