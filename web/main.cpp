@@ -135,11 +135,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noggin_text(const char* path) {
   return out.c_str();
 }
 
-// For the page's tests: 1 when the layout keeps the controls inside the safe-area insets.
-extern "C" EMSCRIPTEN_KEEPALIVE int noggin_lays_out_safe_area() {
-  return engine::WebPlatform::lays_out_safe_area() ? 1 : 0;
-}
-
 // Bytes of the heap in use now (the memory's size only grows: its peak is what the figures
 // compare this with).
 extern "C" EMSCRIPTEN_KEEPALIVE double noggin_heap_used() {

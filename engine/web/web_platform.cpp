@@ -307,21 +307,6 @@ void listen_to_page(const char* c, WebPlatform* p) {
 
 // ---- the platform
 
-namespace {
-
-// Hands the insets to the layout where the engine takes them (Platform::set_safe_area, which
-// keeps the controls and the HUD inside); an engine without it lays out over the whole frame.
-template <class P>
-constexpr bool takes_safe_area = requires(P& p) { p.set_safe_area({0.0f, 0.0f, 0.0f, 0.0f}); };
-
-template <class P>
-void pass_safe_area(P& p, float left, float top, float right, float bottom) {
-  if constexpr (takes_safe_area<P>) p.set_safe_area({left, top, right, bottom});
-}
-
-}  // namespace
-
-bool WebPlatform::lays_out_safe_area() { return takes_safe_area<WebPlatform>; }
 
 std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& canvas, std::string* error) {
   std::unique_ptr<WebPlatform> p(new WebPlatform());
@@ -382,9 +367,10 @@ void WebPlatform::poll(Input& input) {
   pending_ = {};
   double insets[4] = {0, 0, 0, 0};
   noggin_safe_insets(insets);
+  // The layout keeps the controls and the HUD inside them (device pixels, as the frame's).
   const float k = float(ratio_);
-  pass_safe_area(*this, float(insets[0]) * k, float(insets[1]) * k, float(insets[2]) * k,
-                 float(insets[3]) * k);
+  set_safe_area({float(insets[0]) * k, float(insets[1]) * k, float(insets[2]) * k,
+                 float(insets[3]) * k});
   // A turned phone or a resized window: the next frame is drawn at the new size.
   if (fit_canvas() && width_ > 0 && height_ > 0) {
     std::string error;

@@ -42,9 +42,6 @@ class WebPlatform final : public Platform {
   // none until it is shown again).
   void set_on_hidden(std::function<void()> f) { on_hidden_ = std::move(f); }
   void page_hidden();
-  // Whether the engine lays the controls out inside the page's safe-area insets (which the
-  // page measures each frame and hands to it).
-  static bool lays_out_safe_area();
   // The canvas's size in device pixels, as last measured.
   int pixel_width() const { return width_; }
   int pixel_height() const { return height_; }

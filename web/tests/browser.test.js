@@ -207,7 +207,7 @@ test('back during a match pauses it; from the pause the page asks; Esc on the me
 // A notched phone (insets emulated as a browser reports them through env(safe-area-inset-*)):
 // the page hands them to the layout, which keeps every control inside; the scenery still fills
 // the canvas.
-test('with a notch\'s safe-area insets, every control lies inside the safe area', async (t) => {
+test('with a notch\'s safe-area insets, every control lies inside the safe area', async () => {
   const p = await phonePage(browser);
   const insets = { left: 47, right: 47, top: 0, bottom: 21 };
   await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
@@ -215,11 +215,6 @@ test('with a notch\'s safe-area insets, every control lies inside the safe area'
   await p.untilRect('Jump');
   assert.deepEqual(await p.value('Module.safeInsets()'), [insets.top, insets.right, insets.bottom, insets.left],
                    'the page reads the insets');
-  if (!(await p.value("Module.ccall('noggin_lays_out_safe_area', 'number', [], [])"))) {
-    t.skip('this engine lays the controls out over the whole frame');
-    await p.page.close();
-    return;
-  }
   await p.tapObject('TutorialDismiss');
   await p.untilEvent((e) => e.event === 'kickoff', 'the kick-off');
   for (const name of ['PauseButton', 'Jump', 'HeadKick', 'AirShoot', 'Shoot', 'JoystickArea']) {
