@@ -2,7 +2,8 @@
 // not asserted), in headless Chromium at a phone's 2340x1080 canvas (780x360 CSS pixels at three
 // device pixels to one), the CPU slowed N times as a slower phone would be:
 //   NODE_PATH=build-web/npm/node_modules node web/tests/figures.js [--throttle N] [--seconds S]
-//       [--loads K] [--matches M] [--only download,start,menu,play,still,memory] [--draw webgl]
+//       [--loads K] [--matches M] [--no-replays] [--only download,start,menu,play,still,memory]
+//       [--draw webgl]
 // Reported: the download (raw, gzip, brotli), the first menu frame (navigation to the first
 // frame of the menu, not of the title card) and the longest task after the first frame; on the
 // menu, in play and on a screen at rest (the tutorial card): frames a second, the main thread's
@@ -17,7 +18,7 @@ const zlib = require('zlib');
 const { SITE, serve, launch, phonePage, sleep } = require('./harness');
 
 function options() {
-  const o = { throttle: 1, seconds: 10, loads: 5, matches: 5, draw: '',
+  const o = { throttle: 1, seconds: 10, loads: 5, matches: 5, draw: '', replays: true,
               only: ['download', 'start', 'menu', 'play', 'still', 'memory'] };
   const a = process.argv.slice(2);
   for (let i = 0; i < a.length; ++i) {
@@ -28,6 +29,7 @@ function options() {
     else if (a[i] === '--matches') o.matches = Number(v), ++i;
     else if (a[i] === '--only') o.only = v.split(','), ++i;
     else if (a[i] === '--draw') o.draw = v, ++i;
+    else if (a[i] === '--no-replays') o.replays = false;
     else if (/^\d+$/.test(a[i])) o.seconds = Number(a[i]);  // the old form: seconds alone
     else throw new Error(`unknown argument ${a[i]}`);
   }
@@ -139,7 +141,7 @@ async function memory(browser, o, url) {
         ++goals;
         // Not after a match's last goal (at the default limit of 5): with a replay shown there,
         // the autopilot never restarts from the end panel.
-        if (Math.max(e.player, e.bot) < 5) {
+        if (o.replays && Math.max(e.player, e.bot) < 5) {
           await sleep(300);
           await p.page.keyboard.press('KeyR');
         }
