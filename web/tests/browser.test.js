@@ -74,7 +74,7 @@ test('the sound starts at the first tap\'s end; the touch\'s start alone does no
 test('every settings row steps on a tap; the stored level comes back after a reload', async () => {
   const p = await menu();
   await p.tapObject('SettingsButton');
-  await p.untilRect('RowLevel/Next');
+  await p.untilStill('RowLevel/Next');  // the panel has sprung in
   const rows = [['RowTime', 'TimeMinutes'], ['RowScore', 'ScoreLimit'], ['RowArena', 'FieldIndex'],
                 ['RowAvatar', 'selectedAvatar'], ['RowLevel', 'BotLevel']];
   const values = {};

@@ -185,6 +185,19 @@ async function phonePage(browser) {
       await sleep(60);
       await p.touch('touchEnd', []);
     },
+    // A control's rect once it has stopped moving (panels spring in): the same on two looks
+    // 150 ms apart.
+    async untilStill(name, timeout = 30000) {
+      const end = Date.now() + timeout;
+      let last = JSON.stringify(await p.untilRect(name, timeout));
+      for (;;) {
+        await sleep(150);
+        const now = JSON.stringify(await p.untilRect(name, Math.max(1, end - Date.now())));
+        if (now === last) return JSON.parse(now);
+        if (Date.now() > end) throw new Error(`${name} still moving`);
+        last = now;
+      }
+    },
     async tapObject(name) {
       const r = await p.untilRect(name);
       await p.tap(r.x + r.w / 2, r.y + r.h / 2);
