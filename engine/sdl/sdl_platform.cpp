@@ -11,7 +11,7 @@
 
 #include "engine/output_file.h"
 #include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 #include "engine/sdl/sdl_events.h"
 #include "engine/sdl/sdl_gamepad.h"
 

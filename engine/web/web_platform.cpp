@@ -11,9 +11,9 @@
 
 #include "engine/audio.h"
 #include "engine/scene.h"
-#include "engine/sdl/sdl_draw.h"
-#include "engine/sdl/sdl_frame.h"
-#include "engine/sdl/sdl_textures.h"
+#include "engine/draw/sdl_draw.h"
+#include "engine/draw/sdl_frame.h"
+#include "engine/draw/sdl_textures.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/sdl/backdrop.h"
-#include "engine/sdl/sdl_frame.h"
+#include "engine/draw/backdrop.h"
+#include "engine/draw/sdl_frame.h"
 #include "scenes/scenes.h"
 #include "sdl_fixture.h"
 

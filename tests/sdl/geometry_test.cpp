@@ -1,8 +1,8 @@
 // The flat geometry and picture work under the drawing: radial fills, quads cut where their
 // picture repeats, and resizing pictures without dark fringes.
-#include "engine/sdl/draw_geometry.h"
-#include "engine/sdl/sdl_textures.h"
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/draw_geometry.h"
+#include "engine/draw/sdl_textures.h"
+#include "engine/draw/soft_raster.h"
 #include "sdl_fixture.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/render.h"
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/soft_raster.h"
 #include "sdl_fixture.h"
 
 using namespace engine;

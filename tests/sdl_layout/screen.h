@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/ui.h"
 #include "scenes/scenes.h"

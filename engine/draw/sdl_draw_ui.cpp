@@ -5,8 +5,8 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/sdl/placed.h"
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/placed.h"
+#include "engine/draw/sdl_draw.h"
 #include "engine/ui.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // difference in size and turned without temporary surfaces.
 #include <cmath>
 
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/soft_raster.h"
 
 namespace engine {
 

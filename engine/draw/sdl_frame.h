@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/draw_geometry.h"
+#include "engine/draw/draw_geometry.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

@@ -15,7 +15,7 @@
 #include <unordered_map>
 
 #include "engine/math.h"
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/soft_raster.h"
 #include "engine/texture.h"
 #include "engine/ui.h"
 

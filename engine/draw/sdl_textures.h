@@ -14,7 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/soft_raster.h"
 #include "engine/texture.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
-#include "engine/sdl/placed.h"
+#include "engine/draw/placed.h"
 
 namespace engine {
 

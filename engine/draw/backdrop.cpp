@@ -1,4 +1,4 @@
-#include "engine/sdl/backdrop.h"
+#include "engine/draw/backdrop.h"
 
 #include <algorithm>
 

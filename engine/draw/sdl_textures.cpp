@@ -1,4 +1,4 @@
-#include "engine/sdl/sdl_textures.h"
+#include "engine/draw/sdl_textures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,11 +24,11 @@
 
 #include "engine/math.h"
 #include "engine/render.h"
-#include "engine/sdl/backdrop.h"
-#include "engine/sdl/draw_geometry.h"
-#include "engine/sdl/sdl_text.h"
-#include "engine/sdl/sdl_textures.h"
-#include "engine/sdl/soft_raster.h"
+#include "engine/draw/backdrop.h"
+#include "engine/draw/draw_geometry.h"
+#include "engine/draw/sdl_text.h"
+#include "engine/draw/sdl_textures.h"
+#include "engine/draw/soft_raster.h"
 
 namespace engine {
 

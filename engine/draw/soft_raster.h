@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/sdl/draw_geometry.h"
+#include "engine/draw/draw_geometry.h"
 #include "engine/texture.h"
 
 namespace engine {

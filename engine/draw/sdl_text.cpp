@@ -1,4 +1,4 @@
-#include "engine/sdl/sdl_text.h"
+#include "engine/draw/sdl_text.h"
 
 #include <algorithm>
 

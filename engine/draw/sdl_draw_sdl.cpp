@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/sdl_frame.h"
+#include "engine/draw/sdl_frame.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 #endif
 
 #include "engine/scene.h"
-#include "engine/sdl/sdl_draw.h"
+#include "engine/draw/sdl_draw.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/draw_geometry.h"
+#include "engine/draw/draw_geometry.h"
 
 #include <algorithm>
 #include <cmath>
