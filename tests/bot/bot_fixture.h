@@ -97,6 +97,19 @@ struct BotGame {
     player->transform().set_position({x, tuning::world::kCharacterY, 0});
   }
 
+  // The match under way, the bot standing at x = 1 and quiet (as in a super combo, so that it
+  // neither walks nor strikes of itself), the player out of the way, the ball put at `at`.
+  void quiet_bot(engine::Vec3 at) {
+    play();
+    place_player(-6);
+    place_bot(1);
+    bot->MovingDir = Direction2Move::none;
+    bot->comboTimer = true;
+    place_ball({-9, 3.5f, 0});
+    eng.run_frames(20);
+    place_ball(at);
+  }
+
   // Runs frames until the physics world has taken `n` more steps.
   void run_steps(int n) {
     uint64_t target = eng.scene().physics().steps() + uint64_t(n);

@@ -12,25 +12,15 @@ using D = Direction2Move;
 constexpr float kStep = 0.02f;
 constexpr float kG = 9.81f;
 
-// The bot stands on the turf at x = 1 and decides nothing by itself; the ball floats at `ball`
-// with no gravity, so a strike's push is all of its velocity.
-void quiet_bot(BotGame& g, engine::Vec3 ball) {
-  g.play();
-  g.place_player(-6);
-  g.place_bot(1);
-  g.bot->MovingDir = D::none;
-  g.bot->comboTimer = true;
-  g.place_ball({-9, 3.5f, 0});
-  g.eng.run_frames(20);
-  g.place_ball(ball);
-}
+// (BotGame::quiet_bot: the bot at x = 1 deciding nothing by itself; the ball floats with no
+// gravity in these tests, so a strike's push is all of its velocity.)
 
 // The speed a force of `power` gives the ball in one physics step.
 float one_step_speed(float power) { return power * kStep / tuning::world::kBallMass; }
 
 TEST(BotShot, StandingShotFromBehindPutsTheBallInFrontAndLiftsItAt45) {
   BotGame g(4);
-  quiet_bot(g, {0, 0, 0});
+  g.quiet_bot({0, 0, 0});
   EnemyController& bot = *g.bot;
   float x = g.bot_x();
   g.place_ball({x + 0.3f, 2.5f, 0});  // behind the bot, above its head
@@ -48,7 +38,7 @@ TEST(BotShot, StandingShotFromBehindPutsTheBallInFrontAndLiftsItAt45) {
 
 TEST(BotShot, InTheAirOnlyABallBehindIsShotLowAndTheRefusalKeepsReadiness) {
   BotGame g(4);
-  quiet_bot(g, {0, 0, 0});
+  g.quiet_bot({0, 0, 0});
   EnemyController& bot = *g.bot;
   bot.canShoot = true;
   bot.canJump = false;  // airborne
@@ -77,7 +67,7 @@ TEST(BotShot, ShotsAreAFifthOfASecondApartHeadersAreNot) {
     bot.shotReadySeconds = 0.2f;
     bot.strikeGapSeconds = 0;
   });
-  quiet_bot(g, {0, 0, 0});
+  g.quiet_bot({0, 0, 0});
   EnemyController& bot = *g.bot;
   bot.canShoot = true;
   float x = g.bot_x();
@@ -102,7 +92,7 @@ TEST(BotShot, ShotsAreAFifthOfASecondApartHeadersAreNot) {
 
 TEST(BotShot, TheHeaderStopsTheBallAndSendsItAt160WithTheShotsPower) {
   BotGame g(4);
-  quiet_bot(g, {0, 0, 0});
+  g.quiet_bot({0, 0, 0});
   EnemyController& bot = *g.bot;
   g.place_ball({g.bot_x() - 3, 2.5f, 0}, {4, -3, 0});
   bot.HeadKick();
@@ -125,7 +115,7 @@ TEST(BotKickUp, OnlyStandingWithTheBallInTheZoneAndHalfASecondApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BotGame g(4);
-    quiet_bot(g, {0, 0, 0});
+    g.quiet_bot({0, 0, 0});
     EnemyController& bot = *g.bot;
     g.place_ball({g.bot_x() - 3, 2.5f, 0}, {2, 0, 0});
     bot.canShoot = c.can_shoot;
@@ -141,7 +131,7 @@ TEST(BotKickUp, OnlyStandingWithTheBallInTheZoneAndHalfASecondApart) {
   }
 
   BotGame g(4);
-  quiet_bot(g, {0, 0, 0});
+  g.quiet_bot({0, 0, 0});
   EnemyController& bot = *g.bot;
   bot.canShoot = true;
   bot.kickInAir();

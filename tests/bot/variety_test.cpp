@@ -14,18 +14,6 @@ namespace tb = tuning::bot;
 
 constexpr float kStep = 0.02f;
 
-// The bot standing at x = 1, quiet (as in a super combo, so that it neither walks nor strikes
-// of itself), the ball where the test puts it.
-void quiet_bot(BotGame& g, engine::Vec3 ball) {
-  g.play();
-  g.place_player(-6);
-  g.place_bot(1);
-  g.bot->MovingDir = D::none;
-  g.bot->comboTimer = true;
-  g.place_ball({-9, 3.5f, 0});
-  g.eng.run_frames(20);
-  g.place_ball(ball);
-}
 
 int headers(const BotGame& g) { return g.count_trace("\"kind\":\"header\""); }
 
@@ -51,7 +39,7 @@ TEST(BotOwnGoal, NoHeaderAtABallBehindOrOnTopOfTheHead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     BotGame g(4);
-    quiet_bot(g, {0, 0, 0});
+    g.quiet_bot({0, 0, 0});
     engine::Vec3 head = g.bot->transform().position() + engine::Vec3{0, 0.2f, 0};
     g.place_ball(head + c.from_head, {0.5f, -1, 0});
     g.bot->HeadKick();
@@ -88,7 +76,7 @@ TEST(BotVariety, HeadersAndShotsSpreadAsTheLevelSaysAndNoMore) {
         bot.shotSpread = c.header ? 0 : c.spread;
         bot.strikeGapSeconds = 0;
       });
-      quiet_bot(g, {0, 0, 0});
+      g.quiet_bot({0, 0, 0});
       EnemyController& bot = *g.bot;
       if (c.header) {
         g.place_ball({g.bot_x() - 1.2f, 0, 0});

@@ -11,21 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_binary.h"
+#include "support/trace_read.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::vector<json> events(const std::string& trace, const std::string& name) {
-  std::vector<json> v;
-  std::istringstream in(trace);
-  for (std::string l; std::getline(in, l);) {
-    json j = json::parse(l);
-    if (j["event"] == name) v.push_back(j);
-  }
-  return v;
-}
+using cli::events;
 
 struct Dir {
   std::string path;

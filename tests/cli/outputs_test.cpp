@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_binary.h"
+#include "support/trace_read.h"
 
 namespace fs = std::filesystem;
 
@@ -31,14 +32,7 @@ std::string messages(const std::string& err) {
   return out;
 }
 
-// Every file below `dir` but the ones named.
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> out;
-  for (auto& e : fs::recursive_directory_iterator(dir))
-    if (!e.is_directory()) out.push_back(e.path().lexically_relative(dir).string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using cli::files_in;
 
 void put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 

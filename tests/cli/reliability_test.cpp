@@ -20,6 +20,7 @@
 #include "app/stop_signals.h"
 #include "engine/output_file.h"
 #include "support/run_binary.h"
+#include "support/trace_read.h"
 
 namespace fs = std::filesystem;
 
@@ -37,13 +38,7 @@ std::string messages(const std::string& err) {
 
 int lines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
 
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> out;
-  for (auto& e : fs::recursive_directory_iterator(dir))
-    if (!e.is_directory()) out.push_back(e.path().lexically_relative(dir).string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using cli::files_in;
 
 void put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_binary.h"
+#include "support/trace_read.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,15 +28,7 @@ std::vector<std::string> files_in(const std::string& dir) {
   return names;
 }
 
-std::vector<json> events(const std::string& trace, const std::string& name = {}) {
-  std::vector<json> v;
-  std::istringstream in(trace);
-  for (std::string l; std::getline(in, l);) {
-    json j = json::parse(l);
-    if (name.empty() || j["event"] == name) v.push_back(j);
-  }
-  return v;
-}
+using cli::events;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> v;
