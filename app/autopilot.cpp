@@ -146,6 +146,7 @@ void Autopilot::look_around(engine::Scene& s) {
   sight_.ball = s.find_with_tag("Ball");
   sight_.me = s.find_with_tag("PlayerHead");
   sight_.bot = s.find_with_tag("EnemyHead");
+  sight_.found_scene = sight_.me.get() != nullptr || sight_.menu_play.get() != nullptr;
   for (int i = 0; i < 5; ++i) {
     sight_.buttons[i] = s.find_any(kButtons[i]);
     if (kGauges[i]) sight_.gauges[i] = s.find_any(kGauges[i]);
@@ -164,6 +165,10 @@ void Autopilot::frame(engine::Engine& e) {
     held_button_.clear();
     end_seen_ = 0;
     seen_count_ = 0;
+    look_around(s);
+  } else if (sight_.found_scene && !sight_.me.get() && !sight_.menu_play.get()) {
+    // The same scene built again by an instant replay keeps the load count, but every object
+    // it had is new: what it saw is gone (the fingers it holds are still held).
     look_around(s);
   }
   if (s.name() == "Menu") {

@@ -73,6 +73,7 @@ class Autopilot final : public Driver {
     engine::Ref<engine::Object> ball, me, bot;
     engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
     engine::Ref<engine::Object> gauges[5];   // the buttons' cooldown gauges (Jump has none)
+    bool found_scene = false;  // the player's head (or the menu's Play) was there to be found
   } sight_;
 
   int matches_wanted_;
