@@ -1,18 +1,19 @@
 // The action area on the real Game scene, driven by synthetic pointer events: the hit order of
 // its five buttons and their edges, held and sliding fingers, the release, the drag ball.
 #include "player/game_fixture.h"
+#include "controls/touch_helpers.h"
 
 namespace {
 
 using engine::PointerPhase;
 using engine::Vec2;
 using player_test::Game;
+using namespace touch_test;
 
 // At 1920 x 1080 the canvas scale is exactly 1, so screen points convert to the buttons' own
 // coordinates without rounding and the edges can be tested exactly.
 constexpr Vec2 kExactFrame{1920, 1080};
 
-Vec2 centre(Game& g, const char* name) { return engine::screen_rect(g.object(name)).center(); }
 ButtonsControler& area(Game& g) { return g.find<ButtonsControler>(); }
 
 TEST(ActionArea, FiveButtonsAreDirectChildrenAndTheDragBallHidesAtStart) {

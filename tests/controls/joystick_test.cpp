@@ -4,26 +4,17 @@
 // strip follow the character, the ball and the finger.
 #include "controls/pressed_look.h"
 #include "player/game_fixture.h"
+#include "controls/touch_helpers.h"
 
 namespace {
 
 using engine::PointerPhase;
 using engine::Vec2;
 using player_test::Game;
+using namespace touch_test;
 namespace tp = tuning::player;
 namespace tc = tuning::controls;
 
-float x_of(Game& g) { return g.body().transform().position().x; }
-JoystickControler& area(Game& g) { return g.find<JoystickControler>(); }
-// The point of the movement area that stands for world x (at the strip's height, or `up`
-// pixels above the area's foot).
-Vec2 point_for(Game& g, float world_x, float up = 40) {
-  engine::Rect r = engine::screen_rect(g.object("JoystickArea"));
-  return {area(g).screen_x_of(world_x), r.y_min() + up};
-}
-void finger(Game& g, PointerPhase phase, int64_t id, Vec2 at) {
-  g.eng.input().push_pointer(phase, id, at);
-}
 
 // Frames until the character stops walking (at most `limit`), counting the changes of its
 // walking direction on the way.

@@ -4,6 +4,7 @@
 // Space past the card, buttons that show they are held or refused).
 #include "controls/pressed_look.h"
 #include "player/game_fixture.h"
+#include "controls/touch_helpers.h"
 
 namespace {
 
@@ -11,20 +12,11 @@ using engine::Key;
 using engine::PointerPhase;
 using engine::Vec2;
 using player_test::Game;
+using namespace touch_test;
 namespace tp = tuning::player;
 namespace tw = tuning::world;
 
-float x_of(Game& g) { return g.body().transform().position().x; }
 float bot_x(Game& g) { return g.bot().transform().position().x; }
-JoystickControler& area(Game& g) { return g.find<JoystickControler>(); }
-Vec2 point_for(Game& g, float world_x, float up = 40) {
-  engine::Rect r = engine::screen_rect(g.object("JoystickArea"));
-  return {area(g).screen_x_of(world_x), r.y_min() + up};
-}
-Vec2 centre(Game& g, const char* name) { return engine::screen_rect(g.object(name)).center(); }
-void finger(Game& g, PointerPhase phase, int64_t id, Vec2 at) {
-  g.eng.input().push_pointer(phase, id, at);
-}
 void tap(Game& g, Vec2 at) {
   finger(g, PointerPhase::Down, 9, at);
   finger(g, PointerPhase::Up, 9, at);
