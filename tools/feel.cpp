@@ -545,6 +545,22 @@ int main(int argc, char** argv) {
   uint64_t base = 1;
   int time_index = 0, score_index = 0;
   Overrides over;
+  // The flags that take a whole number in a range.
+  struct IntOption {
+    const char* flag;
+    long long lo, hi;
+    int* to;
+  };
+  const IntOption int_options[] = {{"--matches", 1, 10000000, &matches},
+                                   {"--level", 0, 3, &level},
+                                   {"--reaction", 0, 40, &reaction},
+                                   {"--time-index", 0, 3, &time_index},
+                                   {"--score-index", 0, 3, &score_index}};
+  auto int_option = [&](const std::string& flag) -> const IntOption* {
+    for (const IntOption& o : int_options)
+      if (flag == o.flag) return &o;
+    return nullptr;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -554,9 +570,11 @@ int main(int argc, char** argv) {
       ++i;
       return true;
     };
+    // ", not "VALUE"" when a value was given.
+    auto given = [&] { return v ? std::string(", not \"") + v + "\"" : std::string(); };
     auto range = [&](long long lo, long long hi) {
       return a + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-             (v ? std::string(", not \"") + v + "\"" : std::string());
+             given();
     };
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
@@ -567,24 +585,13 @@ int main(int argc, char** argv) {
     } else if (a == "--verbose") verbose = true;
     else if (a == "--timeline") timeline = true;
     else if (a == "--json") json = true;
-    else if (a == "--matches") {
-      if (!number_of(1, 10000000)) return bad(range(1, 10000000));
-      matches = int(n);
-    } else if (a == "--level") {
-      if (!number_of(0, 3)) return bad(range(0, 3));
-      level = int(n);
-    } else if (a == "--reaction") {
-      if (!number_of(0, 40)) return bad(range(0, 40));
-      reaction = int(n);
+    else if (const IntOption* o = int_option(a)) {
+      if (!number_of(o->lo, o->hi)) return bad(range(o->lo, o->hi));
+      *o->to = int(n);
     } else if (a == "--seed-base") {
-      if (!number_of(0, std::numeric_limits<long long>::max())) return bad(range(0, std::numeric_limits<long long>::max()));
+      const long long most = std::numeric_limits<long long>::max();
+      if (!number_of(0, most)) return bad(range(0, most));
       base = uint64_t(n);
-    } else if (a == "--time-index") {
-      if (!number_of(0, 3)) return bad(range(0, 3));
-      time_index = int(n);
-    } else if (a == "--score-index") {
-      if (!number_of(0, 3)) return bad(range(0, 3));
-      score_index = int(n);
     } else if (a == "--style") {
       std::string name = v ? v : "";
       if (name == "idle") {
@@ -593,8 +600,7 @@ int main(int argc, char** argv) {
         style = *st;
         idle = false;
       } else {
-        return bad("--style needs one of " + app::style_names() + ", idle" +
-                   (v ? std::string(", not \"") + v + "\"" : std::string()));
+        return bad("--style needs one of " + app::style_names() + ", idle" + given());
       }
       style_label = name;
       ++i;
@@ -605,8 +611,7 @@ int main(int argc, char** argv) {
       float f = eq == std::string::npos ? 0 : std::strtof(kv.c_str() + eq + 1, &end);
       if (eq == std::string::npos || eq == 0 || end == kv.c_str() + eq + 1 || *end ||
           !std::isfinite(f))
-        return bad("--set needs NAME=VALUE with a number" +
-                   (v ? std::string(", not \"") + v + "\"" : std::string()));
+        return bad("--set needs NAME=VALUE with a number" + given());
       over.emplace_back(kv.substr(0, eq), f);
       ++i;
     } else {
