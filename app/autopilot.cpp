@@ -34,6 +34,9 @@ constexpr const char* kPausePlane = "PausePlane";
 constexpr const char* kPauseRestart = "Restart";  // the pause panel's
 constexpr const char* kPad = "JoystickArea";
 constexpr const char* kMenuPlay = "StartButton";
+constexpr const char* kCupButton = "CupButton";
+constexpr const char* kCupPanel = "CupPanel";
+constexpr const char* kCupPlay = "CupPlay";
 
 constexpr int kJump = 0, kCombo = 1, kHeadKick = 2, kAirShoot = 3, kShoot = 4;
 constexpr const char* kButtons[5] = {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"};
@@ -118,8 +121,11 @@ Flight judge_flight(engine::Vec3 p, engine::Vec3 v, float gravity = kGravity) {
 
 }  // namespace
 
-Autopilot::Autopilot(int matches, AutopilotSkill skill)
-    : matches_wanted_(matches), skill_(skill), delay_(skill.reaction_frames + skill.late_frames) {}
+Autopilot::Autopilot(int matches, AutopilotSkill skill, bool cup)
+    : matches_wanted_(matches),
+      skill_(skill),
+      cup_(cup),
+      delay_(skill.reaction_frames + skill.late_frames) {}
 
 void Autopilot::tap(engine::Engine& e, engine::Object& o) {
   engine::Vec2 c = engine::screen_rect(o).center();
@@ -143,6 +149,9 @@ void Autopilot::look_around(engine::Scene& s) {
   sight_.pause_restart = s.find_any(kPauseRestart);
   sight_.pad = s.find_any(kPad);
   sight_.menu_play = s.find_any(kMenuPlay);
+  sight_.cup_button = s.find_any(kCupButton);
+  sight_.cup_panel = s.find_any(kCupPanel);
+  sight_.cup_play = s.find_any(kCupPlay);
   sight_.ball = s.find_with_tag("Ball");
   sight_.me = s.find_with_tag("PlayerHead");
   sight_.bot = s.find_with_tag("EnemyHead");
@@ -172,8 +181,11 @@ void Autopilot::frame(engine::Engine& e) {
     look_around(s);
   }
   if (s.name() == "Menu") {
-    if (engine::Object* play = shown(sight_.menu_play); play && ++menu_wait_ > 90) {
-      tap(e, *play);
+    // Into the cup: CUP on the start panel, then the cup panel's Play; else Play.
+    engine::Object* next = shown(sight_.menu_play);
+    if (cup_) next = shown(sight_.cup_panel) ? shown(sight_.cup_play) : shown(sight_.cup_button);
+    if (next && ++menu_wait_ > 90) {
+      tap(e, *next);
       menu_wait_ = 0;
     }
     return;

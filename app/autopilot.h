@@ -41,8 +41,10 @@ AutopilotSkill skill_for(Style style, int reaction_frames = -1);
 
 class Autopilot final : public Driver {
  public:
-  // Plays `matches` matches (restarting after each end panel), then is done; 0 plays on.
-  explicit Autopilot(int matches, AutopilotSkill skill = {});
+  // Plays `matches` matches (restarting after each end panel), then is done; 0 plays on. With
+  // `cup` it goes into the cup from the menu, and its restarts play the cup's next stage (or the
+  // lost one again, or after the trophy a new cup).
+  explicit Autopilot(int matches, AutopilotSkill skill = {}, bool cup = false);
   void frame(engine::Engine& e) override;
   void finish(engine::Engine& e) override;
   bool done() const override { return matches_wanted_ > 0 && tally_.matches >= matches_wanted_; }
@@ -69,6 +71,7 @@ class Autopilot final : public Driver {
   // What the autopilot looks at, found once per scene (a control that is hidden reads inactive).
   struct Sight {
     engine::Ref<engine::Object> dismiss, end_panel, restart, pad, menu_play;
+    engine::Ref<engine::Object> cup_button, cup_panel, cup_play;  // the menu's way into the cup
     engine::Ref<engine::Object> pause_plane, pause_restart;  // a pause opened over the end panel
     engine::Ref<engine::Object> ball, me, bot;
     engine::Ref<engine::Object> buttons[5];  // Jump, Combo, HeadKick, AirShoot, Shoot
@@ -78,6 +81,7 @@ class Autopilot final : public Driver {
 
   int matches_wanted_;
   AutopilotSkill skill_;
+  bool cup_ = false;
   MatchTally tally_;
   uint64_t scene_seen_ = 0;
   int end_seen_ = 0;

@@ -49,7 +49,7 @@ std::unique_ptr<Driver> make_driver(const Options& options) {
   if (options.autoplay) {
     AutopilotSkill skill =
         skill_for(style_by_name(options.style).value_or(Style::autopilot), options.reaction);
-    return std::make_unique<Autopilot>(options.matches, skill);
+    return std::make_unique<Autopilot>(options.matches, skill, options.cup);
   }
   return nullptr;
 }

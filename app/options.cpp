@@ -13,6 +13,7 @@
 #include "controls/handed_layout.h"
 #include "engine/output_file.h"
 #include "engine/settings.h"
+#include "match/cup.h"
 #include "match/match_options.h"
 #include "match/match_records.h"
 #include "menu/sound_options.h"
@@ -33,7 +34,9 @@ const std::vector<std::string>& known_setting_keys() {
                                   keys::FieldIndex,     keys::Tutorial,    keys::BotLevel,
                                   keys::Muted,          keys::MusicVolume, keys::EffectsVolume,
                                   keys::LeftHanded,     "WindowWidth",     "WindowHeight",
-                                  "Fullscreen",         keys::Haptics};
+                                  "Fullscreen",         keys::Haptics,
+                                  cup::kStageKey,       cup::kPlayingKey};
+    for (const std::string& u : cup::unlock_keys()) k.push_back(u);
     for (const char* field : {"Wins", "Losses", "GoalsFor", "GoalsAgainst", "BestMargin",
                               "BestStreak", "Streak"})
       for (int level = 0; level < records::kLevels; ++level) k.push_back(records::key(field, level));
@@ -122,6 +125,8 @@ Options:
   --idle              dismiss the tutorial card once, then leave the human side alone
   --autoplay          a built-in autopilot plays the human side through the on-screen controls
   --matches N         with --autoplay or --fuzz: restart after each match, quit after N
+  --cup               with --autoplay: it plays the cup from the menu (CUP, then the cup
+                      panel's Play), each stage after the last, lost ones again
   --reaction F        with --autoplay: its reaction time in frames (default 10)
   --style NAME        with --autoplay: how it plays: autopilot (default), chaser (runs at the
                       ball), keeper (holds near its goal, clears, counters) or novice (late,
@@ -187,6 +192,8 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
       out.idle = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--cup") {
+      out.cup = true;
     } else if (a == "--fuzz") {
       out.fuzz = true;
     } else if (a == "--verbose") {
@@ -319,6 +326,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
     return fail("--matches goes with --autoplay or --fuzz");
   if (out.reaction >= 0 && !out.autoplay) return fail("--reaction goes with --autoplay");
   if (!out.style.empty() && !out.autoplay) return fail("--style goes with --autoplay");
+  if (out.cup && !out.autoplay) return fail("--cup goes with --autoplay");
   int drivers = int(out.idle) + int(out.autoplay) + int(out.fuzz);
   if (drivers > 1) return fail("--idle, --autoplay and --fuzz cannot be combined");
   // A headless run nobody watches must stop by itself (a script's end is read with the script).
@@ -334,6 +342,7 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& out) {
                         : !out.settings_file.empty() ? "--settings"
                         : out.idle              ? "--idle"
                         : out.autoplay          ? "--autoplay"
+                        : out.cup               ? "--cup"
                         : out.fuzz              ? "--fuzz"
                         : !out.input_file.empty() ? "--input"
                         : out.safe_area         ? "--safe-area"

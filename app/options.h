@@ -26,6 +26,7 @@ struct Options {
   std::string art_sheet_file;
   bool idle = false;
   bool autoplay = false;
+  bool cup = false;   // with autoplay: it plays the cup (CUP in the menu) instead of single matches
   int matches = 0;  // with autoplay: play this many, then quit (0: keep playing)
   int reaction = -1;  // with autoplay: its reaction time in frames (-1: its own)
   std::string style;  // with autoplay: its style of play by name (empty: the autopilot's)

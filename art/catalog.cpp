@@ -135,6 +135,11 @@ const std::vector<PicEntry>& entries() {
       {Pic::ComboGlow, "combo_glow", 256, 256, paint_combo_glow},
       {Pic::Fire, "fire", 128, 128, paint_fire},
       {Pic::Spark, "spark", 64, 64, paint_spark},
+      {Pic::ButtonCup, "button_cup", 400, 200, paint_button_cup},
+      {Pic::Padlock, "padlock", 160, 200, paint_padlock},
+      {Pic::CupPanel, "cup_panel", 1000, 860, paint_cup_panel},
+      {Pic::StageCard, "stage_card", 300, 520, paint_stage_card},
+      {Pic::TrophyPanel, "trophy_panel", 900, 760, paint_trophy_panel},
   };
   return list;
 }
@@ -413,6 +418,9 @@ void lay_out(Sheet& s, Canvas* c) {
                 Pic::DrawPanel, Pic::TurnDevice}),
          380, 700);
   s.flow(items({Pic::ButtonResume, Pic::ButtonRestart, Pic::ButtonMenu}), 150);
+  s.section("CUP");
+  s.flow(items({Pic::ButtonCup, Pic::Padlock, Pic::StageCard, Pic::CupPanel, Pic::TrophyPanel}),
+         300, 700);
   s.section("ANNOUNCEMENTS");
   s.flow(items({Pic::Count3, Pic::Count2, Pic::Count1, Pic::LetterG, Pic::LetterO,
                 Pic::LetterA, Pic::LetterL, Pic::LetterBang, Pic::ConcededG, Pic::ConcededO,

@@ -119,6 +119,12 @@ enum class Pic {
   ComboGlow,
   Fire,             // one flame; its hue follows "_HueShift"
   Spark,
+  // The cup.
+  ButtonCup,        // the start panel's way into the cup
+  Padlock,          // over an avatar or an arena that the cup has still to open
+  CupPanel,         // the cup's stages and what each opens
+  StageCard,        // one stage on that panel
+  TrophyPanel,      // the end panel of the cup won
   Count
 };
 

@@ -1063,4 +1063,109 @@ void paint_draw_panel(Canvas& c) {
   lettering(c, "DRAW", {450, 104}, st);
 }
 
+// ----- The cup ---------------------------------------------------------------------------------
+
+// A gold pill with the cup on its left and the word beside it, as wide as the Play button is
+// tall-to-wide, so that the two read as the start panel's two ways into a match.
+void paint_button_cup(Canvas& c) {
+  design(c, 400, 200);
+  glossy_box(c, 14, 14, 372, 168, 84, rgb(0xffb21e), 7);
+  {
+    IconScope s(c, {104, 98}, 54);
+    icon_trophy(c);
+  }
+  Lettering st = button_label(88, rgb(0xfff0c8));
+  st.max_width = 200;
+  lettering(c, "CUP", {258, 96}, st);
+}
+
+// A padlock: a steel shackle over a gold body with a keyhole, laid over what is still shut.
+void paint_padlock(Canvas& c) {
+  design(c, 160, 200);
+  c.fill_soft(Path::rounded_rect(24, 92, 112, 96, 22), 8, kInk.with_alpha(0.45f));
+  Path shackle = Path::arc_line({80, 84}, 40, 46, 180, 360);
+  shackle.line_to({120, 100});
+  Path shackle_left = Path::polyline({{40, 84}, {40, 100}});
+  for (const Path* p : {&shackle, &shackle_left}) {
+    c.stroke(*p, 26, kInk);
+    c.stroke(*p, 14, rgb(0xc8d0de));
+  }
+  c.fill_outlined(Path::rounded_rect(20, 84, 120, 100, 22),
+                  Paint::vertical(84, 184, rgb(0xffe27a), rgb(0xf0900e)), 7, kInk);
+  c.fill(Path::rounded_rect(30, 92, 100, 26, 12), Color{1, 1, 1, 0.3f});
+  Path hole;
+  hole.add(Path::circle({80, 126}, 13));
+  hole.add(Path::polygon({{73, 130}, {87, 130}, {91, 160}, {69, 160}}));
+  c.fill(hole, kInk);
+}
+
+// The cup's panel: a titled panel, its ribbon gold.
+void paint_cup_panel(Canvas& c) {
+  design(c, 1000, 860);
+  panel(c, 16, 50, 968, 794, 56, kPanel, 8);
+  banner(c, {500, 62}, 520, 92, rgb(0xffb21e), 6);
+  label(c, "CUP", {500, 58}, 58, rgb(0xffffff), 0.12f, 440);
+}
+
+// One stage of the cup on its panel: a dark card with a lighter head band for the level's name.
+void paint_stage_card(Canvas& c) {
+  design(c, 300, 520);
+  c.fill_soft(Path::rounded_rect(10, 16, 280, 496, 36), 8, kInk.with_alpha(0.4f));
+  c.fill_outlined(Path::rounded_rect(10, 10, 280, 496, 36), rgb(0x14204a), 6, kInk);
+  c.fill(Path::rounded_rect(20, 20, 260, 476, 28),
+         Paint::vertical(20, 496, rgb(0x2a4290), rgb(0x1c2d66)));
+  c.fill(Path::rounded_rect(20, 20, 260, 86, 28), Color{1, 1, 1, 0.12f});
+  c.stroke(Path::rounded_rect(20, 20, 260, 476, 28), 2.5f, Color{1, 1, 1, 0.25f});
+}
+
+// The prize: the panel of a win in gold, the sunburst wider, a big cup in the spotlight and a
+// laurel of stars around it.
+void paint_trophy_panel(Canvas& c) {
+  design(c, 900, 760);
+  {
+    Layer r(c, 0, 0, 900, 760);
+    rays(r.canvas, {450, 370}, 560, 24, Color{1, 0.92f, 0.5f, 0.6f}, -90);
+    r.canvas.fill(Path::circle({450, 370}, 560),
+                  Paint::radial({450, 370}, 480, {{0.45f, Color{0, 0, 0, 0}}, {1, Color{0, 0, 0, 1}}}),
+                  Blend::Erase);
+    r.commit(c);
+  }
+  panel(c, 60, 100, 780, 620, 56, rgb(0xb8660e), 8);
+  // A deep red cloth inside the gold rim, where the cup stands.
+  c.fill(Path::rounded_rect(84, 124, 732, 572, 40),
+         Paint::vertical(124, 696, rgb(0x9c1f3c), rgb(0x5a0f2a)));
+  Vec2 o{450, 360};
+  c.fill(Path::circle(o, 190), Paint::radial(o, 190, {{0, rgb(0xfff8d0)}, {0.7f, rgb(0xffd34a)},
+                                                      {1, rgb(0xf09a1a)}}));
+  c.stroke(Path::circle(o, 190), 8, kInk);
+  c.stroke(Path::circle(o, 176), 4, Color{1, 1, 1, 0.5f});
+  {
+    IconScope s(c, {450, 372}, 150);
+    icon_trophy(c);
+  }
+  // Stars round the spotlight, like a laurel.
+  for (int i = 0; i < 9; ++i) {
+    float a = (200 + 140.0f * float(i) / 8) * 3.14159265f / 180;
+    Vec2 p{o.x + 236 * std::cos(a), o.y - 236 * std::sin(a) + 30};
+    if (p.y > 690) continue;
+    float r = i % 2 ? 24 : 32;
+    c.fill_outlined(Path::star(p, r, r * 0.42f, 5),
+                    Paint::vertical(p.y - r, p.y + r, rgb(0xfff07a), rgb(0xffa41b)), 4, kInk);
+  }
+  Dice d(53);
+  const Color cols[] = {kRed, kGold, kGreen, kSky, rgb(0xff5fa8), kWhite};
+  for (int i = 0; i < 60; ++i) {
+    Vec2 p{d.range(96, 804), d.range(170, 680)};
+    if ((p - o).length() < 210) continue;
+    c.fill(Path::ellipse(p, 10, 4, d.range(0, 180)), cols[d.pick(6)]);
+  }
+  banner(c, {450, 110}, 620, 124, rgb(0xffb02a), 7);
+  Lettering st;
+  st.size = 92;
+  st.max_width = 580;
+  st.top = rgb(0xffffff);
+  st.bottom = rgb(0xfff0a0);
+  lettering(c, "CUP WINNER!", {450, 104}, st);
+}
+
 }  // namespace art

@@ -76,6 +76,14 @@ void paint_end_panel(Canvas& c, bool win);
 // a draw goes against the player.
 void paint_draw_panel(Canvas& c);
 
+// The cup: the start panel's control, a padlock over what is still shut, the cup's panel and
+// its stage cards, and the panel of the cup won.
+void paint_button_cup(Canvas& c);
+void paint_padlock(Canvas& c);
+void paint_cup_panel(Canvas& c);
+void paint_stage_card(Canvas& c);
+void paint_trophy_panel(Canvas& c);
+
 // Announcements.
 void paint_count(Canvas& c, int n);
 void paint_goal_letter(Canvas& c, char letter, bool conceded = false);

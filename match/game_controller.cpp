@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "match/cup.h"
 #include "match/end_screen_avatar_updater.h"
 #include "match/goal_animation.h"
 #include "match/gui_start_load.h"
@@ -257,6 +258,7 @@ engine::Routine GameController::delayEndOFMatch(float time, int mode) {
   gameIsFinished = true;
   engine::trace().emit("finish", {{"winner", mode}});
   if (records) records->matchDecided(mode, playerScore, EnemyScore);
+  if (cup) cup->matchDecided(mode);
   co_await engine::wait_seconds(time);
   // Put to sleep where they are, a body in flight would hang in the air under the panel: each
   // one sleeps once it has come down and stopped (fixed_update), in this order when they already
@@ -306,6 +308,7 @@ void GameController::startEndOfGamePanel(int mode) {
     winPanel->set_active(true);
     EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateWinScreen();
   }
+  if (cup) cup->endPanelShown(mode == 1 ? winPanel.get() : nullptr);
 }
 
 void GameController::playSfx(const engine::ClipPtr& clip) {

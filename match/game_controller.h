@@ -12,6 +12,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 
+class CupMatch;
 class GoalAnimation;
 class MatchRecords;
 class PauseManager;
@@ -77,6 +78,9 @@ class GameController : public engine::ComponentOf<GameController> {
   // Optional: the player's records, told of each decided match; a record that falls shows
   // UiFpNewBestScore on the end panel.
   engine::Ref<MatchRecords> records;
+  // Optional: a match of the cup, told of the result like the records; on the end panel it says
+  // what comes next, or brings the trophy.
+  engine::Ref<CupMatch> cup;
 
   // Options (match_options.h).
   void updateName(int mode, int index);

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "match/cup.h"
 
 namespace records {
 
-int bot_level() { return ::bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel)); }
+// A cup match counts at the level of its stage, as a match chosen at that level would.
+int bot_level() { return cup::match_level(); }
 
 std::string key(const char* field, int level) {
   return std::string("Record") + field + std::to_string(level);

@@ -14,7 +14,8 @@
 namespace records {
 
 inline constexpr int kLevels = int(kBotLevelNames.size());
-// The stored "BotLevel", read as the bot reads it (absent or out of range: Normal).
+// The level of the match, read as the bot reads it: a cup match's stage, else the stored
+// "BotLevel" (absent or out of range: Easy).
 int bot_level();
 
 struct Record {

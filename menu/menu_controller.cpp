@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "match/cup.h"
 #include "match/match_options.h"
 
 void MenuController::awake() { init(); }
@@ -27,6 +28,11 @@ void MenuController::update() {
     if (esc || enter) showRecords(false);
     return;
   }
+  if (CupPanel && CupPanel->active_self()) {
+    if (esc) showCup(false);
+    else if (enter && cupPlayButton) startCup(*cupPlayButton);
+    return;
+  }
   const bool on_config = ConfigPanel->active_self();
   const bool on_start = StartPanel->active_self();
   if (on_config && esc) PlaySplashScreeBtn(2);
@@ -40,6 +46,21 @@ void MenuController::showRecords(bool on) {
   RecordsPanel->set_active(on);
   StartPanel->set_active(!on);
   ConfigPanel->set_active(false);
+}
+
+void MenuController::showCup(bool on) {
+  if (!CupPanel || gameStarted) return;
+  playSfx(tapSfx);
+  CupPanel->set_active(on);
+  StartPanel->set_active(!on);
+  ConfigPanel->set_active(false);
+}
+
+void MenuController::startCup(engine::Object& btn) {
+  if (!canTap) return;
+  // The Game scene plays the cup's next stage (after a cup won, a new cup's first).
+  engine::settings().set_int(cup::kPlayingKey, 1);
+  start(btn);
 }
 
 void MenuController::askQuit() {
@@ -72,6 +93,9 @@ void MenuController::init() {
   engine::settings().set_int(keys::TimeMinutes, 0);
   engine::settings().set_int(keys::ScoreLimit, 0);
   engine::settings().set_int(keys::FieldIndex, 0);
+  // Back in the menu, the next match is not the cup's until CUP says so (written only when set,
+  // so that a visit changes nothing else).
+  if (cup::playing()) engine::settings().set_int(cup::kPlayingKey, 0);
   // The bot's level is not a match option: it stays as the player last chose it.
   levelIndex = bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel));
   if (levelIndex >= int(levelNamesArray.size())) levelIndex = 0;
@@ -85,6 +109,7 @@ void MenuController::init() {
   StartPanel->set_active(true);
   ConfigPanel->set_active(false);
   if (RecordsPanel) RecordsPanel->set_active(false);
+  if (CupPanel) CupPanel->set_active(false);
   if (QuitPrompt) QuitPrompt->set_active(false);
 }
 
@@ -127,6 +152,16 @@ int step_index(int index, int inc, int length) {
     index = length - 1;
   return index;
 }
+
+// The same over the entries the cup has opened: the shut ones are stepped over (the cup's
+// panel shows them, with what opens each).
+int step_open(cup::Kind kind, int index, int inc, int length) {
+  for (int tries = 0; tries < length; ++tries) {
+    index = step_index(index, inc, length);
+    if (cup::is_open(kind, index)) return index;
+  }
+  return index;
+}
 }  // namespace
 
 void MenuController::changeItemIndex(int _inc, int mode) {
@@ -142,7 +177,7 @@ void MenuController::changeItemIndex(int _inc, int mode) {
       engine::settings().set_int(keys::ScoreLimit, scoreIndex);
       break;
     case 3:
-      arenaIndex = step_index(arenaIndex, _inc, int(arenaNamesArray.size()));
+      arenaIndex = step_open(cup::Kind::Arena, arenaIndex, _inc, int(arenaNamesArray.size()));
       ArenaText->text = arenaNamesArray[size_t(arenaIndex)];
       engine::settings().set_int(keys::FieldIndex, arenaIndex);
       break;
@@ -158,7 +193,8 @@ void MenuController::changeItemIndex(int _inc, int mode) {
 }
 
 void MenuController::changeAvatar(int _inc) {
-  selectedAvatarIndex = step_index(selectedAvatarIndex, _inc, int(availableAvatars.size()));
+  selectedAvatarIndex =
+      step_open(cup::Kind::Avatar, selectedAvatarIndex, _inc, int(availableAvatars.size()));
   engine::settings().set_int(keys::selectedAvatar, selectedAvatarIndex);
   AvatarTexture->texture = availableAvatars[size_t(selectedAvatarIndex)];
   AvatarText->text = avatarNamesArray[size_t(selectedAvatarIndex)];

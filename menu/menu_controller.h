@@ -29,6 +29,8 @@ class MenuController : public engine::ComponentOf<MenuController> {
   // Optional panels of our own: the records, and the question asked before quitting (Esc on
   // the start panel asks it; Esc again, or its quit control, quits).
   engine::Ref<engine::Object> RecordsPanel, QuitPrompt;
+  // Optional: the cup's panel (its stages and what each opens) and its play control.
+  engine::Ref<engine::Object> CupPanel, cupPlayButton;
 
   void next(int mode);
   void prev(int mode);
@@ -36,6 +38,9 @@ class MenuController : public engine::ComponentOf<MenuController> {
   void PlaySplashScreeBtn(int mode);
   // The records panel over the start panel, and back.
   void showRecords(bool on);
+  // The cup's panel over the start panel, and back; its play control starts the cup's stage.
+  void showCup(bool on);
+  void startCup(engine::Object& btn);
   void askQuit();
   void cancelQuit();
   void quitGame();

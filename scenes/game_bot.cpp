@@ -12,6 +12,7 @@
 #include "match/ball_controller.h"
 #include "match/game_controller.h"
 #include "player/player_controller.h"
+#include "match/cup.h"
 #include "scenes/character_body.h"
 #include "scenes/game_refs.h"
 #include "scenes/game_tuning.h"
@@ -72,7 +73,8 @@ void build_zones(engine::Scene& s, engine::Object& root, EnemyController& bot,
 }  // namespace
 
 void build_bot(engine::Scene& s, GameRefs& r) {
-  const int level_index = bot_level(engine::settings().get_int(keys::BotLevel, kDefaultBotLevel));
+  // The stored "BotLevel", or in the cup its stage's.
+  const int level_index = bot_level(cup::match_level());
   const tb::Level& level = tb::kLevels[level_index];
   CharacterShape shape = game_character_shape(s, tb::kJumpSpeed, tb::kJumpHeight);
   shape.shoe_picture = art::picture(art::Pic::ShoeBot);

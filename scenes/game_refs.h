@@ -127,3 +127,7 @@ void build_bot(engine::Scene& s, GameRefs& r);             // game_bot.cpp
 void add_controls(engine::Scene& s, GameRefs& r);          // game_controls.cpp
 void build_show(engine::Scene& s, GameRefs& r);            // game_show.cpp
 void add_instant_replay(engine::Scene& s, GameRefs& r);    // game_ui.cpp
+// A stored avatar or arena the cup has still to open is put back to the first open one, before
+// anything reads it; the cup's panels and lines (game_cup.cpp).
+void keep_to_open_choices();
+void add_cup_match(engine::Scene& s, GameRefs& r);

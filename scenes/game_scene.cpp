@@ -48,12 +48,14 @@ void add_pitch_bounds(GameRefs& r) {
 // the ball and the characters (which read GameController::instace when they are created).
 void build_game(engine::Scene& s) {
   sound_options::apply();
+  keep_to_open_choices();
   GameRefs r;
   build_game_world(s, r);
   build_game_ui(s, r);
   build_game_controls_ui(s, r);
   add_pause_manager(s, r);
   add_game_controller(s, r);
+  add_cup_match(s, r);
   add_ball_controller(s, r);
   build_player(s, r);
   build_bot(s, r);

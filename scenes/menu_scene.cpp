@@ -12,6 +12,7 @@
 #include "match/match_options.h"
 #include "controls/controls_trace.h"
 #include "menu/input_kind.h"
+#include "menu/cup_view.h"
 #include "menu/menu_controller.h"
 #include "menu/pad_focus.h"
 #include "menu/menu_preview.h"
@@ -21,6 +22,7 @@
 #include "scenery/bg_anim.h"
 #include "scenery/heart_beat_animation_effect.h"
 #include "scenery/texture_scroller.h"
+#include "scenes/menu_cup.h"
 #include "scenes/roster.h"
 #include "scenes/game_tuning.h"
 #include "scenes/scenes.h"
@@ -68,6 +70,8 @@ constexpr float kSummaryFont = 58;  // letters 2 mm tall on a 326 ppi 1334x750 p
 constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
+// The cup's control, at the right end of the row of round buttons.
+constexpr engine::Vec2 kCupAt{400, -342}, kCupSize{288, 144};
 constexpr float kMusicVolume = 1.0f;  // the menu's tune (the taps are bright enough over it)
 // The sound rows share the band of the back button, under the option rows.
 constexpr float kSoundRowY = -395;
@@ -341,6 +345,7 @@ void build_menu(engine::Scene& s) {
       button(s, "RecordsButton", &start_panel, art::picture(art::Pic::ButtonRecords),
              {170, -342}, {144, 144}, [menu] { if (menu) menu->showRecords(true); });
   (void)records_btn;
+  add_cup_button(s, start_panel, menu, kCupAt, kCupSize);
   // The mute toggle; the M key works on every panel, so the toggle's behaviour lives on an
   // object of its own that is always there.
   engine::Object& sound_btn = ui::place(s, "SoundToggle", &start_panel, {0.5f, 0.5f},
@@ -400,9 +405,12 @@ void build_menu(engine::Scene& s) {
 
   engine::Object* records_panel = nullptr;
   build_records(s, canvas, menu, records_panel);
+  CupView* cup_view = nullptr;
+  engine::Object* cup_play = nullptr;
+  engine::Object& cup_panel = build_cup_panel(s, canvas, menu, cup_view, cup_play);
   engine::Object& quit_prompt = build_quit_prompt(s, canvas, menu);
   // Every panel springs in as the Game scene's do, each time it is shown.
-  for (engine::Object* p : {&start_panel, &config, records_panel,
+  for (engine::Object* p : {&start_panel, &config, records_panel, &cup_panel,
                             quit_prompt.find_child("QuitCard")}) {
     auto& pop = p->add_component<PopIn>();
     pop.from = tuning::hud::kPanelPopFrom;
@@ -417,6 +425,7 @@ void build_menu(engine::Scene& s) {
   pad_focus.ring = &focus_ring;
   pad_focus.scopes = {{&quit_prompt, quit_prompt.find_descendant("QuitBack")},
                       {records_panel, records_panel->find_descendant("RecordsBack")},
+                      {&cup_panel, cup_play},
                       {&config, config.find_descendant("RowTime")->find_child("Next")},
                       {&start_panel, &start_btn}};
 
@@ -454,6 +463,10 @@ void build_menu(engine::Scene& s) {
     preview.arenaPitches.push_back(a.pitch);
   }
   mc.RecordsPanel = records_panel;
+  mc.CupPanel = &cup_panel;
+  mc.cupPlayButton = cup_play;
+  cup_view->TimeText = values[0];
+  cup_view->ScoreText = values[1];
   mc.QuitPrompt = &quit_prompt;
 
   // Where each control is, for scripts that aim at them (as in the Game scene).
@@ -467,6 +480,9 @@ void build_menu(engine::Scene& s) {
       {start_panel.find_descendant("RecordsButton"), &start_panel},
       {config.find_descendant("BackButton"), &config},
       {records_panel->find_descendant("RecordsBack"), records_panel},
+      {start_panel.find_descendant("CupButton"), &start_panel},
+      {cup_play, &cup_panel},
+      {cup_panel.find_descendant("CupBack"), &cup_panel},
       {quit_prompt.find_descendant("QuitButton"), quit_card},
       {quit_prompt.find_descendant("QuitBack"), quit_card}};
   for (auto [o, panel] : items)
