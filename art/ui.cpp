@@ -1143,19 +1143,15 @@ void paint_trophy_panel(Canvas& c) {
     IconScope s(c, {450, 372}, 150);
     icon_trophy(c);
   }
-  // Stars round the spotlight, like a laurel.
-  for (int i = 0; i < 9; ++i) {
-    float a = (200 + 140.0f * float(i) / 8) * 3.14159265f / 180;
-    Vec2 p{o.x + 236 * std::cos(a), o.y - 236 * std::sin(a) + 30};
-    if (p.y > 690) continue;
-    float r = i % 2 ? 24 : 32;
-    c.fill_outlined(Path::star(p, r, r * 0.42f, 5),
-                    Paint::vertical(p.y - r, p.y + r, rgb(0xfff07a), rgb(0xffa41b)), 4, kInk);
-  }
+  // Two stars low in the corners, clear of the face and the score either side of the cup and of
+  // the lines under it.
+  for (Vec2 p : {Vec2{150, 520}, Vec2{750, 520}})
+    c.fill_outlined(Path::star(p, 30, 13, 5),
+                    Paint::vertical(p.y - 30, p.y + 30, rgb(0xfff07a), rgb(0xffa41b)), 4, kInk);
   Dice d(53);
   const Color cols[] = {kRed, kGold, kGreen, kSky, rgb(0xff5fa8), kWhite};
   for (int i = 0; i < 60; ++i) {
-    Vec2 p{d.range(96, 804), d.range(170, 680)};
+    Vec2 p{d.range(96, 804), d.range(170, 560)};
     if ((p - o).length() < 210) continue;
     c.fill(Path::ellipse(p, 10, 4, d.range(0, 180)), cols[d.pick(6)]);
   }

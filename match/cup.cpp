@@ -67,7 +67,7 @@ std::string how_to_open(Kind kind, int index) {
   int stage = opened_by(kind, index);
   if (stage == 0) return "";
   if (stage == kStages) return "WIN THE CUP";
-  return std::string("BEAT ") + stage_name(stage) + " IN THE CUP";
+  return std::string("BEAT ") + stage_name(stage);
 }
 
 StageResult decide(bool won) {
@@ -98,8 +98,8 @@ StageResult decide(bool won) {
 void CupMatch::awake() {
   active_ = cup::playing();
   if (stageLabel)
-    stageLabel->text = active_ ? "CUP " + std::to_string(cup::next_stage()) + "/" +
-                                     std::to_string(cup::kStages) + "  " +
+    stageLabel->text = active_ ? "CUP STAGE " + std::to_string(cup::next_stage()) + " OF " +
+                                     std::to_string(cup::kStages) + ": " +
                                      cup::stage_name(cup::next_stage())
                                : "";
   if (line) line->set_active(false);
@@ -117,12 +117,15 @@ void CupMatch::matchDecided(int winner) {
   result_ = cup::decide(winner == 1);
 }
 
-void CupMatch::endPanelShown(engine::Object* shown) {
+void CupMatch::endPanelShown(engine::Object* shown, int playerScore, int enemyScore) {
   if (!active_ || !decided_) return;
   std::string text;
   if (result_.trophy) {
     if (shown) shown->set_active(false);
     if (trophyPanel) trophyPanel->set_active(true);
+    if (newBest) newBest->set_active(false);
+    if (trophyScore)
+      trophyScore->text = std::to_string(playerScore) + " - " + std::to_string(enemyScore);
     int avatar = cup::open_or_first(cup::Kind::Avatar,
                                     engine::settings().get_int(keys::selectedAvatar, 0),
                                     int(happyFaces.size()));
@@ -137,11 +140,11 @@ void CupMatch::endPanelShown(engine::Object* shown) {
   } else if (result_.won) {
     std::string opened;
     for (const cup::Unlock& u : result_.opened) opened += name_of(u) + " OPEN!  ";
-    text = opened + "NEXT: " + cup::stage_name(result_.stage + 1) + ", STAGE " +
-           std::to_string(result_.stage + 1) + " OF " + std::to_string(cup::kStages);
+    text = opened + "NEXT: " + cup::stage_name(result_.stage + 1) + " (" +
+           std::to_string(result_.stage + 1) + "/" + std::to_string(cup::kStages) + ")";
   } else {
-    text = std::string("PLAY AGAIN: ") + cup::stage_name(result_.stage) + ", STAGE " +
-           std::to_string(result_.stage) + " OF " + std::to_string(cup::kStages);
+    text = std::string("TRY AGAIN: ") + cup::stage_name(result_.stage) + " (" +
+           std::to_string(result_.stage) + "/" + std::to_string(cup::kStages) + ")";
   }
   if (lineText) lineText->text = text;
   if (line) line->set_active(true);

@@ -63,7 +63,7 @@ bool playing();
 int match_level();
 // The level's name of a stage, "EASY" to "CHAMPION".
 const char* stage_name(int stage);
-// What opens an entry, as the menu says it under its lock ("BEAT NORMAL IN THE CUP").
+// What opens an entry, as the cup's panel says it under its lock ("BEAT NORMAL", "WIN THE CUP").
 std::string how_to_open(Kind kind, int index);
 
 // The result of a cup match, stored in one go: the stage won or not, what it opened.
@@ -87,6 +87,8 @@ class CupMatch : public engine::ComponentOf<CupMatch> {
   engine::Ref<engine::Object> trophyPanel;  // shown instead of the win panel for the cup won
   engine::Ref<engine::UIText> trophyNote;   // on it: what the trophy opened
   engine::Ref<engine::UIRawImage> trophyAvatar;  // the player's happy face beside the cup
+  engine::Ref<engine::UIText> trophyScore;       // the last match's score, on the other side
+  engine::Ref<engine::Object> newBest;           // the records' line, which the trophy covers
   std::vector<engine::TexturePtr> happyFaces;    // by avatar index
   std::vector<std::string> avatarNames, arenaNames;
   // Optional: a HUD label that names the stage during the match.
@@ -97,7 +99,7 @@ class CupMatch : public engine::ComponentOf<CupMatch> {
   void matchDecided(int winner);
   // The end panel is up with `shown`, the panel the controller chose: for the cup won it gives
   // way to the trophy. Nothing outside the cup.
-  void endPanelShown(engine::Object* shown);
+  void endPanelShown(engine::Object* shown, int playerScore, int enemyScore);
   const cup::StageResult& result() const { return result_; }
 
   void awake() override;

@@ -308,7 +308,7 @@ void GameController::startEndOfGamePanel(int mode) {
     winPanel->set_active(true);
     EndOfMatchPanel->get_component<EndScreenAvatarUpdater>()->updateWinScreen();
   }
-  if (cup) cup->endPanelShown(mode == 1 ? winPanel.get() : nullptr);
+  if (cup) cup->endPanelShown(mode == 1 ? winPanel.get() : nullptr, playerScore, EnemyScore);
 }
 
 void GameController::playSfx(const engine::ClipPtr& clip) {

@@ -17,7 +17,7 @@ using namespace scenes;
 namespace th = tuning::hud;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 // Under the end panel's two buttons, clear of them once they have sprung in.
-constexpr engine::Vec2 kLineAt{0, -497}, kLineSize{1100, 78};
+constexpr engine::Vec2 kLineAt{0, -497}, kLineSize{780, 78};
 constexpr float kLineFont = 38;
 // Over the how-to-play card.
 constexpr engine::Vec2 kStageAt{0, 482}, kStageSize{760, 78};
@@ -64,6 +64,8 @@ void add_cup_match(engine::Scene& s, GameRefs& r) {
   auto& face_img = face.add_component<engine::UIRawImage>();
   face_img.preserve_aspect = true;
   face_img.raycast_target = false;
+  engine::Object& score = ui::place(s, "TrophyScore", &trophy, kCentre, {300, 60}, {220, 100});
+  cm.trophyScore = &ui::text(score, "", th::kEndScoreFont);
   engine::Object& won = ui::place(s, "TrophyWon", &trophy, kCentre, {0, -222}, {640, 56});
   ui::text(won, "ALL FOUR STAGES WON", 42);
   engine::Object& note = ui::place(s, "TrophyNote", &trophy, kCentre, {0, -276}, {640, 50});
@@ -72,6 +74,15 @@ void add_cup_match(engine::Scene& s, GameRefs& r) {
   trophy_pop.from = th::kPanelPopFrom;
   trophy_pop.duration = th::kPanelPopTime;
   cm.trophyPanel = &trophy;
+  cm.newBest = r.new_best_score;
+  // The end panel's controls go over the trophy: moved to the end of the panel's children, which
+  // are drawn in order.
+  engine::Object& holder = ui::stretch(s, "CupReorder", r.end_panel);
+  for (engine::UIButton* b : {r.end_restart, r.end_menu}) {
+    b->object().set_parent(&holder);
+    b->object().set_parent(r.end_panel);
+  }
+  holder.set_active(false);
   cm.trophyAvatar = &face_img;
   for (const StatusImage& a : avatar_roster()) cm.happyFaces.push_back(a.happyFace);
   cm.avatarNames = avatar_names();

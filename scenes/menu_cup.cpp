@@ -25,7 +25,7 @@ constexpr float kCardTop = kCardSize.y / 2;
 constexpr float kNameY = kCardTop - 50, kNameFont = 42;
 constexpr float kPrizeY = 55;
 constexpr float kPrizeNameY = -110, kPrizeNameFont = 34;
-constexpr float kHowToY = -158, kHowToFont = 26;
+constexpr float kHowToY = -160, kHowToFont = 34;
 constexpr float kStateY = -218, kStateFont = 38;
 constexpr float kNextLineY = -268, kNextLineFont = 40;
 constexpr engine::Vec2 kBackSize{288, 144};

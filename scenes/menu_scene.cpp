@@ -71,7 +71,7 @@ constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
 // The cup's control, at the right end of the row of round buttons.
-constexpr engine::Vec2 kCupAt{400, -342}, kCupSize{288, 144};
+constexpr engine::Vec2 kCupAt{386, -342}, kCupSize{270, 144};
 constexpr float kMusicVolume = 1.0f;  // the menu's tune (the taps are bright enough over it)
 // The sound rows share the band of the back button, under the option rows.
 constexpr float kSoundRowY = -395;

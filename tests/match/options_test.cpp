@@ -2,6 +2,7 @@
 // and portraits, the end screens' faces; and stored indexes the lists do not have.
 #include "game_fixture.h"
 #include "match/end_screen_avatar_updater.h"
+#include "match/cup.h"
 #include "match/match_options.h"
 
 using match_test::Game;
@@ -51,10 +52,14 @@ TEST(MatchOptions, ArenaIndexPicksThePitchAndFallsBackToTheFirstOutsideTheList) 
   const int last = int(pitches.size()) - 1;
   struct Case {
     int stored, shown;
+    bool open;  // the cup has opened the last arena
   };
-  const Case cases[] = {{0, 0}, {last, last}, {last + 1, 0}, {1000, 0}, {-1, 0}};
+  // An arena the cup has still to open reads as the first open one, and is stored so.
+  const Case cases[] = {{0, 0, true},   {last, last, true}, {last + 1, 0, true},
+                        {1000, 0, true}, {-1, 0, true},     {last, 0, false}};
   Game g;
   for (const Case& c : cases) {
+    g.eng.settings().set_int(cup::unlock_key(cup::Kind::Arena, last), c.open ? 1 : 0);
     g.eng.settings().set_int(keys::FieldIndex, c.stored);
     g.load();
     // The pitch drawn is the match controller's material.
@@ -62,6 +67,7 @@ TEST(MatchOptions, ArenaIndexPicksThePitchAndFallsBackToTheFirstOutsideTheList) 
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->drawn_material()->main_texture, pitches[size_t(c.shown)])
         << "stored " << c.stored;
+    if (!c.open) EXPECT_EQ(g.eng.settings().get_int(keys::FieldIndex, -1), c.shown);
   }
 }
 

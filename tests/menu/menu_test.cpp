@@ -10,9 +10,11 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
+#include "match/cup.h"
 #include "match/match_options.h"
 #include "art/catalog.h"
 #include "match/match_records.h"
+#include "menu/cup_view.h"
 #include "menu/menu_controller.h"
 #include "menu/records_view.h"
 #include "menu/sound_options.h"
@@ -95,6 +97,13 @@ struct Menu {
 const char* kRows[] = {"Time", "Score", "Arena", "Avatar"};
 const char* kKeys[] = {keys::TimeMinutes, keys::ScoreLimit, keys::FieldIndex,
                        keys::selectedAvatar};
+
+// Every avatar and arena the cup opens, opened.
+std::vector<std::pair<std::string, int>> all_open() {
+  std::vector<std::pair<std::string, int>> out;
+  for (const std::string& k : cup::unlock_keys()) out.emplace_back(k, 1);
+  return out;
+}
 
 std::vector<std::string> labels(int mode) {
   std::vector<std::string> out;
@@ -190,7 +199,7 @@ TEST(Menu, ListsMatchTheMatchTablesAndTheRoster) {
 }
 
 TEST(Menu, RowsWrapBothWaysThroughTheirButtonsAndStoreEachIndex) {
-  Menu m;
+  Menu m(all_open());
   m.load();
   m.frames(61);
   m.tap(m.find("SettingsButton"));
@@ -567,4 +576,119 @@ TEST(Menu, EscOnTheStartPanelAsksBeforeQuitting) {
       EXPECT_EQ(m.game_loads, 0);
     }
   }
+}
+
+// The arrows step over the avatars and arenas the cup has still to open, both ways, and the
+// stored choice follows only the open ones.
+TEST(Menu, ArrowsStepOverWhatTheCupHasStillToOpen) {
+  const int avatars = int(scenes::avatar_names().size());
+  const int arenas = int(scenes::arena_names().size());
+  ASSERT_EQ(avatars, 5);
+  ASSERT_EQ(arenas, 4);
+  struct Case {
+    const char* row;
+    const char* key;
+    std::vector<std::pair<std::string, int>> stored;
+    std::vector<int> next, prev;  // the stored index after each tap, from the first entry
+  };
+  const Case cases[] = {
+      {"Avatar", keys::selectedAvatar, {}, {1, 0, 1}, {1, 0}},
+      {"Avatar", keys::selectedAvatar, {{"UnlockAvatar3", 1}}, {1, 3, 0}, {3, 1, 0}},
+      {"Avatar", keys::selectedAvatar, {{"UnlockAvatar2", 1}, {"UnlockAvatar4", 1}},
+       {1, 2, 4, 0}, {4, 2, 1}},
+      {"Arena", keys::FieldIndex, {}, {1, 0}, {1, 0}},
+      {"Arena", keys::FieldIndex, {{"UnlockArena3", 1}}, {1, 3, 0}, {3, 1}},
+  };
+  for (const Case& c : cases) {
+    for (bool forward : {true, false}) {
+      SCOPED_TRACE(std::string(c.row) + (forward ? " next" : " prev") + " " +
+                   std::to_string(c.stored.size()));
+      Menu m(c.stored);
+      m.load();
+      m.frames(61);
+      m.tap(m.find("SettingsButton"));
+      const std::vector<std::string> names = std::string(c.row) == "Avatar"
+                                                 ? scenes::avatar_names()
+                                                 : scenes::arena_names();
+      for (int want : forward ? c.next : c.prev) {
+        m.frames(30);
+        m.tap(m.row_part(c.row, forward ? "Next" : "Prev"));
+        EXPECT_EQ(m.stored(c.key), want);
+        EXPECT_EQ(m.value(c.row), names[size_t(want)]);
+      }
+    }
+  }
+}
+
+// CUP opens the cup's panel: each stage's card says how it stands and puts a padlock on what it
+// opens until it is open; its Play stores that the Game scene plays the cup and loads it; the
+// next visit of the menu clears that again but keeps the stage.
+TEST(Menu, TheCupPanelShowsTheStagesAndTheLocksAndItsPlayStartsTheCup) {
+  struct Case {
+    std::vector<std::pair<std::string, int>> stored;
+    std::vector<std::string> states;
+    std::vector<int> locks;  // padlocks shown, by stage
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, {"NEXT", "TO COME", "TO COME", "TO COME"}, {1, 1, 1, 2}, "STAGE 1 OF 4: EASY"},
+      {{{"CupStage", 2}, {"UnlockAvatar2", 1}, {"UnlockArena2", 1}},
+       {"WON", "WON", "NEXT", "TO COME"}, {0, 0, 1, 2}, "STAGE 3 OF 4: HARD"},
+      {{{"CupStage", 4}, {"UnlockAvatar2", 1}, {"UnlockArena2", 1}, {"UnlockAvatar3", 1},
+        {"UnlockArena3", 1}, {"UnlockAvatar4", 1}},
+       {"WON", "WON", "WON", "WON"}, {0, 0, 0, 0}, "CUP WON!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto stored = c.stored;
+    stored.emplace_back(cup::kPlayingKey, 1);  // left over from a cup match
+    Menu m(stored);
+    m.load();
+    EXPECT_EQ(m.stored(cup::kPlayingKey), 0) << "a visit of the menu ends the cup's run of matches";
+    m.frames(61);
+    m.tap(m.find("CupButton"));
+    ASSERT_TRUE(m.find("CupPanel").active_self());
+    EXPECT_FALSE(m.find("StartPanel").active_self());
+    m.frames(2);
+    for (int i = 0; i < cup::kStages; ++i) {
+      engine::Object& card = m.find("Stage" + std::to_string(i + 1));
+      EXPECT_EQ(card.find_child("State")->get_component<engine::UIText>()->text,
+                c.states[size_t(i)])
+          << i;
+      int locks = 0;
+      std::vector<engine::Object*> stack{&card};
+      while (!stack.empty()) {
+        engine::Object* o = stack.back();
+        stack.pop_back();
+        if (o->name() == "Padlock" && o->active_self()) ++locks;
+        for (engine::Object* ch : o->children()) stack.push_back(ch);
+      }
+      EXPECT_EQ(locks, c.locks[size_t(i)]) << i;
+    }
+    const std::string line = m.find("CupNext").get_component<engine::UIText>()->text;
+    EXPECT_EQ(line.rfind(c.line, 0), 0u) << line;
+    m.frames(30);
+    m.tap(m.find("CupPlay"));
+    EXPECT_EQ(m.stored(cup::kPlayingKey), 1);
+    EXPECT_EQ(m.stored(cup::kStageKey), c.stored.empty() ? -1 : c.stored[0].second)
+        << "the stage is the Game scene's to change";
+    m.frames(61);
+    EXPECT_EQ(m.game_loads, 1);
+  }
+}
+
+TEST(Menu, EscClosesTheCupPanelAndPlayOnTheStartPanelIsNoCupMatch) {
+  Menu m;
+  m.load();
+  m.frames(61);
+  m.tap(m.find("CupButton"));
+  ASSERT_TRUE(m.find("CupPanel").active_self());
+  m.key(engine::Key::Escape);
+  EXPECT_FALSE(m.find("CupPanel").active_self());
+  EXPECT_TRUE(m.find("StartPanel").active_self());
+  m.frames(30);
+  m.tap(m.find("StartButton"));
+  m.frames(61);
+  EXPECT_EQ(m.game_loads, 1);
+  EXPECT_EQ(m.stored(cup::kPlayingKey), -1);
 }

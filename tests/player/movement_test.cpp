@@ -229,8 +229,10 @@ TEST(PlayerAvatar, TheStoredAvatarGivesFacesAndTrail) {
     std::string settings;
     int expected;
   };
-  // An index the roster does not have falls back to the first avatar.
-  const Case cases[] = {{"", 0}, {"selectedAvatar=2\n", 2},
+  // An index the roster does not have falls back to the first avatar; one the cup has still to
+  // open reads as the first open one.
+  const Case cases[] = {{"", 0}, {"UnlockAvatar2=1\nselectedAvatar=2\n", 2},
+                        {"selectedAvatar=2\n", 0}, {"selectedAvatar=1\n", 1},
                         {"selectedAvatar=" + std::to_string(n) + "\n", 0},
                         {"selectedAvatar=-1\n", 0}};
   for (const Case& c : cases) {
