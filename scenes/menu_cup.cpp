@@ -86,6 +86,16 @@ engine::Object& add_cup_button(engine::Scene& s, engine::Object& start_panel,
   return b;
 }
 
+void add_locked_hint(engine::Scene& s, engine::Object& config, engine::Vec2 pos) {
+  bool shut = false;
+  for (const cup::Unlock& u : cup::kUnlocks) shut = shut || !cup::is_open(u.kind, u.index);
+  if (!shut) return;
+  engine::Object& hint = ui::place(s, "LockedHint", &config, kCentre, pos, {360, 54});
+  engine::Object& lock = ui::place(s, "Padlock", &hint, kCentre, {-150, 0}, {38, 48});
+  ui::image(lock, art::picture(art::Pic::Padlock)).raycast_target = false;
+  text(s, "Text", &hint, {20, 0}, {300, 50}, "MORE IN THE CUP", 32, engine::Color::rgb(0xffe27a));
+}
+
 engine::Object& build_cup_panel(engine::Scene& s, engine::Object& canvas,
                                 engine::Ref<MenuController> menu, CupView*& view_out,
                                 engine::Object*& play_out) {
@@ -104,17 +114,23 @@ engine::Object& build_cup_panel(engine::Scene& s, engine::Object& canvas,
     std::vector<cup::Unlock> opens;
     for (const cup::Unlock& u : cup::kUnlocks)
       if (u.stage == stage) opens.push_back(u);
-    std::string names;
     const std::vector<std::string> avatars = avatar_names(), arenas = arena_names();
-    for (size_t k = 0; k < opens.size(); ++k) {
-      const cup::Unlock& u = opens[k];
-      const float scale = opens.size() == 1 ? 1.0f : 0.62f;
-      const float y = opens.size() == 1 ? kPrizeY : kPrizeY + 70 - 140 * float(k);
-      st.prizes.push_back(prize(s, &card, u, {0, y}, scale));
-      names += (k ? " + " : "") + (u.kind == cup::Kind::Avatar ? avatars : arenas)[size_t(u.index)];
+    auto name_of = [&](const cup::Unlock& u) {
+      return (u.kind == cup::Kind::Avatar ? avatars : arenas)[size_t(u.index)];
+    };
+    if (opens.size() == 1) {
+      st.prizes.push_back(prize(s, &card, opens[0], {0, kPrizeY}, 1));
+      st.prizeName = &text(s, "Prize", &card, {0, kPrizeNameY}, {280, 50}, name_of(opens[0]),
+                           kPrizeNameFont);
+    } else {
+      // Two (the trophy's): one over the other, each with its name under it.
+      for (size_t k = 0; k < opens.size() && k < 2; ++k) {
+        const float y = k == 0 ? 116 : -28;
+        st.prizes.push_back(prize(s, &card, opens[k], {0, y}, 0.6f));
+        text(s, "Prize", &card, {0, k == 0 ? y - 68 : kPrizeNameY}, {280, 44}, name_of(opens[k]),
+             k == 0 ? kPrizeNameFont * 0.85f : kPrizeNameFont);
+      }
     }
-    st.prizeName = &text(s, "Prize", &card, {0, kPrizeNameY}, {280, 50}, names,
-                         opens.size() > 1 ? kPrizeNameFont * 0.72f : kPrizeNameFont);
     st.howTo = &text(s, "HowTo", &card, {0, kHowToY}, {280, 40}, "", kHowToFont);
     st.state = &text(s, "State", &card, {0, kStateY}, {270, 56}, "", kStateFont);
   }

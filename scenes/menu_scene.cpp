@@ -394,6 +394,8 @@ void build_menu(engine::Scene& s) {
   portrait_img.preserve_aspect = true;
   auto config_arena = arena_picture(s, "ArenaPicture", &config, {kSideX, kArenaFrameY},
                                     kArenaFrameSize);
+  add_locked_hint(s, config, {kSideX, (kPortraitY - kPortraitSize / 2 + kArenaFrameY +
+                                       kArenaFrameSize.y / 2) / 2});
   // A tap on the player's or the arena's picture steps to the next one, as its row's arrow does.
   tappable(*config.find_child("PortraitFrame"), [menu] { if (menu) menu->next(4); });
   tappable(*config.find_child("ArenaPicture"), [menu] { if (menu) menu->next(3); });
