@@ -63,13 +63,6 @@ const char* stage_name(int stage) {
   return stage >= 1 && stage <= kStages ? kBotLevelNames[size_t(stage - 1)] : "";
 }
 
-std::string how_to_open(Kind kind, int index) {
-  int stage = opened_by(kind, index);
-  if (stage == 0) return "";
-  if (stage == kStages) return "WIN THE CUP";
-  return std::string("BEAT ") + stage_name(stage);
-}
-
 StageResult decide(bool won) {
   StageResult r;
   // Read and written in one go, as the records are: a second game on the same settings file
@@ -133,18 +126,17 @@ void CupMatch::endPanelShown(engine::Object* shown, int playerScore, int enemySc
       trophyAvatar->texture = happyFaces[size_t(avatar)];
     std::string opened;
     for (size_t i = 0; i < result_.opened.size(); ++i)
-      opened += (i == 0 ? "" : i + 1 == result_.opened.size() ? " AND " : ", ") +
-                name_of(result_.opened[i]);
-    if (trophyNote) trophyNote->text = opened.empty() ? "ALL FOUR STAGES WON" : opened + " OPEN!";
+      opened += (i == 0 ? "" : ", ") + name_of(result_.opened[i]);
+    if (trophyWon) trophyWon->text = opened.empty() ? "ALL FOUR STAGES WON" : "NOW OPEN:";
+    if (trophyNote) trophyNote->text = opened;
     text = "PLAY AGAIN FOR A NEW CUP";
   } else if (result_.won) {
+    // The stage's number is on the how-to-play card of the next match.
     std::string opened;
-    for (const cup::Unlock& u : result_.opened) opened += name_of(u) + " OPEN!  ";
-    text = opened + "NEXT: " + cup::stage_name(result_.stage + 1) + " (" +
-           std::to_string(result_.stage + 1) + "/" + std::to_string(cup::kStages) + ")";
+    for (const cup::Unlock& u : result_.opened) opened += name_of(u) + " OPEN! ";
+    text = opened + "NEXT: " + cup::stage_name(result_.stage + 1);
   } else {
-    text = std::string("TRY AGAIN: ") + cup::stage_name(result_.stage) + " (" +
-           std::to_string(result_.stage) + "/" + std::to_string(cup::kStages) + ")";
+    text = std::string("TRY AGAIN: ") + cup::stage_name(result_.stage);
   }
   if (lineText) lineText->text = text;
   if (line) line->set_active(true);

@@ -63,8 +63,6 @@ bool playing();
 int match_level();
 // The level's name of a stage, "EASY" to "CHAMPION".
 const char* stage_name(int stage);
-// What opens an entry, as the cup's panel says it under its lock ("BEAT NORMAL", "WIN THE CUP").
-std::string how_to_open(Kind kind, int index);
 
 // The result of a cup match, stored in one go: the stage won or not, what it opened.
 struct StageResult {
@@ -85,7 +83,8 @@ class CupMatch : public engine::ComponentOf<CupMatch> {
   engine::Ref<engine::Object> line;         // under the end panel's buttons: what comes next
   engine::Ref<engine::UIText> lineText;
   engine::Ref<engine::Object> trophyPanel;  // shown instead of the win panel for the cup won
-  engine::Ref<engine::UIText> trophyNote;   // on it: what the trophy opened
+  engine::Ref<engine::UIText> trophyWon;    // on it: "NOW OPEN:" (or "ALL FOUR STAGES WON")
+  engine::Ref<engine::UIText> trophyNote;   // and what the trophy opened
   engine::Ref<engine::UIRawImage> trophyAvatar;  // the player's happy face beside the cup
   engine::Ref<engine::UIText> trophyScore;       // the last match's score, on the other side
   engine::Ref<engine::Object> newBest;           // the records' line, which the trophy covers

@@ -17,6 +17,7 @@ void set_text(const engine::Ref<engine::UIText>& t, const std::string& s) {
 void CupView::refresh() {
   const int won = cup::stages_won();
   const int next = cup::next_stage();
+  bool any_shut = false;
   for (int i = 0; i < cup::kStages; ++i) {
     Stage& st = stages[size_t(i)];
     const int stage = i + 1;
@@ -25,25 +26,19 @@ void CupView::refresh() {
     const bool is_next = !stage_won && stage == next;
     set_text(st.state, stage_won ? "WON" : is_next ? "NEXT" : "TO COME");
     if (st.state) st.state->color = stage_won ? kWonText : is_next ? kNextText : kLaterText;
-    if (st.tick) st.tick->set_active(stage_won);
-    bool any_shut = false;
     for (Prize& p : st.prizes) {
       const bool open = cup::is_open(p.unlock.kind, p.unlock.index);
       any_shut = any_shut || !open;
       if (p.picture) p.picture->color = open ? kOpen : kShut;
       if (p.lock) p.lock->set_active(!open);
     }
-    if (!st.prizes.empty())
-      set_text(st.howTo, any_shut ? cup::how_to_open(st.prizes[0].unlock.kind,
-                                                     st.prizes[0].unlock.index)
-                                  : "OPEN!");
-    if (st.howTo) st.howTo->color = any_shut ? kLaterText : kWonText;
   }
-  std::string line = won >= cup::kStages ? "CUP WON!  PLAY FOR A NEW CUP" : "";
-  if (line.empty()) {
-    line = "STAGE " + std::to_string(next) + " OF " + std::to_string(cup::kStages) + ": " +
-           cup::stage_name(next);
-    if (TimeText && ScoreText) line += "  \u2022  " + TimeText->text + "  \u2022  " + ScoreText->text + " GOALS";
+  set_text(howTo, any_shut ? "WIN A STAGE TO OPEN WHAT IT SHOWS" : "EVERY PLAYER AND ARENA IS OPEN");
+  std::string line = "CUP WON!  PLAY FOR A NEW CUP";
+  if (won < cup::kStages) {
+    line = std::string("NEXT: ") + cup::stage_name(next);
+    if (TimeText && ScoreText)
+      line += "  \u2022  " + TimeText->text + "  \u2022  " + ScoreText->text + " GOALS";
   }
   set_text(nextLine, line);
 }

@@ -1,6 +1,7 @@
 // CupView: the cup's panel in the menu. A card for each of the four stages, its level's name, what
-// its win opens (an avatar's portrait or an arena's picture, under a padlock while shut, with
-// what opens it) and how the stage stands (won, next, to come); a line with the match to come.
+// its win opens (an avatar's portrait or an arena's picture, under a padlock while shut) and how
+// the stage stands (won, next, to come); a line that says what opens the padlocks, and one with
+// the match to come.
 // It reads the stored settings each time it is shown, so a cup won in the Game scene shows at
 // the next visit.
 #pragma once
@@ -23,14 +24,12 @@ class CupView : public engine::ComponentOf<CupView> {
     engine::Ref<engine::Object> lock;      // the padlock over it
   };
   struct Stage {
-    engine::Ref<engine::UIText> state;     // WON, NEXT, TO COME
-    engine::Ref<engine::UIText> prizeName; // what it opens, by name
-    engine::Ref<engine::UIText> howTo;     // while shut: "BEAT EASY" (the trophy: "WIN THE CUP")
-    engine::Ref<engine::Object> tick;      // shown once won
+    engine::Ref<engine::UIText> state;  // WON, NEXT, TO COME
     std::vector<Prize> prizes;
   };
   std::array<Stage, cup::kStages> stages;
-  engine::Ref<engine::UIText> nextLine;  // "STAGE 2 OF 4: NORMAL  •  60S  •  5 GOALS"
+  engine::Ref<engine::UIText> howTo;     // what opens the padlocked ones, while there are any
+  engine::Ref<engine::UIText> nextLine;  // "NEXT: NORMAL  •  60S  •  5 GOALS"
   // What the Menu scene shows for the time and the goals.
   engine::Ref<engine::UIText> TimeText, ScoreText;
 

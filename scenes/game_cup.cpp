@@ -16,12 +16,13 @@ namespace {
 using namespace scenes;
 namespace th = tuning::hud;
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-// Under the end panel's two buttons, clear of them once they have sprung in.
-constexpr engine::Vec2 kLineAt{0, -497}, kLineSize{780, 78};
-constexpr float kLineFont = 38;
+// Every label at least kFont: letters 2 mm tall on a 326 ppi 1334x750 phone.
+constexpr float kFont = 58;
+// Under the end panel's two buttons, clear of them once they have sprung in, and of the
+// movement strip at the widest phone's lower left.
+constexpr engine::Vec2 kLineAt{0, -497}, kLineSize{940, 80};
 // Over the how-to-play card.
-constexpr engine::Vec2 kStageAt{0, 482}, kStageSize{760, 78};
-constexpr float kStageFont = 44;
+constexpr engine::Vec2 kStageAt{0, 482}, kStageSize{900, 80};
 const engine::Color kGoldText = engine::Color::rgb(0xffe27a);
 }  // namespace
 
@@ -44,13 +45,13 @@ void add_cup_match(engine::Scene& s, GameRefs& r) {
   engine::Object& band = ui::place(s, "CupStage", r.tutorial_panel, kCentre, kStageAt, kStageSize);
   ui::image(band, art::picture(art::Pic::OptionRow), false).raycast_target = false;
   engine::Object& stage = ui::stretch(s, "Text", &band);
-  cm.stageLabel = &ui::text(stage, "", kStageFont, kGoldText);
+  cm.stageLabel = &ui::text(stage, "", kFont, kGoldText);
   band.set_active(cup::playing());
 
   engine::Object& line = ui::place(s, "CupLine", r.end_panel, kCentre, kLineAt, kLineSize);
   ui::image(line, art::picture(art::Pic::OptionRow), false).raycast_target = false;
   engine::Object& text = ui::stretch(s, "Text", &line);
-  cm.lineText = &ui::text(text, "", kLineFont, kGoldText);
+  cm.lineText = &ui::text(text, "", kFont, kGoldText);
   auto& pop = line.add_component<PopIn>();
   pop.from = th::kPanelPopFrom;
   pop.duration = th::kPanelPopTime * 1.3f;
@@ -66,10 +67,11 @@ void add_cup_match(engine::Scene& s, GameRefs& r) {
   face_img.raycast_target = false;
   engine::Object& score = ui::place(s, "TrophyScore", &trophy, kCentre, {300, 60}, {220, 100});
   cm.trophyScore = &ui::text(score, "", th::kEndScoreFont);
-  engine::Object& won = ui::place(s, "TrophyWon", &trophy, kCentre, {0, -222}, {640, 56});
-  ui::text(won, "ALL FOUR STAGES WON", 42);
-  engine::Object& note = ui::place(s, "TrophyNote", &trophy, kCentre, {0, -276}, {640, 50});
-  cm.trophyNote = &ui::text(note, "", 36, kGoldText);
+  // Under the spotlight, inside the cloth: what the trophy opened.
+  engine::Object& won = ui::place(s, "TrophyWon", &trophy, kCentre, {0, -205}, {700, 66});
+  cm.trophyWon = &ui::text(won, "", kFont);
+  engine::Object& note = ui::place(s, "TrophyNote", &trophy, kCentre, {0, -268}, {700, 66});
+  cm.trophyNote = &ui::text(note, "", kFont, kGoldText);
   auto& trophy_pop = trophy.add_component<PopIn>();
   trophy_pop.from = th::kPanelPopFrom;
   trophy_pop.duration = th::kPanelPopTime;

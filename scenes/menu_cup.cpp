@@ -15,23 +15,27 @@ namespace scenes {
 namespace {
 
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
-// Canvas units, the panel as big as the settings and the records (1400 x 1000). Four cards
-// across, under the title ribbon; the line with the match to come under them; Back and Play
-// along the bottom.
+// Canvas units, the panel as big as the settings and the records (1400 x 1000). Every label at
+// least kFont: letters 2 mm tall on a 326 ppi 1334x750 phone. Four cards across under the title
+// ribbon; under them what opens the pictures and the match to come; Back and Play along the
+// bottom, 48 dp tall there.
+constexpr float kFont = 58;
 constexpr engine::Vec2 kPanelSize{1400, 1000};
-constexpr float kCardY = 85, kCardStep = 318;
-constexpr engine::Vec2 kCardSize{300, 520};
+constexpr float kCardY = 100, kCardStep = 330;
+constexpr engine::Vec2 kCardSize{318, 470};
 constexpr float kCardTop = kCardSize.y / 2;
-constexpr float kNameY = kCardTop - 50, kNameFont = 42;
-constexpr float kPrizeY = 55;
-constexpr float kPrizeNameY = -110, kPrizeNameFont = 34;
-constexpr float kHowToY = -160, kHowToFont = 34;
-constexpr float kStateY = -218, kStateFont = 38;
-constexpr float kNextLineY = -268, kNextLineFont = 40;
+constexpr float kNameY = kCardTop - 48;
+constexpr float kPrizeY = 12;
+constexpr float kStateY = -kCardTop + 52;
+constexpr engine::Vec2 kLabelBox{300, 72};
+constexpr float kHowToY = -190, kNextLineY = -262;
+constexpr engine::Vec2 kLineBox{1260, 72};
 constexpr engine::Vec2 kBackSize{288, 144};
 constexpr engine::Vec2 kBackAt{-510, -395};
 constexpr engine::Vec2 kPlaySize{370, 144};
 constexpr engine::Vec2 kPlayAt{0, -395};
+// The settings panel's badge: a padlock and how many more there are, on a picture's corner.
+constexpr engine::Vec2 kBadgeLock{54, 68}, kBadgeText{90, 72};
 
 engine::UIText& text(engine::Scene& s, const std::string& name, engine::Object* parent,
                      engine::Vec2 pos, engine::Vec2 size, const std::string& value, float font,
@@ -86,14 +90,20 @@ engine::Object& add_cup_button(engine::Scene& s, engine::Object& start_panel,
   return b;
 }
 
-void add_locked_hint(engine::Scene& s, engine::Object& config, engine::Vec2 pos) {
-  bool shut = false;
-  for (const cup::Unlock& u : cup::kUnlocks) shut = shut || !cup::is_open(u.kind, u.index);
-  if (!shut) return;
-  engine::Object& hint = ui::place(s, "LockedHint", &config, kCentre, pos, {360, 54});
-  engine::Object& lock = ui::place(s, "Padlock", &hint, kCentre, {-150, 0}, {38, 48});
+void add_locked_badge(engine::Scene& s, engine::Object& picture, cup::Kind kind, int count) {
+  int shut = 0;
+  for (int i = 0; i < count; ++i) shut += cup::is_open(kind, i) ? 0 : 1;
+  if (shut == 0) return;
+  const engine::Rect r = picture.transform().rect();
+  const engine::Vec2 size{r.width, r.height};
+  engine::Object& badge = ui::place(s, "LockedBadge", &picture, kCentre,
+                                    {size.x / 2 - 62, -size.y / 2 + 36},
+                                    {kBadgeLock.x + kBadgeText.x, kBadgeText.y});
+  engine::Object& lock = ui::place(s, "Padlock", &badge, kCentre,
+                                   {-kBadgeText.x / 2, 0}, kBadgeLock);
   ui::image(lock, art::picture(art::Pic::Padlock)).raycast_target = false;
-  text(s, "Text", &hint, {20, 0}, {300, 50}, "MORE IN THE CUP", 32, engine::Color::rgb(0xffe27a));
+  text(s, "Count", &badge, {kBadgeLock.x / 2, 0}, kBadgeText, "+" + std::to_string(shut), kFont,
+       engine::Color::rgb(0xffe27a));
 }
 
 engine::Object& build_cup_panel(engine::Scene& s, engine::Object& canvas,
@@ -109,32 +119,21 @@ engine::Object& build_cup_panel(engine::Scene& s, engine::Object& canvas,
                                      {x, kCardY}, kCardSize);
     ui::image(card, art::picture(art::Pic::StageCard), false).raycast_target = false;
     CupView::Stage& st = view.stages[size_t(i)];
-    text(s, "Level", &card, {0, kNameY}, {270, 60}, cup::stage_name(stage), kNameFont);
-    // What the stage opens; the trophy's stage opens the rest, stacked.
+    text(s, "Level", &card, {0, kNameY}, kLabelBox, cup::stage_name(stage), kFont);
+    // What the stage opens; the trophy's stage opens the rest, one over the other.
     std::vector<cup::Unlock> opens;
     for (const cup::Unlock& u : cup::kUnlocks)
       if (u.stage == stage) opens.push_back(u);
-    const std::vector<std::string> avatars = avatar_names(), arenas = arena_names();
-    auto name_of = [&](const cup::Unlock& u) {
-      return (u.kind == cup::Kind::Avatar ? avatars : arenas)[size_t(u.index)];
-    };
     if (opens.size() == 1) {
-      st.prizes.push_back(prize(s, &card, opens[0], {0, kPrizeY}, 1));
-      st.prizeName = &text(s, "Prize", &card, {0, kPrizeNameY}, {280, 50}, name_of(opens[0]),
-                           kPrizeNameFont);
+      st.prizes.push_back(prize(s, &card, opens[0], {0, kPrizeY}, 1.1f));
     } else {
-      // Two (the trophy's): one over the other, each with its name under it.
-      for (size_t k = 0; k < opens.size() && k < 2; ++k) {
-        const float y = k == 0 ? 116 : -28;
-        st.prizes.push_back(prize(s, &card, opens[k], {0, y}, 0.6f));
-        text(s, "Prize", &card, {0, k == 0 ? y - 68 : kPrizeNameY}, {280, 44}, name_of(opens[k]),
-             k == 0 ? kPrizeNameFont * 0.85f : kPrizeNameFont);
-      }
+      for (size_t k = 0; k < opens.size() && k < 2; ++k)
+        st.prizes.push_back(prize(s, &card, opens[k], {0, k == 0 ? 80.0f : -62.0f}, 0.72f));
     }
-    st.howTo = &text(s, "HowTo", &card, {0, kHowToY}, {280, 40}, "", kHowToFont);
-    st.state = &text(s, "State", &card, {0, kStateY}, {270, 56}, "", kStateFont);
+    st.state = &text(s, "State", &card, {0, kStateY}, kLabelBox, "", kFont);
   }
-  view.nextLine = &text(s, "CupNext", &panel, {0, kNextLineY}, {1250, 64}, "", kNextLineFont,
+  view.howTo = &text(s, "CupHowTo", &panel, {0, kHowToY}, kLineBox, "", kFont);
+  view.nextLine = &text(s, "CupNext", &panel, {0, kNextLineY}, kLineBox, "", kFont,
                         engine::Color::rgb(0xffe27a));
   engine::Object& back = ui::place(s, "CupBack", &panel, kCentre, kBackAt, kBackSize);
   ui::image(back, art::picture(art::Pic::ButtonBack));

@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/render.h"
 #include "engine/scene.h"
+#include "match/cup.h"
 #include "match/match_options.h"
 #include "controls/controls_trace.h"
 #include "menu/input_kind.h"
@@ -394,8 +395,10 @@ void build_menu(engine::Scene& s) {
   portrait_img.preserve_aspect = true;
   auto config_arena = arena_picture(s, "ArenaPicture", &config, {kSideX, kArenaFrameY},
                                     kArenaFrameSize);
-  add_locked_hint(s, config, {kSideX, (kPortraitY - kPortraitSize / 2 + kArenaFrameY +
-                                       kArenaFrameSize.y / 2) / 2});
+  add_locked_badge(s, *config.find_child("PortraitFrame"), cup::Kind::Avatar,
+                   int(avatar_names().size()));
+  add_locked_badge(s, *config.find_child("ArenaPicture"), cup::Kind::Arena,
+                   int(arena_names().size()));
   // A tap on the player's or the arena's picture steps to the next one, as its row's arrow does.
   tappable(*config.find_child("PortraitFrame"), [menu] { if (menu) menu->next(4); });
   tappable(*config.find_child("ArenaPicture"), [menu] { if (menu) menu->next(3); });

@@ -79,11 +79,11 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
   }
   ASSERT_EQ(seen.size(), 6u);
   const std::vector<Stage> want = {
-      {1, true, {"UnlockAvatar2"}, 0, "FINN OPEN!  NEXT: NORMAL (2/4)"},
-      {2, true, {"UnlockArena2"}, 1, "BEACH CUP OPEN!  NEXT: HARD (3/4)"},
-      {3, true, {"UnlockAvatar3"}, 2, "BRUNO OPEN!  NEXT: CHAMPION (4/4)"},
-      {4, false, {}, 3, "TRY AGAIN: CHAMPION (4/4)"},
-      {4, false, {}, 3, "TRY AGAIN: CHAMPION (4/4)"},
+      {1, true, {"UnlockAvatar2"}, 0, "FINN OPEN! NEXT: NORMAL"},
+      {2, true, {"UnlockArena2"}, 1, "BEACH CUP OPEN! NEXT: HARD"},
+      {3, true, {"UnlockAvatar3"}, 2, "BRUNO OPEN! NEXT: CHAMPION"},
+      {4, false, {}, 3, "TRY AGAIN: CHAMPION"},
+      {4, false, {}, 3, "TRY AGAIN: CHAMPION"},
       {4, true, {"UnlockArena3", "UnlockAvatar4"}, 3, "PLAY AGAIN FOR A NEW CUP"},
   };
   for (size_t i = 0; i < want.size(); ++i) {

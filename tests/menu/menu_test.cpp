@@ -631,9 +631,9 @@ TEST(Menu, TheCupPanelShowsTheStagesAndTheLocksAndItsPlayStartsTheCup) {
     std::string line;
   };
   const Case cases[] = {
-      {{}, {"NEXT", "TO COME", "TO COME", "TO COME"}, {1, 1, 1, 2}, "STAGE 1 OF 4: EASY"},
+      {{}, {"NEXT", "TO COME", "TO COME", "TO COME"}, {1, 1, 1, 2}, "NEXT: EASY"},
       {{{"CupStage", 2}, {"UnlockAvatar2", 1}, {"UnlockArena2", 1}},
-       {"WON", "WON", "NEXT", "TO COME"}, {0, 0, 1, 2}, "STAGE 3 OF 4: HARD"},
+       {"WON", "WON", "NEXT", "TO COME"}, {0, 0, 1, 2}, "NEXT: HARD"},
       {{{"CupStage", 4}, {"UnlockAvatar2", 1}, {"UnlockArena2", 1}, {"UnlockAvatar3", 1},
         {"UnlockArena3", 1}, {"UnlockAvatar4", 1}},
        {"WON", "WON", "WON", "WON"}, {0, 0, 0, 0}, "CUP WON!"},
