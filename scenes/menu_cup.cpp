@@ -21,13 +21,13 @@ constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 // bottom, 48 dp tall there.
 constexpr float kFont = 58;
 constexpr engine::Vec2 kPanelSize{1400, 1000};
-constexpr float kCardY = 100, kCardStep = 330;
-constexpr engine::Vec2 kCardSize{318, 470};
+constexpr float kCardY = 100, kCardStep = 332;
+constexpr engine::Vec2 kCardSize{324, 470};
 constexpr float kCardTop = kCardSize.y / 2;
 constexpr float kNameY = kCardTop - 48;
 constexpr float kPrizeY = 12;
 constexpr float kStateY = -kCardTop + 52;
-constexpr engine::Vec2 kLabelBox{300, 72};
+constexpr engine::Vec2 kLabelBox{318, 72};
 constexpr float kHowToY = -190, kNextLineY = -262;
 constexpr engine::Vec2 kLineBox{1260, 72};
 constexpr engine::Vec2 kBackSize{288, 144};
