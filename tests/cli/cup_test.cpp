@@ -41,10 +41,11 @@ struct Dir {
 
 // Seed 7 from a new settings file: Easy, Normal and Hard are won at the first try, Champion is
 // lost twice and won at the third. After each win the unlock of that stage is stored, one more
-// avatar or arena; the fourth brings the trophy, which opens the rest.
+// avatar or arena; the fourth brings the trophy, which opens the rest. The restart from the
+// trophy begins a new cup at Easy, with nothing left to open.
 TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
   Dir dir("cup");
-  RunResult r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "6", "--seed", "7",
+  RunResult r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "7", "--seed", "7",
                             "--settings", "s.ini", "--trace", "-"},
                            dir.path);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -61,7 +62,7 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
   std::vector<Stage> seen;
   std::vector<std::string> unlocks;  // since the last stage's end
   int level = -1;
-  bool trophy = false;
+  std::vector<bool> trophies;
   for (const json& e : all) {
     if (e["event"] == "setting" && std::string(e["key"]).rfind("Unlock", 0) == 0 &&
         e["value"] == 1)
@@ -74,10 +75,10 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
     if (e["event"] == "cup_panel") {
       ASSERT_FALSE(seen.empty());
       seen.back().line = e["text"];
-      trophy = e["trophy"];
+      trophies.push_back(e["trophy"]);
     }
   }
-  ASSERT_EQ(seen.size(), 6u);
+  ASSERT_EQ(seen.size(), 7u);
   const std::vector<Stage> want = {
       {1, true, {"UnlockAvatar2"}, 0, "FINN OPEN! NEXT: NORMAL"},
       {2, true, {"UnlockArena2"}, 1, "BEACH CUP OPEN! NEXT: HARD"},
@@ -85,6 +86,7 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
       {4, false, {}, 3, "TRY AGAIN: CHAMPION"},
       {4, false, {}, 3, "TRY AGAIN: CHAMPION"},
       {4, true, {"UnlockArena3", "UnlockAvatar4"}, 3, "PLAY AGAIN FOR A NEW CUP"},
+      {1, true, {}, 0, "NEXT: NORMAL"},
   };
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
@@ -94,15 +96,22 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
     EXPECT_EQ(seen[i].level, want[i].level) << "a cup match counts at its stage's level";
     EXPECT_EQ(seen[i].line, want[i].line);
   }
-  EXPECT_TRUE(trophy) << "the last end panel is the trophy's";
+  EXPECT_EQ(trophies, (std::vector<bool>{false, false, false, false, false, true, false}))
+      << "the sixth end panel is the trophy's";
 
   // Each stage's "finish" is the "cup" event's verdict: a win for side 1.
   std::vector<int> winners;
   for (const json& e : events(r.out, "finish")) winners.push_back(e["winner"]);
-  EXPECT_EQ(winners, (std::vector<int>{1, 1, 1, 2, 2, 1}));
+  EXPECT_EQ(winners, (std::vector<int>{1, 1, 1, 2, 2, 1, 1}));
+
+  // CupStage after each stage: the stages won, 4 at the trophy, then the new cup's count.
+  std::vector<int> stage_writes;
+  for (const json& e : events(r.out, "setting"))
+    if (e["key"] == "CupStage") stage_writes.push_back(e["value"]);
+  EXPECT_EQ(stage_writes, (std::vector<int>{1, 2, 3, 3, 3, 4, 1}));
 
   std::map<std::string, int> file = stored(dir / "s.ini");
-  EXPECT_EQ(file["CupStage"], 4);
+  EXPECT_EQ(file["CupStage"], 1) << "the new cup's first stage won";
   for (const char* k :
        {"UnlockAvatar2", "UnlockAvatar3", "UnlockAvatar4", "UnlockArena2", "UnlockArena3"})
     EXPECT_EQ(file[k], 1) << k;
