@@ -424,9 +424,16 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   // press it at will) share nothing.
   if (!replaying && !o.autoplay && !o.fuzz)
     eng.set_share_handler([](engine::Engine& e, int64_t last) {
+      auto refuse = [&e](const std::string& why) {
+        if (!e.platform().share_refused(why)) say(why);
+      };
+      if (e.scene_log().resized()) {
+        refuse("this match cannot be shared: the screen changed size during it");
+        return;
+      }
       const std::string recording = scene_recording(e, last);
       if (recording.size() > engine::kMaxLinkText) {
-        say("this goal's match is too long for a link");
+        refuse("this match is too long to be shared as a link");
         return;
       }
       const std::string base = e.platform().link_base();

@@ -171,13 +171,14 @@ class Engine {
     replay_observer_ = std::move(f);
   }
 
-  // Goals shared as links: where the platform can hand a link on (the page copies it), the
-  // handler is told the tick of the active scene up to which the link's recording runs. Sharing
-  // is offered only where there is a handler and the scene can be run again (as a replay).
+  // Goals shared as links: the handler is told the tick of the active scene up to which the
+  // link's recording runs. Nothing is shared where there is no handler or while the scene is
+  // run again; a scene resized since it loaded cannot be played again (its touches would land
+  // elsewhere): the handler is still told, to say so.
   void set_share_handler(std::function<void(Engine&, int64_t last)> f) {
     share_handler_ = std::move(f);
   }
-  bool can_share() const { return share_handler_ && !rerunning_ && !scene_log_.resized(); }
+  bool can_share() const { return share_handler_ && !rerunning_; }
   // Shares the active scene up to tick `last`; false when it cannot. The `share` trace line
   // comes either way.
   bool share(int64_t last);

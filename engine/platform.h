@@ -75,6 +75,8 @@ class Platform {
   // it, a window puts it on the clipboard): false where nothing takes it.
   virtual std::string link_base() const { return {}; }
   virtual bool share_link(const std::string& /*link*/) { return false; }
+  // Says in one line why a goal cannot be shared; false where nothing shows it.
+  virtual bool share_refused(const std::string& /*why*/) { return false; }
 
   // The frame's safe area. A platform that learns its screen's cutouts (the page, from the
   // browser's safe-area insets) sets it, and so does --safe-area; the layout follows at the next
