@@ -452,8 +452,9 @@ void add_instant_replay(engine::Scene& s, GameRefs& r) {
     engine::UIButton& b = button(s, name, parent, art::Pic::ButtonShare,
                                  {th::kShareButtonSize, th::kShareButtonSize}, at);
     if (caption)
-      label(rect(s, "ShareCaption", &b.object(), {300, 56}, {0, -th::kShareButtonSize / 2 - 30}),
-            "SHARE", 40);
+      label(rect(s, "ShareCaption", &b.object(), {300, th::kShareCaptionFont * 1.25f},
+                 {0, -th::kShareButtonSize / 2 - th::kShareCaptionFont * 0.7f}),
+            "SHARE", th::kShareCaptionFont);
     b.object().set_active(false);
     b.on_click = [ref] {
       if (ref) ref->share();
