@@ -45,6 +45,7 @@ struct Page {
 // A shared goal's link is played from the last seconds before its end (the goal, then half a
 // second of the ball in the net), and the match up to there is run unseen over a few frames.
 constexpr int64_t kLinkShownTicks = 7 * 60;
+constexpr int64_t kLargestLinkFrame = int64_t(5120) * 2880;
 
 // What the page is told of the link it was opened at: the goal it plays, or why it plays none.
 EM_JS(void, noggin_link_taken, (int ok, const char* why), {
@@ -61,6 +62,11 @@ int64_t take_shared_link(app::Options& options) {
   std::optional<std::string> text = app::recording_from_link(link, &why);
   app::Script script;
   if (text && !app::read_script_text("the link", *text, true, script, error)) why = error;
+  // A link comes from anyone: a frame larger than a 5K screen's would take the page's memory.
+  if (text && why.empty() && script.header &&
+      int64_t(script.header->width) * script.header->height > kLargestLinkFrame)
+    why = "its frame (" + std::to_string(script.header->width) + "x" +
+          std::to_string(script.header->height) + ") is larger than the page draws";
   if (!text || !why.empty() || !script.header) {
     if (why.empty()) why = "it holds no recording";
     noggin_link_taken(0, why.c_str());

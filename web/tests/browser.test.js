@@ -639,6 +639,7 @@ test('a damaged or foreign link says so in one line, plays nothing and the menu 
     ['cut short', good.slice(0, good.length - 6)],
     ['another format', '#r=' + Buffer.from([2, 1, 2, 3, 4, 5]).toString('base64url')],
     ['not a link of ours at all', '#r=hello-there'],
+    ['a frame the page cannot hold', packLink(A_SECOND.replace('2340x1080', '16384x16384'))],
   ];
   for (const [what, hash] of cases) {
     const p = await phonePage(browser);
