@@ -570,8 +570,11 @@ async function goalPage(viewport, query) {
 }
 
 test('a goal shared from the page plays the same in a new page, and the desktop makes the same link', async () => {
-  const query = '?trace=1&state-every=1&scene=Game&seed=13';
-  const p = await goalPage(PHONE, query);
+  // As a player comes to it: the menu, Play, the tutorial card, then the bot's goal.
+  const query = '?trace=1&state-every=1&seed=13';
+  const p = await menu(await open(query));
+  await kickOff(p);
+  await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 90000 });
   await allowClipboard(p, true);
   const share = await p.untilRect('ShareButton', 5000);
   await shot(p, 'share-2340x1080');
@@ -585,9 +588,10 @@ test('a goal shared from the page plays the same in a new page, and the desktop 
   const base = server.url + query;
   assert.ok(shared.link.startsWith(base + '#r='), shared.link.slice(0, 80));
   const original = await p.trace();
+  const load = original.find((e) => e.event === 'scene' && e.name === 'Game').frame;
   const goal = original.find((e) => e.event === 'goal');
   const pressed = original.find((e) => e.event === 'share');
-  assert.equal(pressed.tick, goal.frame + 30, 'the match up to half a second after the goal');
+  assert.equal(pressed.tick, goal.frame - load + 30, 'the match up to half a second after the goal');
   await p.page.close();
 
   // The link opened in another page, of another size: the goal as it went, every tick.
@@ -601,15 +605,15 @@ test('a goal shared from the page plays the same in a new page, and the desktop 
   const before = ballPath(original), after = ballPath(replayed);
   assert.equal(after.size, pressed.tick, 'every tick of the recording');
   for (const [tick, ball] of after) assert.deepEqual(ball, before.get(tick), `the ball at tick ${tick}`);
-  assert.deepEqual(replayed.filter((e) => e.event === 'goal').map((e) => e.frame), [goal.frame]);
+  assert.deepEqual(replayed.filter((e) => e.event === 'goal').map((e) => e.frame), [goal.frame - load]);
   // Then a match is offered.
   assert.equal(await q.value('getComputedStyle(document.getElementById("offer")).display'), 'flex');
   await shot(q, 'offer-1334x750');
   const play = await q.value('(() => { const r = document.getElementById("play").getBoundingClientRect(); ' +
                              'return {x: r.x + r.width / 2, y: r.y + r.height / 2}; })()');
   await q.tap(play.x, play.y);
-  await q.until('window.noggin && noggin.frames > 0 && location.hash === "" && noggin.link === ""', 'a match', 20000);
-  await q.untilRect('TutorialDismiss');
+  await q.until('window.noggin && noggin.frames > 0 && location.hash === "" && noggin.link === ""', 'the page again', 20000);
+  await q.untilRect('StartButton');
   assert.deepEqual(q.errors, []);
   await q.page.close();
 
