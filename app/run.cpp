@@ -418,6 +418,33 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
       last_replay = scene_recording(e, end);
     });
 
+  // SHARE after a goal: its match up to just after the goal as a link, as --replay-link makes
+  // it of the same replay saved. The page copies it, a window puts it on the clipboard;
+  // headless, it is said on standard error. A replay, the autopilot or random input (which
+  // press it at will) share nothing.
+  if (!replaying && !o.autoplay && !o.fuzz)
+    eng.set_share_handler([](engine::Engine& e, int64_t last) {
+      auto refuse = [&e](const std::string& why) {
+        if (!e.platform().share_refused(why)) say(why);
+      };
+      if (e.scene_log().resized()) {
+        refuse("this match cannot be shared: the screen changed size during it");
+        return;
+      }
+      const std::string recording = scene_recording(e, last);
+      if (recording.size() > engine::kMaxLinkText) {
+        refuse("this match is too long to be shared as a link");
+        return;
+      }
+      const std::string base = e.platform().link_base();
+      const std::string link = replay_link(base.empty() ? kDefaultLinkBase : base, recording);
+      // (The page says itself whether it copied the link.)
+      if (!e.platform().share_link(link))
+        say("the goal's link: " + link);
+      else if (base.empty())
+        say("the goal's link is on the clipboard (" + std::to_string(link.size()) + " characters)");
+    });
+
   // Where the run stops: --frames (which counts ticks, headless or not, so a window stops on the
   // same tick), or the script's end (a replay without one stops at its last event, so that a
   // headless replay always ends).

@@ -70,6 +70,7 @@ const std::vector<PicEntry>& entries() {
        [](Canvas& c) { paint_button_hand(c, true); }},
       {Pic::ButtonReplay, "button_replay", 200, 200, paint_button_replay},
       {Pic::ReplayBadge, "replay_badge", 512, 160, paint_replay_badge},
+      {Pic::ButtonShare, "button_share", 200, 200, paint_button_share},
       {Pic::HudBar, "hud_bar", 1024, 128, paint_hud_bar},
       {Pic::ScoreBgPlayer, "score_bg_player", 200, 160, [](Canvas& c) { paint_score_bg(c, true); }},
       {Pic::ScoreBgEnemy, "score_bg_enemy", 200, 160, [](Canvas& c) { paint_score_bg(c, false); }},

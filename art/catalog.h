@@ -60,6 +60,7 @@ enum class Pic {
   ButtonHandLeft,
   ButtonReplay,     // asks for the instant replay of a goal
   ReplayBadge,      // "REPLAY", over the replay
+  ButtonShare,      // copies a goal's link
   // HUD and controls of the Game scene.
   HudBar,           // frame across the top: clock, scores, names, portraits
   ScoreBgPlayer,

@@ -533,6 +533,21 @@ void paint_button_replay(Canvas& c) {
   }, 58);
 }
 
+// Three linked dots: a goal sent on.
+void paint_button_share(Canvas& c) {
+  menu_disc(c, rgb(0x2fa84f), [](Canvas& k) {
+    const Vec2 from{-0.48f, 0.02f}, ends[] = {{0.46f, -0.5f}, {0.46f, 0.54f}};
+    for (Vec2 to : ends) {
+      Vec2 d = to - from;
+      float len = std::sqrt(d.x * d.x + d.y * d.y);
+      Vec2 n{-d.y / len * 0.09f, d.x / len * 0.09f};
+      icon_fill(k, Path::polygon({from + n, to + n, to - n, from - n}), white_paint(), 0.08f);
+    }
+    icon_fill(k, Path::circle(from, 0.27f), white_paint(), 0.08f);
+    for (Vec2 to : ends) icon_fill(k, Path::circle(to, 0.25f), white_paint(), 0.08f);
+  }, 56);
+}
+
 void paint_replay_badge(Canvas& c) {
   design(c, 512, 160);
   glossy_box(c, 12, 12, 488, 136, 68, rgb(0xf0403a), 7);

@@ -63,6 +63,7 @@ void paint_tutorial_card(Canvas& c);
 void paint_tutorial_card(Canvas& c, bool left_handed);
 void paint_button_hand(Canvas& c, bool left_handed);
 void paint_button_replay(Canvas& c);
+void paint_button_share(Canvas& c);
 void paint_replay_badge(Canvas& c);
 void paint_tap_to_start(Canvas& c);
 void paint_dim(Canvas& c);

@@ -265,6 +265,15 @@ void Engine::run_tick(bool draw_it) {
 
 // ------------------------------------------------------------------------------- replays
 
+bool Engine::share(int64_t last) {
+  if (!scene_ || last < 1 || last > scene_ticks()) return false;
+  // Traced wherever it is asked for, shared or not: a replay traces as the match did.
+  trace_.emit("share", {{"tick", last}});
+  if (!can_share()) return false;
+  share_handler_(*this, last);
+  return true;
+}
+
 bool Engine::request_replay(ReplayRequest request) {
   if (rerunning_ || replay_ || !scene_ || held_ || !pending_load_.empty() ||
       scene_log_.resized() || request.passes.empty())

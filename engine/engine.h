@@ -171,6 +171,18 @@ class Engine {
     replay_observer_ = std::move(f);
   }
 
+  // Goals shared as links: the handler is told the tick of the active scene up to which the
+  // link's recording runs. Nothing is shared where there is no handler or while the scene is
+  // run again; a scene resized since it loaded cannot be played again (its touches would land
+  // elsewhere): the handler is still told, to say so.
+  void set_share_handler(std::function<void(Engine&, int64_t last)> f) {
+    share_handler_ = std::move(f);
+  }
+  bool can_share() const { return share_handler_ && !rerunning_; }
+  // Shares the active scene up to tick `last`; false when it cannot. The `share` trace line
+  // comes either way.
+  bool share(int64_t last);
+
   Scene& scene() { return *scene_; }
   // How many scenes have been loaded so far: tells a new scene from the one before it.
   uint64_t scene_loads() const { return scene_loads_; }
@@ -247,6 +259,7 @@ class Engine {
   std::unique_ptr<ReplayState> replay_;
   std::function<void(Engine&, const ReplayRequest&)> replay_observer_;
   std::vector<Key> replay_kept_keys_;
+  std::function<void(Engine&, int64_t)> share_handler_;
 };
 
 // Services of the running engine, for components.

@@ -70,6 +70,14 @@ class Platform {
   // milliseconds at `strength` 0..1; nothing where there is none.
   virtual void rumble(float /*strength*/, int /*ms*/) {}
 
+  // A goal shared as a link. The address a link starts with where the game is served (the
+  // page's own, without its fragment), empty elsewhere; and handing a link on (the page copies
+  // it, a window puts it on the clipboard): false where nothing takes it.
+  virtual std::string link_base() const { return {}; }
+  virtual bool share_link(const std::string& /*link*/) { return false; }
+  // Says in one line why a goal cannot be shared; false where nothing shows it.
+  virtual bool share_refused(const std::string& /*why*/) { return false; }
+
   // The frame's safe area. A platform that learns its screen's cutouts (the page, from the
   // browser's safe-area insets) sets it, and so does --safe-area; the layout follows at the next
   // tick. Negative or unreadable sides read as 0, and no side takes more than a third of the

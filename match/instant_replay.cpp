@@ -19,8 +19,10 @@ void InstantReplay::update() {
     goals_ = goals;
     goal_tick_ = engine::engine().scene_ticks();
     show(true);
+    share_open_ = true;
   }
   lapse();
+  refreshShare();
   if (!offered_) return;
   // Behind the pause panel the key does nothing: the replay would start under it.
   if (gc->pauseManager && gc->pauseManager->paused()) return;
@@ -31,14 +33,38 @@ void InstantReplay::update() {
 // The offer lasts while the ball waits to be brought back, and not once the clock has run out
 // (the time-up announcement has the screen then) nor under the end panel.
 void InstantReplay::lapse() {
-  if (offered_ && (inReplay || gc->timeIsUp || !ball->endOfMatch ||
-                   (gc->EndOfMatchPanel && gc->EndOfMatchPanel->active_self())))
-    show(false);
+  const bool over = inReplay || gc->timeIsUp || !ball->endOfMatch ||
+                    (gc->EndOfMatchPanel && gc->EndOfMatchPanel->active_self());
+  if (offered_ && over) show(false);
+  if (over) share_open_ = false;
+}
+
+// SHARE during the wait, once the stretch a link carries has been played; and on the end panel
+// after a match with a goal in it.
+void InstantReplay::refreshShare() {
+  const bool ready = !inReplay && goal_tick_ > 0 && engine::engine().scene_ticks() >= shareEnd();
+  const bool during = ready && share_open_;
+  if (shareButton && shareButton->active_self() != during) shareButton->set_active(during);
+  const bool at_end = ready && endPanel && endPanel->active_self();
+  if (endShareButton && endShareButton->active_self() != at_end) endShareButton->set_active(at_end);
 }
 
 // Again after the frame's routines: the clock may have run out in this very frame.
 void InstantReplay::late_update() {
-  if (gc && ball) lapse();
+  if (!gc || !ball) return;
+  lapse();
+  refreshShare();
+}
+
+int64_t InstantReplay::shareEnd() const {
+  const int64_t second = int64_t(engine::Time::kTicksPerSecond / engine::Time::kFrameTicks);
+  return goal_tick_ + int64_t(secondsAfter * float(second));
+}
+
+void InstantReplay::share() {
+  const bool shown = (shareButton && shareButton->active_in_hierarchy()) ||
+                     (endShareButton && endShareButton->active_in_hierarchy());
+  if (shown) engine::engine().share(shareEnd());
 }
 
 void InstantReplay::request() {

@@ -164,6 +164,11 @@ inline constexpr float kDismissY = kCardY - kCardSize.y * (775.0f - 430) / 860;
 // the controls).
 inline constexpr float kReplayButtonSize = 150;
 inline constexpr float kReplayButtonY = -90;
+// SHARE: to the right of REPLAY, and on the end panel to the right of its two controls.
+inline constexpr float kShareButtonSize = 150;
+inline constexpr float kShareCaptionFont = 58;  // 2 mm on a 1334x750 phone
+inline constexpr float kShareButtonX = 230;
+inline constexpr float kEndShareX = 330;
 inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
 inline constexpr float kReplayBadgeY = 150;
 inline constexpr float kReplayHintY = 30;         // inside the lower bar

@@ -444,9 +444,40 @@ void add_instant_replay(engine::Scene& s, GameRefs& r) {
     if (ref) ref->request();
   };
   r.replay_button = &offer.object();
-  // Scripts can aim at it too.
-  if (auto* report = r.controls_canvas->get_component<ControlsTrace>())
+
+  // SHARE beside it, captioned as REPLAY is; and on the end panel to the right of its two
+  // controls, bare as they are.
+  auto share_button = [&](const char* name, engine::Object* parent, Vec2 at,
+                          bool caption) -> engine::UIButton& {
+    engine::UIButton& b = button(s, name, parent, art::Pic::ButtonShare,
+                                 {th::kShareButtonSize, th::kShareButtonSize}, at);
+    if (caption)
+      label(rect(s, "ShareCaption", &b.object(), {300, th::kShareCaptionFont * 1.25f},
+                 {0, -th::kShareButtonSize / 2 - th::kShareCaptionFont * 0.7f}),
+            "SHARE", th::kShareCaptionFont);
+    b.object().set_active(false);
+    b.on_click = [ref] {
+      if (ref) ref->share();
+    };
+    return b;
+  };
+  engine::UIButton& share = share_button("ShareButton", r.announce_canvas,
+                                         {th::kShareButtonX, th::kReplayButtonY}, true);
+  engine::UIButton& end_share = share_button("EndShare", r.end_panel,
+                                             {th::kEndShareX, th::kEndButtonsY}, false);
+  // It springs in with the end panel's own controls.
+  auto& pop = end_share.object().add_component<PopIn>();
+  pop.from = th::kPanelPopFrom;
+  pop.duration = th::kPanelPopTime * 1.3f;
+  replay.shareButton = &share.object();
+  replay.endShareButton = &end_share.object();
+  replay.endPanel = r.end_panel;
+  // Scripts can aim at them too.
+  if (auto* report = r.controls_canvas->get_component<ControlsTrace>()) {
     report->items.push_back({"ReplayButton", &offer.object()});
+    report->items.push_back({"ShareButton", &share.object()});
+    report->items.push_back({"EndShare", &end_share.object()});
+  }
 }
 
 void add_game_controller(engine::Scene& s, GameRefs& r) {

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/input_script.h"
 #include "app/options.h"
+#include "app/replay_link.h"
 #include "engine/ui.h"
 #include "app/run.h"
 #include "engine/engine.h"
@@ -35,7 +38,53 @@ struct Page {
   // The settings as last handed to the browser's storage.
   std::vector<std::pair<std::string, int>> settings_stored;
   bool done = false;
+  // A shared goal: its match is run unseen, quickly, up to this frame, and shown from there.
+  int64_t shown_from = 0;
 };
+
+// A shared goal's link is played from the last seconds before its end (the goal, then half a
+// second of the ball in the net), and the match up to there is run unseen over a few frames.
+constexpr int64_t kLinkShownTicks = 7 * 60;
+constexpr int64_t kLargestLinkFrame = int64_t(5120) * 2880;
+
+// What the page is told of the link it was opened at: the goal it plays, or why it plays none.
+EM_JS(void, noggin_link_taken, (int ok, const char* why), {
+  if (Module['onLink']) Module['onLink'](!!ok, UTF8ToString(why));
+});
+
+// A link the page was opened at becomes the run's --replay, when it holds a recording this game
+// plays: else the page says why in one line and the game starts as it would without it. The
+// frame its goal is shown from, or 0.
+int64_t take_shared_link(app::Options& options) {
+  const std::string link = engine::page_shared_link();
+  if (link.empty()) return 0;
+  std::string why, error;
+  std::optional<std::string> text = app::recording_from_link(link, &why);
+  app::Script script;
+  if (text && !app::read_script_text("the link", *text, true, script, error)) why = error;
+  // A link comes from anyone: a frame larger than a 5K screen's would take the page's memory.
+  if (text && why.empty() && script.header &&
+      int64_t(script.header->width) * script.header->height > kLargestLinkFrame)
+    why = "its frame (" + std::to_string(script.header->width) + "x" +
+          std::to_string(script.header->height) + ") is larger than the page draws";
+  if (!text || !why.empty() || !script.header) {
+    if (why.empty()) why = "it holds no recording";
+    noggin_link_taken(0, why.c_str());
+    return 0;
+  }
+  noggin_link_taken(1, "");
+  // The recording brings its own seed, frame, scene and settings; the page's query keeps only
+  // what shows the run (the trace).
+  app::Options o;
+  o.trace_file = options.trace_file;
+  o.state_every = options.state_every;
+  o.state_every_given = options.state_every_given;
+  o.verbose = options.verbose;
+  o.replay_file = link;
+  options = o;
+  int64_t end = script.events.empty() ? 0 : script.events.back().frame;
+  return std::max<int64_t>(0, end - kLinkShownTicks);
+}
 
 Page* the_page = nullptr;
 
@@ -54,7 +103,23 @@ bool after_frame(Page& page);
 
 bool run_frame(Page& page, double time_ms) {
   if (page.done) return false;
-  page.session->engine->run_drawn_frame(int64_t(time_ms * 1e6));
+  engine::Engine& eng = *page.session->engine;
+  if (page.shown_from > 0) {
+    // The shared goal's match up to its last seconds: unseen, unheard, a share of it a frame.
+    eng.set_drawing(false);
+    eng.audio().set_silent(true);
+    for (int64_t n = 0; n < engine::Engine::kRebuildTicksPerFrame &&
+                        eng.time().frame() < page.shown_from && !eng.quit_requested();
+         ++n)
+      eng.run_frame();
+    if (eng.time().frame() >= page.shown_from || eng.quit_requested()) {
+      page.shown_from = 0;
+      eng.set_drawing(true);
+      eng.audio().set_silent(false);
+    }
+    return after_frame(page);
+  }
+  eng.run_drawn_frame(int64_t(time_ms * 1e6));
   return after_frame(page);
 }
 
@@ -171,6 +236,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int noggin_back() {
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
+  const int64_t shown_from = options.headless ? 0 : take_shared_link(options);
 
   engine::WebPlatform* web = nullptr;
   app::PlatformHooks hooks;
@@ -179,6 +245,8 @@ int main(int argc, char** argv) {
     if (o.headless)
       return std::make_unique<engine::NullPlatform>(engine::Vec2{float(o.width), float(o.height)});
     std::unique_ptr<engine::WebPlatform> p = engine::WebPlatform::create("#canvas", error);
+    // A replay plays in the frame it was recorded in, whatever the page's size.
+    if (p && !o.replay_file.empty()) p->set_fixed_frame(o.width, o.height);
     web = p.get();
     return p;
   };
@@ -201,6 +269,7 @@ int main(int argc, char** argv) {
   auto* page = new Page();
   page->session = std::move(session);
   page->platform = web;
+  page->shown_from = shown_from;
   the_page = page;
   // Hidden, the page draws no frame until it is shown again: one tick now takes up the lost
   // focus (a match pauses) unless the scene is held or a replay shows (the next frame does it).

@@ -482,4 +482,8 @@ bool save_png(const Image& image, const std::string& path, std::string* error) {
   return write_whole_file(path, png, error);
 }
 
+bool SdlPlatform::share_link(const std::string& link) {
+  return window_ != nullptr && SDL_SetClipboardText(link.c_str()) == 0;
+}
+
 }  // namespace engine

@@ -65,6 +65,8 @@ class SdlPlatform : public Platform {
   bool screenshot_png(std::string* png) override;
   std::optional<WindowState> window_state() const override;
   void rumble(float strength, int ms) override;
+  // A window puts a shared goal's link on the desktop's clipboard.
+  bool share_link(const std::string& link) override;
 
   // The last drawn frame (empty before the first).
   Image last_frame() const;

@@ -56,6 +56,28 @@ EM_JS(void, noggin_scene_shown, (const char* name), {
   if (Module['onScene']) Module['onScene'](UTF8ToString(name));
 });
 
+// Texts of the page: 0 its address without the fragment, 1 a shared goal's link it was opened
+// at (its fragment, "#r=..."; empty when none). The length in bytes, then the text.
+EM_JS(int, noggin_page_text_length, (int which), {
+  var s = which === 0 ? location.href.split('#')[0] : (Module['sharedLink'] || '');
+  return lengthBytesUTF8(s);
+});
+EM_JS(void, noggin_page_text, (int which, char* out, int size), {
+  var s = which === 0 ? location.href.split('#')[0] : (Module['sharedLink'] || '');
+  stringToUTF8(s, out, size);
+});
+
+EM_JS(void, noggin_share, (const char* link), {
+  if (Module['shareLink']) Module['shareLink'](UTF8ToString(link));
+});
+EM_JS(void, noggin_share_refused, (const char* why), {
+  if (Module['shareRefused']) Module['shareRefused'](UTF8ToString(why));
+});
+
+EM_JS(void, noggin_canvas_contain, (), {
+  Module['canvas'].style.objectFit = 'contain';
+});
+
 EM_JS(void, noggin_vibrate, (int ms), {
   if (Module['vibrate']) Module['vibrate'](ms);
 });
@@ -334,6 +356,10 @@ bool WebPlatform::fit_canvas() {
   ratio_ = emscripten_get_device_pixel_ratio();
   if (!(ratio_ > 0)) ratio_ = 1;
   int w = int(std::lround(css_w * ratio_)), h = int(std::lround(css_h * ratio_));
+  if (fixed_width_ > 0) {
+    w = fixed_width_;
+    h = fixed_height_;
+  }
   if (w == width_ && h == height_) return false;
   width_ = w;
   height_ = h;
@@ -365,12 +391,14 @@ void WebPlatform::poll(Input& input) {
   for (const KeyEvent& k : pending_.keys) input.push_key(k.key, k.down, k.repeat, k.alt);
   if (pending_.focus_lost) input.push_focus_lost();
   pending_ = {};
-  double insets[4] = {0, 0, 0, 0};
-  noggin_safe_insets(insets);
-  // The layout keeps the controls and the HUD inside them (device pixels, as the frame's).
-  const float k = float(ratio_);
-  set_safe_area({float(insets[0]) * k, float(insets[1]) * k, float(insets[2]) * k,
-                 float(insets[3]) * k});
+  if (fixed_width_ == 0) {
+    double insets[4] = {0, 0, 0, 0};
+    noggin_safe_insets(insets);
+    // The layout keeps the controls and the HUD inside them (device pixels, as the frame's).
+    const float k = float(ratio_);
+    set_safe_area({float(insets[0]) * k, float(insets[1]) * k, float(insets[2]) * k,
+                   float(insets[3]) * k});
+  }
   // A turned phone or a resized window: the next frame is drawn at the new size.
   if (fit_canvas() && width_ > 0 && height_ > 0) {
     std::string error;
@@ -434,6 +462,40 @@ void WebPlatform::page_hidden() {
 }
 
 void WebPlatform::rumble(float, int ms) { noggin_vibrate(ms); }
+
+std::string WebPlatform::link_base() const {
+  std::string out(size_t(noggin_page_text_length(0)), '\0');
+  noggin_page_text(0, out.data(), int(out.size()) + 1);
+  return out;
+}
+
+bool WebPlatform::share_link(const std::string& link) {
+  noggin_share(link.c_str());
+  return true;
+}
+
+bool WebPlatform::share_refused(const std::string& why) {
+  noggin_share_refused(why.c_str());
+  return true;
+}
+
+void WebPlatform::set_fixed_frame(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  fixed_width_ = width;
+  fixed_height_ = height;
+  noggin_canvas_contain();
+  if (fit_canvas()) {
+    std::string error;
+    if (std::unique_ptr<SdlFrame> f = make_frame(&error)) frame_ = std::move(f);
+  }
+}
+
+// The goal's link the page was opened at ("#r=..."), or empty.
+std::string page_shared_link() {
+  std::string out(size_t(noggin_page_text_length(1)), '\0');
+  if (!out.empty()) noggin_page_text(1, out.data(), int(out.size()) + 1);
+  return out;
+}
 
 bool WebPlatform::save_screenshot(const std::string&) { return false; }
 

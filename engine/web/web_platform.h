@@ -34,6 +34,15 @@ class WebPlatform final : public Platform {
   bool can_quit() const override { return false; }
   // navigator.vibrate, where the device has it.
   void rumble(float strength, int ms) override;
+  // The page's own address without its fragment; a shared goal's link handed to the page, which
+  // copies it (or shows it to be copied) and says so.
+  std::string link_base() const override;
+  bool share_link(const std::string& link) override;
+  bool share_refused(const std::string& why) override;
+  // Frames of one size whatever the canvas's (a shared goal plays at the size it was recorded
+  // at: its touches were placed in that frame), shown whole on the canvas, letterboxed; the
+  // page's safe area is not taken up (the recording's is kept).
+  void set_fixed_frame(int width, int height);
 
   // Holds the screen awake (the Screen Wake Lock API) while on.
   void set_keep_awake(bool on);
@@ -77,6 +86,10 @@ class WebPlatform final : public Platform {
   bool keep_awake_ = false;
   std::function<void()> on_hidden_;
   std::string scene_shown_;  // the scene of the last frame put on the canvas
+  int fixed_width_ = 0, fixed_height_ = 0;  // set_fixed_frame
 };
+
+// The goal's link the page was opened at (its fragment, "#r=..."), or empty.
+std::string page_shared_link();
 
 }  // namespace engine

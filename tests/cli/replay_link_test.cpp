@@ -12,20 +12,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A saved replay of the bot's first goal against an idle player (R pressed after it; a probe
-// run finds the goal's frame).
-std::string saved_goal(const std::string& dir) {
+// The frame of the bot's first goal against an idle player (seed 13), and the centre of a
+// control from the trace's controls event ("x,y" of the script's pixels) when `control` is set.
+int first_goal(const std::string& dir, const std::string& control = "", std::string* centre = nullptr) {
   RunResult probe = run_noggin({"--headless", "--scene", "Game", "--idle", "--seed", "13",
                                 "--settings", "p.ini", "--frames", "1600", "--trace", "p.jsonl"},
                                dir);
   EXPECT_EQ(probe.status, 0) << probe.err;
   std::ifstream trace(dir + "/p.jsonl");
   int goal = -1;
-  for (std::string line; goal < 0 && std::getline(trace, line);)
+  for (std::string line; goal < 0 && std::getline(trace, line);) {
     if (line.find("\"event\":\"goal\"") != std::string::npos) goal = int(json_number(line, "frame"));
+    const std::string item = "\"name\":\"" + control + "\"";
+    size_t at = line.find(item);
+    if (centre && !control.empty() && line.find("\"event\":\"controls\"") != std::string::npos &&
+        at != std::string::npos) {
+      const std::string rest = "{" + line.substr(at, line.find('}', at) - at) + "}";
+      *centre = R"("x":)" + std::to_string(json_number(rest, "x") + json_number(rest, "w") / 2) +
+                R"(,"y":)" + std::to_string(json_number(rest, "y") + json_number(rest, "h") / 2);
+    }
+  }
   EXPECT_GT(goal, 0) << "the bot scores within 1600 frames";
   fs::remove(dir + "/p.jsonl");
   fs::remove(dir + "/p.ini");
+  return goal;
+}
+
+// A saved replay of the bot's first goal against an idle player (R pressed after it).
+std::string saved_goal(const std::string& dir) {
+  const int goal = first_goal(dir);
   const std::string r_at = std::to_string(goal + 30), up_at = std::to_string(goal + 31);
   std::ofstream(dir + "/in.jsonl") << R"({"frame":)" + r_at + R"(,"type":"key","key":"R","down":true})" "\n"
                                       R"({"frame":)" + up_at + R"(,"type":"key","key":"R","down":false})" "\n";
@@ -78,6 +93,45 @@ TEST(ReplayLink, ASavedGoalTravelsAsALinkAndReplaysTheSame) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_FALSE(fs::exists(dir + "/bad.jsonl")) << "no replay, no trace";
   }
+}
+
+// SHARE after a goal (here headless, where the link is said on standard error): shown once the
+// half second after the goal that a replay shows has passed, and its link is the one
+// --replay-link makes of that goal's replay saved.
+TEST(ReplayLink, ShareAfterAGoalGivesTheLinkOfItsReplay) {
+  const std::string dir = temp_dir("share");
+  std::string at;
+  const int goal = first_goal(dir, "ShareButton", &at);
+  ASSERT_FALSE(at.empty()) << "the controls event names SHARE";
+  std::string script;
+  auto tap = [&](int frame) {
+    script += R"({"frame":)" + std::to_string(frame) + R"(,"type":"down","id":1,)" + at + "}\n";
+    script += R"({"frame":)" + std::to_string(frame + 1) + R"(,"type":"up","id":1,)" + at + "}\n";
+  };
+  tap(goal + 10);  // too soon: not shown yet
+  tap(goal + 40);
+  script += R"({"frame":)" + std::to_string(goal + 60) + R"(,"type":"key","key":"R","down":true})" "\n";
+  script += R"({"frame":)" + std::to_string(goal + 61) + R"(,"type":"key","key":"R","down":false})" "\n";
+  std::ofstream(dir + "/in.jsonl") << script;
+  RunResult r = run_noggin({"--headless", "--scene", "Game", "--idle", "--seed", "13",
+                            "--settings", "s.ini", "--frames", "1600", "--input", "in.jsonl",
+                            "--save-replay", "goal.jsonl", "--trace", "t.jsonl"},
+                           dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string said = "noggin: the goal's link: ";
+  ASSERT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  ASSERT_EQ(r.err.rfind(said, 0), 0u) << r.err.substr(0, 200);
+  const std::string shared = r.err.substr(said.size(), r.err.size() - said.size() - 1);
+
+  std::ifstream trace(dir + "/t.jsonl");
+  std::vector<int> ticks;
+  for (std::string line; std::getline(trace, line);)
+    if (line.find("\"event\":\"share\"") != std::string::npos) ticks.push_back(int(json_number(line, "tick")));
+  EXPECT_EQ(ticks, std::vector<int>{goal + 30}) << "one share, of the match to half a second past the goal";
+
+  RunResult l = run_noggin({"--replay-link", "goal.jsonl"}, dir);
+  ASSERT_EQ(l.status, 0) << l.err;
+  EXPECT_EQ(l.lines()[0], shared) << "the link of the goal's replay saved";
 }
 
 TEST(ReplayLink, OnlyARecordingBecomesALink) {

@@ -92,7 +92,7 @@ TEST(ScriptedInput, TheControlsEventGivesEveryControlInsideTheWindowAtAnySize) {
                          "Shoot",        "Joystick",    "Pause",      "TutorialDismiss",
                          "Resume",       "Restart",     "Menu",       "SoundToggle",
                          "HandSwitch",   "TutorialHandSwitch",        "EndRestart",
-                         "EndMenu",      "ReplayButton"};
+                         "EndMenu",      "ReplayButton", "ShareButton", "EndShare"};
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}}) {
     Dir dir("controls");
     std::string size = std::to_string(w) + "x" + std::to_string(h);

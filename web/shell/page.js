@@ -7,6 +7,7 @@
 //   ?trace=1       the trace lines collected in window.nogginTrace and logged to the console
 //   ?input=URL     the scripted input at URL, as --input FILE
 //   ?draw=webgl    frames put on the canvas through WebGL 2 (for comparing the two ways)
+//   #r=...         a shared goal's link: the goal is played, then a match is offered
 'use strict';
 (function () {
   var params = new URLSearchParams(location.search);
@@ -250,6 +251,8 @@
     });
   }
 
+  var links = sharedGoals();
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: args,
@@ -311,8 +314,108 @@
       if (navigator.vibrate) { try { navigator.vibrate(ms); } catch (e) { /* not allowed */ } }
     },
     storePrefs: storePrefs,
-    onQuit: function () { state.quit = true; },
+    onQuit: function () {
+      state.quit = true;
+      links.ended();
+    },
+    sharedLink: links.opened,
+    onLink: links.taken,
+    shareLink: links.share,
+    shareRefused: links.refused,
   };
+
+  // Goals shared as links. SHARE (drawn by the game after a goal and on the end panel) hands
+  // the page a link to copy: copied, "LINK COPIED" shows for a moment; where the browser refuses,
+  // the link shows in a line to copy by hand. A page opened at a link (#r=...) plays its goal,
+  // then offers a match; a link that cannot be played is said in one line, and the game starts
+  // as it would without it.
+  function sharedGoals() {
+    var opened = location.hash.indexOf('#r=') === 0 ? location.hash : '';
+    var base = location.href.split('#')[0];
+    var toast = document.getElementById('toast'), box = document.getElementById('linkbox');
+    var text = document.getElementById('linktext'), note = document.getElementById('note');
+    var offer = document.getElementById('offer');
+    var toastTimer = 0;
+    state.link = opened ? 'opened' : '';
+    state.shared = null;
+    // A link pasted over the page's own address changes only its fragment: played all the same.
+    window.addEventListener('hashchange', function () {
+      if (location.hash.indexOf('#r=') === 0) location.reload();
+    });
+    function confirm() {
+      box.style.display = 'none';
+      toast.textContent = 'LINK COPIED';
+      toast.style.display = 'block';
+      clearTimeout(toastTimer);
+      toastTimer = setTimeout(function () { toast.style.display = 'none'; }, 2500);
+    }
+    function byHand(link) {
+      toast.style.display = 'none';
+      text.value = link;
+      box.style.display = 'block';
+      text.focus();
+      text.select();
+    }
+    var noteTimer = 0;
+    // One line at the top of the page, for some seconds.
+    function say(line) {
+      note.textContent = line;
+      note.style.display = 'block';
+      clearTimeout(noteTimer);
+      noteTimer = setTimeout(function () { note.style.display = 'none'; }, 8000);
+    }
+    text.addEventListener('focus', function () { text.select(); });
+    document.getElementById('linkclose').addEventListener('click', function () {
+      box.style.display = 'none';
+    });
+    document.getElementById('again').addEventListener('click', function () { location.reload(); });
+    document.getElementById('play').addEventListener('click', function () {
+      history.replaceState(null, '', base);
+      location.reload();
+    });
+    return {
+      opened: opened,
+      share: function (link) {
+        var shared = state.shared = { link: link, copied: null };
+        function done(ok) {
+          if (state.shared !== shared) return;
+          shared.copied = ok;
+          if (ok) confirm(); else byHand(link);
+        }
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          navigator.clipboard.writeText(link).then(function () { done(true); },
+                                                   function () { done(false); });
+        } else {
+          done(false);
+        }
+      },
+      // The game says why a goal cannot be shared (the screen turned during its match).
+      refused: function (why) {
+        state.shared = { link: '', copied: false, refused: why };
+        say(why.charAt(0).toUpperCase() + why.slice(1) + '.');
+      },
+      // The game took the link (and plays its goal), or says in one line why it cannot.
+      taken: function (ok, why) {
+        if (ok) {
+          state.link = 'playing';
+          message.textContent = 'Finding the goal…';
+          toast.textContent = 'A SHARED GOAL';
+          toast.style.display = 'block';
+          return;
+        }
+        state.link = 'refused';
+        state.linkRefused = 'This goal\'s link cannot be played: ' + why;
+        say(state.linkRefused);
+        history.replaceState(null, '', base);
+      },
+      ended: function () {
+        if (state.link !== 'playing') return;
+        state.link = 'played';
+        toast.style.display = 'none';
+        offer.style.display = 'flex';
+      },
+    };
+  }
 
   // The game's script, after the page's: a missing or damaged one leaves a message.
   var script = document.createElement('script');

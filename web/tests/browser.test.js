@@ -291,6 +291,9 @@ test('the manifest makes the game installable; once cached it starts with the se
   try {
     await p.page.reload();
     await p.until('window.noggin && noggin.frames > 0', 'a frame drawn offline', 20000);
+    // A goal's link is the same page: it plays offline too.
+    await p.page.goto(server.url + '?trace=1' + packLink(A_SECOND));
+    await p.until('window.noggin && noggin.link === "played"', 'a shared goal played offline', 20000);
     assert.deepEqual(p.errors, []);
   } finally {
     server = await serve(undefined, { port: server.port });
@@ -511,6 +514,204 @@ test('held upright, the phone shows the turn card over a held match; turned back
   assert.equal(await p.rect('TurnDeviceCard'), null);
   await sleep(500);
   assert.notDeepEqual(await p.position('Ball'), held, 'the match goes on');
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
+// A goal shared as a link: SHARE (after a goal, and on the end panel for the last one) copies
+// "<the page's address>#r=<the recording packed>"; a page opened at it plays the goal as it went.
+const zlib = require('zlib');
+const SMALL_PHONE = { ...PHONE, width: 667, height: 375, deviceScaleFactor: 2 };  // 1334x750
+
+// The recording a link carries, unpacked here by node's own inflate and checksum: one byte of
+// format (1), raw DEFLATE, the CRC-32 of the text (little-endian).
+function linkRecording(link) {
+  const bytes = Buffer.from(link.slice(link.indexOf('#r=') + 3), 'base64url');
+  assert.equal(bytes[0], 1, 'the format byte');
+  const text = zlib.inflateRawSync(bytes.subarray(1, bytes.length - 4)).toString('utf8');
+  assert.equal(bytes.readUInt32LE(bytes.length - 4), zlib.crc32(text), 'the checksum');
+  return text;
+}
+
+// A link's fragment for a recording, packed here with node's own deflate.
+function packLink(text) {
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32LE(zlib.crc32(text));
+  return '#r=' + Buffer.concat([Buffer.from([1]), zlib.deflateRawSync(text), crc]).toString('base64url');
+}
+// A second of the Game scene, untouched.
+const A_SECOND = '{"record":1,"seed":0,"window":"2340x1080","scene":"Game","settings":{}}\n{"frame":60,"type":"end"}\n';
+
+// The ball at each tick of the Game scene (state events with ?state-every=1), by the scene's tick.
+function ballPath(trace) {
+  const load = trace.find((e) => e.event === 'scene' && e.name === 'Game').frame;
+  return new Map(trace.filter((e) => e.event === 'state').map((e) => [e.frame - load, e.ball]));
+}
+
+async function allowClipboard(p, on) {
+  const origin = server.url.slice(0, -1);
+  for (const name of ['clipboard-write', 'clipboard-read'])
+    await p.cdp.send('Browser.setPermission', { origin, permission: { name },
+                                                setting: on ? 'granted' : 'denied' });
+}
+
+async function shot(p, name) {
+  if (process.env.NOGGIN_SHOT_DIR) await p.page.screenshot({ path: `${process.env.NOGGIN_SHOT_DIR}/${name}.png` });
+}
+
+// The seeded bot scores against an idle player within some ten seconds of the kick-off.
+async function goalPage(viewport, query) {
+  const p = await phonePage(browser);
+  await p.page.setViewport(viewport);
+  await p.page.goto(server.url + query);
+  await p.tapObject('TutorialDismiss');
+  await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 90000 });
+  return p;
+}
+
+test('a goal shared from the page plays the same in a new page, and the desktop makes the same link', async () => {
+  // As a player comes to it: the menu, Play, the tutorial card, then the bot's goal.
+  const query = '?trace=1&state-every=1&seed=13';
+  const p = await menu(await open(query));
+  await kickOff(p);
+  await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 90000 });
+  await allowClipboard(p, true);
+  const share = await p.untilRect('ShareButton', 5000);
+  await shot(p, 'share-2340x1080');
+  await p.tap(share.x + share.w / 2, share.y + share.h / 2);
+  const shared = await p.until('noggin.shared && noggin.shared.copied !== null && noggin.shared', 'the link copied', 5000);
+  assert.equal(shared.copied, true);
+  assert.equal(await p.value('navigator.clipboard.readText()'), shared.link, 'on the clipboard');
+  assert.equal(await p.value('getComputedStyle(document.getElementById("toast")).display'), 'block');
+  assert.equal(await p.value('document.getElementById("toast").textContent'), 'LINK COPIED');
+  await shot(p, 'copied-2340x1080');
+  const base = server.url + query;
+  assert.ok(shared.link.startsWith(base + '#r='), shared.link.slice(0, 80));
+  const original = await p.trace();
+  const load = original.find((e) => e.event === 'scene' && e.name === 'Game').frame;
+  const goal = original.find((e) => e.event === 'goal');
+  const pressed = original.find((e) => e.event === 'share');
+  assert.equal(pressed.tick, goal.frame - load + 30, 'the match up to half a second after the goal');
+  await p.page.close();
+
+  // The link opened in another page, of another size: the goal as it went, every tick.
+  const q = await phonePage(browser);
+  await q.page.setViewport(SMALL_PHONE);
+  await q.page.goto(shared.link);
+  await q.until('noggin.link === "played"', 'the shared goal played', 60000);
+  const replayed = await q.trace();
+  assert.deepEqual([await q.value('noggin.width'), await q.value('noggin.height')], [2340, 1080],
+                   'played in the frame it was recorded in');
+  const before = ballPath(original), after = ballPath(replayed);
+  assert.equal(after.size, pressed.tick, 'every tick of the recording');
+  for (const [tick, ball] of after) assert.deepEqual(ball, before.get(tick), `the ball at tick ${tick}`);
+  assert.deepEqual(replayed.filter((e) => e.event === 'goal').map((e) => e.frame), [goal.frame - load]);
+  // Then a match is offered.
+  assert.equal(await q.value('getComputedStyle(document.getElementById("offer")).display'), 'flex');
+  await shot(q, 'offer-1334x750');
+  const play = await q.value('(() => { const r = document.getElementById("play").getBoundingClientRect(); ' +
+                             'return {x: r.x + r.width / 2, y: r.y + r.height / 2}; })()');
+  await q.tap(play.x, play.y);
+  await q.until('window.noggin && noggin.frames > 0 && location.hash === "" && noggin.link === ""', 'the page again', 20000);
+  await q.untilRect('StartButton');
+  assert.deepEqual(q.errors, []);
+  await q.page.close();
+
+  // The desktop's --replay-link of the same recording gives the same link, and its --replay
+  // of the link the same ball.
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'noggin-link-'));
+  try {
+    fs.writeFileSync(path.join(tmp, 'goal.jsonl'), linkRecording(shared.link));
+    const game = process.env.NOGGIN_NATIVE ? [process.env.NOGGIN_NATIVE]
+      : [process.execPath, '--no-experimental-fetch', path.join(SITE, 'noggin.js')];
+    const run = (args) => execFileSync(game[0], [...game.slice(1), ...args],
+                                       { cwd: tmp, maxBuffer: 1 << 26 }).toString();
+    assert.equal(run(['--replay-link', 'goal.jsonl', '--link-base', base]).trim(), shared.link);
+    const native = run(['--headless', '--replay', shared.link, '--state-every', '1', '--trace', '-'])
+      .split('\n').filter((l) => l.startsWith('{')).map((l) => JSON.parse(l));
+    assert.deepEqual([...ballPath(native)], [...after], 'the same ball on the desktop');
+  } finally {
+    fs.rmSync(tmp, { recursive: true, force: true });
+  }
+});
+
+test('a damaged or foreign link says so in one line, plays nothing and the menu comes', async () => {
+  const good = packLink(A_SECOND);
+  const flip = (s, i) => s.slice(0, i) + (s[i] === 'A' ? 'B' : 'A') + s.slice(i + 1);
+  const cases = [
+    ['one character changed', flip(good, Math.floor(good.length / 2))],
+    ['cut short', good.slice(0, good.length - 6)],
+    ['another format', '#r=' + Buffer.from([2, 1, 2, 3, 4, 5]).toString('base64url')],
+    ['not a link of ours at all', '#r=hello-there'],
+    ['a frame the page cannot hold', packLink(A_SECOND.replace('2340x1080', '16384x16384'))],
+  ];
+  for (const [what, hash] of cases) {
+    const p = await phonePage(browser);
+    await p.page.goto(server.url + '?trace=1' + hash);
+    const line = await p.until('window.noggin && noggin.linkRefused', `${what}: a message`, 15000);
+    assert.match(line, /^This goal's link cannot be played: /, what);
+    const shown = await p.value('(() => { const n = document.getElementById("note"); ' +
+                                'return {text: n.textContent, shown: getComputedStyle(n).display, ' +
+                                'height: n.getBoundingClientRect().height, ' +
+                                'size: 1.3 * parseFloat(getComputedStyle(n).fontSize)}; })()');
+    assert.equal(shown.text, line, what);
+    assert.equal(shown.shown, 'block', what);
+    assert.ok(shown.height < 2 * shown.size + 30, `${what}: one line (${shown.height} px)`);
+    await p.untilEvent((e) => e.event === 'scene' && e.name === 'Menu', `${what}: the menu`);
+    const trace = await p.trace();
+    assert.ok(!trace.some((e) => e.event === 'scene' && e.name === 'Game'), `${what}: no replay`);
+    assert.equal(await p.value('location.hash'), '', `${what}: the link taken off the address`);
+    assert.deepEqual(p.errors, []);
+    await p.page.close();
+  }
+});
+
+test('at 1334x750: SHARE after a goal and on the end panel; a refused copy shows the link to copy by hand', async () => {
+  const p = await goalPage(SMALL_PHONE, '?trace=1&scene=Game&seed=13&set=TimeMinutes=0');
+  await allowClipboard(p, true);
+  const share = await p.untilRect('ShareButton', 5000);
+  await shot(p, 'share-1334x750');
+  await p.tap(share.x + share.w / 2, share.y + share.h / 2);
+  await p.until('noggin.shared && noggin.shared.copied === true', 'the link copied', 5000);
+  await shot(p, 'copied-1334x750');
+  // The match's end: SHARE on the end panel, for its last goal.
+  const end = await p.untilStill('EndShare', 120000);
+  const goals = (await p.trace()).filter((e) => e.event === 'goal');
+  await shot(p, 'end-share-1334x750');
+  await allowClipboard(p, false);
+  await p.tap(end.x + end.w / 2, end.y + end.h / 2);
+  const shared = await p.until('noggin.shared && noggin.shared.copied === false && noggin.shared', 'the copy refused', 5000);
+  const box = await p.value('(() => { const t = document.getElementById("linktext"); return {shown: ' +
+                            'getComputedStyle(document.getElementById("linkbox")).display, value: t.value, ' +
+                            'from: t.selectionStart, to: t.selectionEnd, height: t.getBoundingClientRect().height}; })()');
+  assert.equal(box.shown, 'block');
+  assert.equal(box.value, shared.link, 'the link in the line');
+  assert.deepEqual([box.from, box.to], [0, shared.link.length], 'selected, ready to copy');
+  assert.ok(box.height >= 44 && box.height < 80, `one line (${box.height} px)`);
+  await shot(p, 'by-hand-1334x750');
+  const last = goals[goals.length - 1].frame;
+  const lines = linkRecording(shared.link).trim().split('\n');
+  assert.deepEqual(JSON.parse(lines[lines.length - 1]), { frame: last + 30, type: 'end' },
+                   'the match up to just after its last goal');
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
+test('a match whose screen turned cannot be shared: SHARE says so in one line', async () => {
+  const p = await phonePage(browser);
+  await p.page.goto(server.url + '?trace=1&scene=Game&seed=13');
+  await p.tapObject('TutorialDismiss');
+  await p.untilEvent((e) => e.event === 'kickoff', 'the kick-off');
+  await p.page.setViewport({ ...PHONE, width: 360, height: 780, isLandscape: false });
+  await p.untilRect('TurnDeviceCard', 5000);
+  await p.page.setViewport(PHONE);
+  await p.untilEvent((e) => e.event === 'goal', 'a goal', { timeout: 90000 });
+  const share = await p.untilRect('ShareButton', 5000);
+  await p.tap(share.x + share.w / 2, share.y + share.h / 2);
+  const why = await p.until('noggin.shared && noggin.shared.refused', 'the refusal', 5000);
+  assert.match(why, /screen changed size/);
+  assert.equal(await p.value('getComputedStyle(document.getElementById("note")).display'), 'block');
+  assert.equal(await p.value('getComputedStyle(document.getElementById("linkbox")).display'), 'none');
   assert.deepEqual(p.errors, []);
   await p.page.close();
 });
