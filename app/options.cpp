@@ -33,7 +33,8 @@ const std::vector<std::string>& known_setting_keys() {
                                   keys::FieldIndex,     keys::Tutorial,    keys::BotLevel,
                                   keys::Muted,          keys::MusicVolume, keys::EffectsVolume,
                                   keys::LeftHanded,     "WindowWidth",     "WindowHeight",
-                                  "Fullscreen",         keys::Haptics};
+                                  "Fullscreen",         keys::Haptics,
+                                  keys::Players};
     for (const char* field : {"Wins", "Losses", "GoalsFor", "GoalsAgainst", "BestMargin",
                               "BestStreak", "Streak"})
       for (int level = 0; level < records::kLevels; ++level) k.push_back(records::key(field, level));
