@@ -319,9 +319,9 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
                              "START  PAUSE AND START"};
   // Two players: each one's keys, and a controller each.
   if (r.two_players) {
-    keys_lines[0] = "LEFT  A / D  W  J SHOOT  K HEAD  L UP  I SUPER";
-    keys_lines[1] = "RIGHT  ARROWS  , SHOOT  . HEAD  / UP  ; SUPER";
-    pad_lines[2] = "1ST CONTROLLER LEFT, 2ND RIGHT  -  START";
+    keys_lines[0] = "LEFT  A / D  W   J  K  L  I";
+    keys_lines[1] = "RIGHT  ARROWS   ,  .  /  ;";
+    pad_lines[2] = "1ST PAD LEFT, 2ND RIGHT";
   }
   for (bool pad : {false, true}) {
     engine::Object& band = rect(s, pad ? "HowToPad" : "HowToKeys", &card, th::kHowToBandSize,

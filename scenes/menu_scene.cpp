@@ -345,14 +345,14 @@ void build_menu(engine::Scene& s) {
   // One player against the bot, or two people on this device: the stored "Players", kept between
   // visits. Beside the card, level with its bottom row.
   engine::Object& players_btn = ui::place(s, "PlayersButton", &start_panel, {0.5f, 0.5f},
-                                          {-775, -342}, {340, 144});
+                                          {-740, -342}, {340, 144});
   ui::image(players_btn, art::picture(art::Pic::ButtonPill), false);
   engine::Object& players_label = ui::stretch(s, "PlayersLabel", &players_btn);
   auto players_text = [] {
     return players_count(engine::settings().get_int(keys::Players, 1)) == 2 ? "2 PLAYERS"
                                                                              : "1 PLAYER";
   };
-  engine::Ref<engine::UIText> players_ref(ui::text(players_label, players_text(), 56));
+  engine::Ref<engine::UIText> players_ref(ui::text(players_label, players_text(), 58));
   players_btn.add_component<engine::UIButton>().on_click = [players_ref, players_text] {
     const int now = players_count(engine::settings().get_int(keys::Players, 1));
     engine::settings().set_int(keys::Players, now == 2 ? 1 : 2);
