@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,7 @@ struct Hands {
   virtual ~Hands() = default;
   // `to`: the world x to run to, or none to stand; `shoot`: keep trying shots.
   virtual void play(Script& s, std::optional<float> to, bool shoot, bool jump) = 0;
+  engine::Transform* me = nullptr;  // its character, as play() is called
 };
 
 struct Touches : Hands {
@@ -143,7 +145,6 @@ struct Keys : Hands {
     held = want;
   }
 
-  engine::Transform* me = nullptr;
   Key left, right, shoot_key, jump_key;
   bool held_left = false, held_right = false, held_shoot = false, held_jump = false;
 };
@@ -155,23 +156,44 @@ struct Match {
 
 // Plays until the end panel: the left side attacks until it has scored, then the right side
 // attacks; the side that waits stands where it is, jumping now and then.
-Match play(player_test::Game& g, Script& s, Hands& left, Hands& right) {
-  GameController& gc = g.gc();
-  PlayerController* sides[2] = {&g.player(), nullptr};
-  g.scene().for_each_component<PlayerController>([&](PlayerController& p) {
-    if (p.side == 2) sides[1] = &p;
-  });
-  EXPECT_NE(sides[1], nullptr) << "no second player";
-  if (!sides[1]) return {};
+// `replay`: after the first goal, the goal's instant replay is asked for (the button's place
+// from the `controls` event).
+Match play(player_test::Game& g, Script& s, Hands& left, Hands& right,
+           std::optional<Vec2> replay = std::nullopt) {
+  // Looked up each frame: a replay leaves the scene built anew where it was.
+  auto side_of = [&g](int side) {
+    PlayerController* out = nullptr;
+    g.scene().for_each_component<PlayerController>([&](PlayerController& p) {
+      if (p.side == side) out = &p;
+    });
+    return out;
+  };
+  if (!side_of(2)) {
+    ADD_FAILURE() << "no second player";
+    return {};
+  }
   Hands* hands[2] = {&left, &right};
+  bool asked = false;
   for (int frame = 0; frame < 60 * 200 && g.events("panel").empty(); ++frame) {
-    const int attacker = gc.playerScore == 0 ? 0 : 1;
+    if (replay && !asked && g.gc().playerScore == 1) {
+      // Hands off, a tap on the offer, and back to play once the replay is over.
+      for (Hands* h : hands) h->play(s, std::nullopt, false, false);
+      for (int i = 0; i < 40; ++i) s.step();
+      s.pointer("down", 8, *replay);
+      s.pointer("up", 8, *replay);
+      s.step();
+      EXPECT_TRUE(g.eng.replaying());
+      for (int i = 0; i < 60 * 30 && g.eng.replaying(); ++i) s.step();
+      asked = true;
+    }
+    const int attacker = g.gc().playerScore == 0 ? 0 : 1;
     const float ball = g.ball().transform().position().x;
     for (int i = 0; i < 2; ++i) {
       const bool attacks = i == attacker;
+      hands[i]->me = &side_of(i + 1)->transform();
       // Behind the ball, on the side of the character's own goal.
       std::optional<float> to;
-      if (attacks) to = ball - (sides[i]->side == 2 ? -0.9f : 0.9f);
+      if (attacks) to = ball - (i == 1 ? -0.9f : 0.9f);
       const bool jump = !attacks && frame % 150 < 8;
       hands[i]->play(s, to, attacks, jump);
     }
@@ -269,6 +291,22 @@ TEST(TwoPlayers, AMatchByTouchesOnBothSidesAtOnce) {
   expect_same_match(joined(m.trace), binary_plays(m.script, "p2-touch"));
 }
 
+// The first goal's instant replay, asked for on its button, and the match plays on to its end.
+// (Here only: how many frames a replay takes to prepare is the machine's matter, so a script of
+// frames cannot carry one.)
+TEST(TwoPlayers, AGoalsReplayInTheMiddleOfTheMatch) {
+  player_test::Game g(kSettings, kFrame);
+  Script s(g);
+  s.step();
+  const auto c = controls_of(g);
+  ASSERT_TRUE(c.count("ReplayButton"));
+  tap_card(g, s, c);
+  Touches left("", 1, c), right("P2", 3, c);
+  Match m = play(g, s, left, right, c.at("ReplayButton").centre());
+  expect_the_match(joined(m.trace));
+  EXPECT_EQ(g.events("replay").size(), 1u) << "the first goal shown again";
+}
+
 TEST(TwoPlayers, AMatchByTheKeysOfBothSides) {
   player_test::Game g(kSettings, kFrame);
   Script s(g);
@@ -276,11 +314,6 @@ TEST(TwoPlayers, AMatchByTheKeysOfBothSides) {
   tap_card(g, s, controls_of(g));
   // The left player on A / D, W and J; the right one on the arrows, Up and the comma.
   Keys left(Key::A, Key::D, Key::J, Key::W), right(Key::Left, Key::Right, Key::Comma, Key::Up);
-  left.me = &g.player().transform();
-  g.scene().for_each_component<PlayerController>([&](PlayerController& p) {
-    if (p.side == 2) right.me = &p.transform();
-  });
-  ASSERT_NE(right.me, nullptr);
   Match m = play(g, s, left, right);
   {
     SCOPED_TRACE("as played here");
