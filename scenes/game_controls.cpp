@@ -135,9 +135,10 @@ struct ControlSet {
 };
 
 // One player's controls: the movement area with its strip and marks, the action area with its
-// five buttons, their gauges and the drag ball. `prefix` names the right-hand player's areas.
+// five buttons, their gauges and the drag ball. `prefix` names the right-hand player's areas;
+// `mirrored`, the buttons' pictures face the other way (the right-hand player attacks leftward).
 ControlSet build_control_set(engine::Scene& s, engine::Object* canvas, const ControlPlace& p,
-                             const std::string& prefix) {
+                             const std::string& prefix, bool mirrored = false) {
   ControlSet out;
 
   // The movement area: its x span stands for the pitch, the strip at its foot shows it.
@@ -207,7 +208,17 @@ ControlSet build_control_set(engine::Scene& s, engine::Object* canvas, const Con
     face.transform().set_pivot({0.5f, 0.5f});
     face.transform().set_size_delta({0, 0});
     auto& look = face.add_component<PressedLook>();
-    look.image = &picture(face, b.pic);
+    if (mirrored) {
+      // Turned round, so that a kick or a header on it points the way this player attacks.
+      engine::Object& art = s.create_ui("Picture", &face);
+      art.transform().set_anchors({0, 0}, {1, 1});
+      art.transform().set_pivot({0.5f, 0.5f});
+      art.transform().set_size_delta({0, 0});
+      art.transform().set_local_scale({-1, 1, 1});
+      look.image = &picture(art, b.pic);
+    } else {
+      look.image = &picture(face, b.pic);
+    }
     look.pressedScale = tc::kButtonPressedScale;
     look.pressedColor = tc::kButtonPressedTint;
     faces[i] = &face;
@@ -269,7 +280,7 @@ void build_game_controls_ui(engine::Scene& s, GameRefs& r) {
   for (int i = 0; i < 5; ++i) r.button_looks[i] = one.looks[i];
   if (!r.two_players) return;
 
-  ControlSet two = build_control_set(s, r.controls_canvas, at, "P2");
+  ControlSet two = build_control_set(s, r.controls_canvas, at, "P2", true);
   r.p2_joystick_area = two.joystick_area;
   r.p2_action_area = two.action_area;
   for (int i = 0; i < 4; ++i) r.p2_gauges[i] = two.gauges[i];
