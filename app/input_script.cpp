@@ -92,6 +92,16 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
     e.down = j["down"].get<bool>();
     return true;
   };
+  // Which controller (optional): 0 all of them as one, 1 the first, 2 the second.
+  auto read_pad = [&] {
+    int64_t pad = 0;
+    if (j.contains("pad") && !whole(j["pad"], 0, engine::kPadSlots - 1, pad)) {
+      why = "\"pad\" must be 0 (every controller), 1 or 2";
+      return false;
+    }
+    e.pad = int(pad);
+    return true;
+  };
   if (!j.contains("frame") || !whole(j["frame"], 1, kMaxFrame, e.frame)) {
     why = "\"frame\" must be a whole number of 1 or more";
     return false;
@@ -136,7 +146,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
       return read_down();
     }
     case ScriptEvent::Type::Pad: {
-      if (!only({"frame", "type", "button", "down"})) return false;
+      if (!only({"frame", "type", "button", "down", "pad"}) || !read_pad()) return false;
       std::string name = j.contains("button") && j["button"].is_string()
                              ? j["button"].get<std::string>() : std::string();
       e.button = engine::pad_button_from_name(name);
@@ -147,7 +157,7 @@ bool parse_event(const json& j, ScriptEvent& e, std::string& why) {
       return read_down();
     }
     case ScriptEvent::Type::Axis: {
-      if (!only({"frame", "type", "axis", "value"})) return false;
+      if (!only({"frame", "type", "axis", "value", "pad"}) || !read_pad()) return false;
       std::string name = j.contains("axis") && j["axis"].is_string()
                              ? j["axis"].get<std::string>() : std::string();
       e.axis = engine::pad_axis_from_name(name);
@@ -488,10 +498,12 @@ std::string event_line(const ScriptEvent& e) {
     case ScriptEvent::Type::Pad:
       j["button"] = engine::pad_button_name(e.button);
       j["down"] = e.down;
+      if (e.pad != 0) j["pad"] = e.pad;
       break;
     case ScriptEvent::Type::Axis:
       j["axis"] = engine::pad_axis_name(e.axis);
       j["value"] = e.value;
+      if (e.pad != 0) j["pad"] = e.pad;
       break;
     default:
       break;
@@ -551,6 +563,7 @@ std::string scene_recording(const engine::Engine& engine, int64_t last) {
     for (const engine::PadEvent& p : f.pads) {
       ScriptEvent e;
       e.frame = tick;
+      e.pad = p.pad;
       if (p.is_axis) {
         e.type = ScriptEvent::Type::Axis;
         e.axis = p.axis;
@@ -599,8 +612,8 @@ void ScriptFeeder::frame(engine::Engine& eng) {
       case ScriptEvent::Type::Move: in.push_pointer(engine::PointerPhase::Move, e.id, at); break;
       case ScriptEvent::Type::Up: in.push_pointer(engine::PointerPhase::Up, e.id, at); break;
       case ScriptEvent::Type::Key: in.push_key(e.key, e.down); break;
-      case ScriptEvent::Type::Pad: in.push_pad_button(e.button, e.down); break;
-      case ScriptEvent::Type::Axis: in.push_pad_axis(e.axis, float(e.value)); break;
+      case ScriptEvent::Type::Pad: in.push_pad_button(e.button, e.down, e.pad); break;
+      case ScriptEvent::Type::Axis: in.push_pad_axis(e.axis, float(e.value), e.pad); break;
       case ScriptEvent::Type::FocusLost: in.push_focus_lost(); break;
       case ScriptEvent::Type::End: break;
     }
@@ -649,6 +662,7 @@ void Recorder::frame(engine::Engine& eng) {
   for (const engine::PadEvent& p : in.pad_events()) {
     ScriptEvent e;
     e.frame = frame;
+    e.pad = p.pad;
     if (p.is_axis) {
       e.type = ScriptEvent::Type::Axis;
       e.axis = p.axis;

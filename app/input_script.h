@@ -46,6 +46,7 @@ struct ScriptEvent {
   engine::PadAxis axis = engine::PadAxis::Count;
   double value = 0;  // the stick, -1..1
   bool down = false;
+  int pad = 0;  // pad and axis: 0 every controller as one, 1 the first, 2 the second
 };
 
 struct RecordHeader {

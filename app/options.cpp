@@ -35,7 +35,7 @@ const std::vector<std::string>& known_setting_keys() {
                                   keys::Muted,          keys::MusicVolume, keys::EffectsVolume,
                                   keys::LeftHanded,     "WindowWidth",     "WindowHeight",
                                   "Fullscreen",         keys::Haptics,
-                                  cup::kStageKey,       cup::kPlayingKey};
+                                  cup::kStageKey,       cup::kPlayingKey,       keys::Players};
     for (const std::string& u : cup::unlock_keys()) k.push_back(u);
     for (const char* field : {"Wins", "Losses", "GoalsFor", "GoalsAgainst", "BestMargin",
                               "BestStreak", "Streak"})

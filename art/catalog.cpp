@@ -48,6 +48,7 @@ const std::vector<PicEntry>& entries() {
       {Pic::ArrowNext, "arrow_next", 160, 160, [](Canvas& c) { paint_arrow(c, true); }},
       {Pic::ArrowPrev, "arrow_prev", 160, 160, [](Canvas& c) { paint_arrow(c, false); }},
       {Pic::OptionRow, "option_row", 900, 150, paint_option_row},
+      {Pic::ButtonPill, "button_pill", 320, 128, paint_button_pill},
       {Pic::StartPanel, "start_panel", 1000, 700, paint_start_panel},
       {Pic::ConfigPanel, "config_panel", 1000, 860, paint_config_panel},
       {Pic::ButtonSoundOn, "button_sound_on", 200, 200,
@@ -108,6 +109,10 @@ const std::vector<PicEntry>& entries() {
       {Pic::WinPanel, "win_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, true); }},
       {Pic::LosePanel, "lose_panel", 900, 760, [](Canvas& c) { paint_end_panel(c, false); }},
       {Pic::DrawPanel, "draw_panel", 900, 760, paint_draw_panel},
+      {Pic::LeftWinsPanel, "left_wins_panel", 900, 760,
+       [](Canvas& c) { paint_end_panel(c, true, "LEFT WINS"); }},
+      {Pic::RightWinsPanel, "right_wins_panel", 900, 760,
+       [](Canvas& c) { paint_end_panel(c, true, "RIGHT WINS"); }},
       {Pic::TurnDevice, "turn_device", 900, 1000, paint_turn_device},
       {Pic::Count1, "count_1", 256, 320, [](Canvas& c) { paint_count(c, 1); }},
       {Pic::Count2, "count_2", 256, 320, [](Canvas& c) { paint_count(c, 2); }},
@@ -413,10 +418,10 @@ void lay_out(Sheet& s, Canvas* c) {
   s.flow(items({Pic::Logo, Pic::ButtonPlay, Pic::ButtonSettings, Pic::ButtonBack,
                 Pic::ArrowPrev, Pic::ArrowNext}),
          150, 600);
-  s.flow(items({Pic::OptionRow, Pic::StartPanel, Pic::ConfigPanel}), 300, 700);
+  s.flow(items({Pic::OptionRow, Pic::ButtonPill, Pic::StartPanel, Pic::ConfigPanel}), 300, 700);
   s.section("PANELS");
   s.flow(items({Pic::TutorialCard, Pic::PausePanel, Pic::WinPanel, Pic::LosePanel,
-                Pic::DrawPanel, Pic::TurnDevice}),
+                Pic::DrawPanel, Pic::LeftWinsPanel, Pic::RightWinsPanel, Pic::TurnDevice}),
          380, 700);
   s.flow(items({Pic::ButtonResume, Pic::ButtonRestart, Pic::ButtonMenu}), 150);
   s.section("CUP");

@@ -44,6 +44,7 @@ enum class Pic {
   ArrowNext,        // option row: next
   ArrowPrev,        // option row: previous
   OptionRow,        // background of one option row
+  ButtonPill,       // a blank rounded button that carries a word (the players' choice)
   StartPanel,       // backdrop of the start panel
   ConfigPanel,      // backdrop of the configuration panel
   ButtonSoundOn,    // the mute toggle while sound plays
@@ -90,6 +91,8 @@ enum class Pic {
   WinPanel,         // with room for the avatar's picture
   LosePanel,
   DrawPanel,        // a level score at time-up: the draw, and that it counts as a loss
+  LeftWinsPanel,    // two players: the left one won
+  RightWinsPanel,   // two players: the right one won
   TurnDevice,       // "turn your device", shown over every scene in a portrait frame
   // Announcements.
   Count1,

@@ -443,6 +443,16 @@ void paint_option_row(Canvas& c) {
   c.stroke(Path::rounded_rect(18, 18, 864, 108, 54), 2.5f, Color{1, 1, 1, 0.25f});
 }
 
+void paint_button_pill(Canvas& c) {
+  design(c, 320, 128);
+  c.fill_soft(Path::rounded_rect(8, 14, 304, 108, 54), 6, kInk.with_alpha(0.4f));
+  c.fill_outlined(Path::rounded_rect(8, 8, 304, 108, 54), rgb(0x14204a), 5, kInk);
+  c.fill(Path::rounded_rect(15, 15, 290, 94, 47),
+         Paint::vertical(15, 109, rgb(0x4a8cf0), rgb(0x1f55c0)));
+  c.fill(Path::rounded_rect(28, 20, 264, 34, 17), Color{1, 1, 1, 0.18f});
+  c.stroke(Path::rounded_rect(15, 15, 290, 94, 47), 2.5f, Color{1, 1, 1, 0.3f});
+}
+
 void paint_start_panel(Canvas& c) {
   design(c, 1000, 700);
   panel(c, 16, 16, 968, 668, 56, kPanel, 8);
@@ -995,7 +1005,7 @@ void paint_pause_button(Canvas& c, PauseControl which) {
   }
 }
 
-void paint_end_panel(Canvas& c, bool win) {
+void paint_end_panel(Canvas& c, bool win, const char* title) {
   design(c, 900, 760);
   Color body = win ? rgb(0x2a6fe0) : rgb(0x3a4566);
   if (win) {
@@ -1051,7 +1061,7 @@ void paint_end_panel(Canvas& c, bool win) {
     st.top = rgb(0xe8ecf5);
     st.bottom = rgb(0xa9b3cc);
   }
-  lettering(c, win ? "YOU WIN!" : "YOU LOSE", {450, 104}, st);
+  lettering(c, title ? title : win ? "YOU WIN!" : "YOU LOSE", {450, 104}, st);
 }
 
 void paint_draw_panel(Canvas& c) {

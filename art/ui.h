@@ -18,6 +18,7 @@ void paint_button_settings(Canvas& c);
 void paint_button_back(Canvas& c);
 void paint_arrow(Canvas& c, bool next);
 void paint_option_row(Canvas& c);
+void paint_button_pill(Canvas& c);
 void paint_start_panel(Canvas& c);
 void paint_config_panel(Canvas& c);
 // A panel with a title ribbon, like the configuration panel's.
@@ -72,7 +73,8 @@ void paint_turn_device(Canvas& c);
 void paint_pause_panel(Canvas& c);
 enum class PauseControl { Resume, Restart, Menu };
 void paint_pause_button(Canvas& c, PauseControl which);
-void paint_end_panel(Canvas& c, bool win);
+// `title` in place of "YOU WIN!" / "YOU LOSE" (two players: who won).
+void paint_end_panel(Canvas& c, bool win, const char* title = nullptr);
 // A level score at time-up: neither side's colours, the word DRAW and, under the spotlight, that
 // a draw goes against the player.
 void paint_draw_panel(Canvas& c);

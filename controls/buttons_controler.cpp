@@ -33,7 +33,9 @@ void ButtonsControler::init() {
   AirKickObj = area.find_child("AirShoot");
   ShootObj = area.find_child("Shoot");
 
-  BallObjDrag = scene().find("BallDrag");
+  // Its own drag ball (two players have a set each), else the scene's.
+  BallObjDrag = area.find_child("BallDrag");
+  if (!BallObjDrag) BallObjDrag = scene().find("BallDrag");
   // Anchored to its parent's lower-left corner, keeping its size, so that it can be placed by
   // screen position.
   engine::Transform& drag = BallObjDrag->transform();
@@ -45,7 +47,8 @@ void ButtonsControler::init() {
   StartingPositionBall = {home.x, home.y};
   drag.set_position({StartingPositionBall.x, StartingPositionBall.y, 0});
 
-  player = scene().find_with_tag("PlayerHead")->get_component<PlayerController>();
+  // The character it plays, when the scene has not named it (the right-hand player's own set).
+  if (!player) player = scene().find_with_tag("PlayerHead")->get_component<PlayerController>();
   BallObjDrag->set_active(false);
 }
 

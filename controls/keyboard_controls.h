@@ -21,6 +21,12 @@ class PressedLook;
 
 class KeyboardControls : public engine::ComponentOf<KeyboardControls> {
  public:
+  // Whose keys: one player's (all of the above, every controller as one); with two players the
+  // left one's (A / D, W or Space, J K L I, the first controller) or the right one's (the arrows,
+  // Up or ' to jump, , shoots, . heads, / kicks up, ; fires the super combo; the second
+  // controller).
+  enum class Hands { One, Left, Right };
+  Hands hands = Hands::One;
   engine::Ref<PlayerController> player;
   engine::Ref<PauseManager> pause;  // optional
   // The on-screen buttons' looks (optional): Jump, Combo, HeadKick, AirShoot, Shoot.

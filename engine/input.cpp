@@ -18,6 +18,8 @@ constexpr KeyNaming kKeyNames[] = {
     {Key::W, "W"},         {Key::Left, "Left"},   {Key::Right, "Right"},   {Key::Up, "Up"},
     {Key::Down, "Down"},   {Key::Space, "Space"}, {Key::Escape, "Escape"}, {Key::Return, "Return"},
     {Key::F11, "F11"},     {Key::Tab, "Tab"},
+    {Key::Comma, ","},     {Key::Period, "."},    {Key::Slash, "/"},       {Key::Semicolon, ";"},
+    {Key::Apostrophe, "'"},
 };
 
 constexpr const char* kPadButtonNames[] = {"a",        "b",      "x",        "y",
@@ -67,17 +69,19 @@ PadAxis pad_axis_from_name(std::string_view name) {
   return PadAxis::Count;
 }
 
-void Input::push_pad_button(PadButton button, bool down) {
-  if (button >= PadButton::Count) return;
+void Input::push_pad_button(PadButton button, bool down, int pad) {
+  if (button >= PadButton::Count || pad < 0 || pad >= kPadSlots) return;
   PadEvent e;
+  e.pad = uint8_t(pad);
   e.button = button;
   e.down = down;
   queued_pads_.push_back(e);
 }
 
-void Input::push_pad_axis(PadAxis axis, float value) {
-  if (axis >= PadAxis::Count || !(value == value)) return;
+void Input::push_pad_axis(PadAxis axis, float value, int pad) {
+  if (axis >= PadAxis::Count || !(value == value) || pad < 0 || pad >= kPadSlots) return;
   PadEvent e;
+  e.pad = uint8_t(pad);
   e.is_axis = true;
   e.axis = axis;
   e.value = value < -1 ? -1 : (value > 1 ? 1 : value);
@@ -103,15 +107,15 @@ void Input::queue(const InputFrame& f) {
 Input::Held Input::held() const {
   Held h;
   std::copy(std::begin(held_), std::end(held_), h.keys);
-  std::copy(std::begin(pad_held_), std::end(pad_held_), h.pad);
-  std::copy(std::begin(pad_axis_), std::end(pad_axis_), h.axis);
+  std::copy(&pad_held_[0][0], &pad_held_[0][0] + sizeof pad_held_ / sizeof(bool), &h.pad[0][0]);
+  std::copy(&pad_axis_[0][0], &pad_axis_[0][0] + sizeof pad_axis_ / sizeof(float), &h.axis[0][0]);
   return h;
 }
 
 void Input::set_held(const Held& h) {
   std::copy(std::begin(h.keys), std::end(h.keys), held_);
-  std::copy(std::begin(h.pad), std::end(h.pad), pad_held_);
-  std::copy(std::begin(h.axis), std::end(h.axis), pad_axis_);
+  std::copy(&h.pad[0][0], &h.pad[0][0] + sizeof h.pad / sizeof(bool), &pad_held_[0][0]);
+  std::copy(&h.axis[0][0], &h.axis[0][0] + sizeof h.axis / sizeof(float), &pad_axis_[0][0]);
 }
 
 InputFrame Input::take_queued() {
@@ -133,9 +137,9 @@ void Input::restore_queued(InputFrame f) {
   queue(later);
 }
 
-bool Input::pad_pressed(PadButton b) const {
+bool Input::pad_pressed(PadButton b, int pad) const {
   for (auto& e : frame_pads_)
-    if (!e.is_axis && e.button == b && e.down) return true;
+    if (!e.is_axis && e.pad == pad && e.button == b && e.down) return true;
   return false;
 }
 
@@ -185,9 +189,9 @@ void Input::begin_frame() {
   queued_pads_.clear();
   for (auto& e : frame_pads_) {
     if (e.is_axis)
-      pad_axis_[size_t(e.axis)] = e.value;
+      pad_axis_[e.pad][size_t(e.axis)] = e.value;
     else
-      pad_held_[size_t(e.button)] = e.down;
+      pad_held_[e.pad][size_t(e.button)] = e.down;
   }
   focus_lost_ = queued_focus_lost_;
   queued_focus_lost_ = false;

@@ -21,6 +21,7 @@ enum class Key : uint8_t {
   A, D, I, J, K, L, M, P, R, S, W,
   Left, Right, Up, Down,
   Space, Escape, Return, F11, Tab,
+  Comma, Period, Slash, Semicolon, Apostrophe,  // the second player's strikes
   Count
 };
 
@@ -30,7 +31,7 @@ enum class Key : uint8_t {
 const char* key_name(Key key);
 Key key_from_name(std::string_view name);
 
-// Game controllers, seen as one pad of the usual layout whatever is plugged in: the four face
+// Game controllers, seen as one pad of the usual layout whatever is plugged in (pad 0): the four face
 // buttons by place (A the lowest, B the right, X the left, Y the top), the shoulders, Back and
 // Start, the d-pad, and the left stick (x to the right, y downward, each -1 to 1). Names as
 // SDL names them ("a", "leftshoulder", "dpup", "leftx"): what input scripts write.
@@ -45,7 +46,12 @@ PadButton pad_button_from_name(std::string_view name);
 const char* pad_axis_name(PadAxis a);
 PadAxis pad_axis_from_name(std::string_view name);
 
+// Beside that one pad of all controllers, each of the first two controllers plugged in is a pad
+// of its own, for two players: pad 1 the first, pad 2 the second.
+inline constexpr int kPadSlots = 3;
+
 struct PadEvent {
+  uint8_t pad = 0;  // 0 all controllers as one; 1 and 2 the first and the second
   bool is_axis = false;
   PadButton button = PadButton::Count;
   bool down = false;
@@ -97,8 +103,8 @@ class Input {
   void push_key(Key key, bool down, bool repeat = false, bool alt = false);
   void push_focus_lost() { queued_focus_lost_ = true; }
   // A pad's button went down or up; its stick moved (value held to -1..1).
-  void push_pad_button(PadButton button, bool down);
-  void push_pad_axis(PadAxis axis, float value);
+  void push_pad_button(PadButton button, bool down, int pad = 0);
+  void push_pad_axis(PadAxis axis, float value, int pad = 0);
   // Drops what is queued for the next frame (pointers, keys, a lost focus), keeping a quit: a
   // replay puts its recorded events in place of the machine's.
   void discard_queued();
@@ -115,9 +121,14 @@ class Input {
   // Pointer events of this frame, in order.
   const std::vector<PointerInput>& pointer_events() const { return frame_pointers_; }
   // The pad: held, went down this frame, and where the stick is.
-  bool pad_held(PadButton b) const { return b < PadButton::Count && pad_held_[size_t(b)]; }
-  bool pad_pressed(PadButton b) const;
-  float pad_axis(PadAxis a) const { return a < PadAxis::Count ? pad_axis_[size_t(a)] : 0; }
+  // `pad` 0 is every controller as one, 1 and 2 the first and the second controller alone.
+  bool pad_held(PadButton b, int pad = 0) const {
+    return b < PadButton::Count && pad >= 0 && pad < kPadSlots && pad_held_[pad][size_t(b)];
+  }
+  bool pad_pressed(PadButton b, int pad = 0) const;
+  float pad_axis(PadAxis a, int pad = 0) const {
+    return a < PadAxis::Count && pad >= 0 && pad < kPadSlots ? pad_axis_[pad][size_t(a)] : 0;
+  }
   const std::vector<PadEvent>& pad_events() const { return frame_pads_; }
   // Whether anything of the pad was used this frame.
   bool pad_used() const { return !frame_pads_.empty(); }
@@ -130,8 +141,8 @@ class Input {
   // What is held (keys, pad buttons, the stick), to put back as it was.
   struct Held {
     bool keys[size_t(Key::Count)]{};
-    bool pad[size_t(PadButton::Count)]{};
-    float axis[size_t(PadAxis::Count)]{};
+    bool pad[kPadSlots][size_t(PadButton::Count)]{};
+    float axis[kPadSlots][size_t(PadAxis::Count)]{};
   };
   Held held() const;
   void set_held(const Held& h);
@@ -149,8 +160,8 @@ class Input {
   std::vector<KeyEvent> queued_keys_, frame_keys_;
   std::vector<PadEvent> queued_pads_, frame_pads_;
   bool held_[size_t(Key::Count)]{};
-  bool pad_held_[size_t(PadButton::Count)]{};
-  float pad_axis_[size_t(PadAxis::Count)]{};
+  bool pad_held_[kPadSlots][size_t(PadButton::Count)]{};
+  float pad_axis_[kPadSlots][size_t(PadAxis::Count)]{};
   bool queued_focus_lost_ = false;
   bool focus_lost_ = false;
   bool quit_ = false;

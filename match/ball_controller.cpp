@@ -80,13 +80,15 @@ void BallController::on_trigger_enter(engine::Object& other) {
   object().set_layer(kWaitingLayer);
   if (left) {
     PlayerC->SadFaceChanger();
-    EnemyC->HappyFaceChanger();
+    if (EnemyC) EnemyC->HappyFaceChanger();
+    if (Player2C) Player2C->HappyFaceChanger();
     checkEndMatch(2);
     playerWin = false;
     enemyWin = true;
   } else {
     PlayerC->HappyFaceChanger();
-    EnemyC->SadFaceChanger();
+    if (EnemyC) EnemyC->SadFaceChanger();
+    if (Player2C) Player2C->SadFaceChanger();
     checkEndMatch(1);
     playerWin = true;
     enemyWin = false;
@@ -120,7 +122,7 @@ void BallController::setDirection() {
 
 engine::Routine BallController::resetBallPosition() {
   endOfMatch = true;
-  EnemyC->endOfMatch = true;
+  if (EnemyC) EnemyC->endOfMatch = true;
   object().set_layer(kWaitingLayer);
   setDirection();
 
@@ -130,7 +132,8 @@ engine::Routine BallController::resetBallPosition() {
   if (trail_) trail_->set_enabled(false);
   transform().set_position(ballStartingPosition);
   PlayerC->resetPosition();
-  EnemyC->resetPosition();
+  if (EnemyC) EnemyC->resetPosition();
+  if (Player2C) Player2C->resetPosition();
   ballRB->sleep();
   ballRB->set_kinematic(true);
 
@@ -138,9 +141,11 @@ engine::Routine BallController::resetBallPosition() {
 
   // After the goal that ended the match the ball stays held at its start position for good.
   if (!gc->gameIsFinished) ballRB->set_kinematic(false);
-  EnemyC->endOfMatch = false;
-  EnemyC->MovingDir = Direction2Move::right;
-  if (enemyWin && !playerWin) EnemyC->startOfMatch = true;
+  if (EnemyC) {
+    EnemyC->endOfMatch = false;
+    EnemyC->MovingDir = Direction2Move::right;
+    if (enemyWin && !playerWin) EnemyC->startOfMatch = true;
+  }
   ballRB->add_force(directionBallNewMatch * throwSpeed, engine::ForceMode::Force);
   if (!ballRB->is_kinematic()) engine::trace().emit("throwin", {{"angle", throwAngle_}});
   if (trail_) trail_->set_enabled(true);
@@ -156,11 +161,11 @@ void BallController::on_collision_enter(engine::Object& other) {
   if (!player && !enemy) return;
   if (!ballHitHead.empty())
     playSfx(ballHitHead[size_t(engine::random().range(0, int(ballHitHead.size())))]);
-  if (player) {
-    if (auto* pc = other.get_component<PlayerController>()) start_routine(pc->changeFaceStatus());
-  } else {
-    if (auto* ec = other.get_component<EnemyController>()) start_routine(ec->changeFaceStatus());
-  }
+  // The right-hand head is the bot's, or a second player's.
+  if (auto* pc = other.get_component<PlayerController>())
+    start_routine(pc->changeFaceStatus());
+  else if (auto* ec = enemy ? other.get_component<EnemyController>() : nullptr)
+    start_routine(ec->changeFaceStatus());
   createHitGfx();
 }
 

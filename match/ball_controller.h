@@ -32,7 +32,8 @@ class BallController : public engine::ComponentOf<BallController> {
   engine::Ref<engine::Object> hitEffect;       // template
   engine::Ref<GoalAnimation> GA;
   engine::Ref<PlayerController> PlayerC;
-  engine::Ref<EnemyController> EnemyC;
+  engine::Ref<EnemyController> EnemyC;     // the bot, or none with two players ...
+  engine::Ref<PlayerController> Player2C;  // ... when the right side is a second human
   engine::Ref<GameController> gc;
   float ballMaxSpeed = 10;
   bool endOfMatch = false;

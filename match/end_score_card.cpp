@@ -22,6 +22,8 @@ void EndScoreCard::on_enable() {
     time->text = "TIME\n" + clock_text(played);
   }
   if (playerName && gc->PlayerImage) playerName->text = gc->PlayerImage->text;
-  if (enemyName && gc->EnemyImage) enemyName->text = gc->EnemyImage->text;
-  if (opponent && gc->EnemyAvatarImage) opponent->texture = gc->EnemyAvatarImage->sprite;
+  const auto& other_name = opponentIsLeft ? gc->PlayerImage : gc->EnemyImage;
+  const auto& other_portrait = opponentIsLeft ? gc->PlayerAvatarImage : gc->EnemyAvatarImage;
+  if (enemyName && other_name) enemyName->text = other_name->text;
+  if (opponent && other_portrait) opponent->texture = other_portrait->sprite;
 }

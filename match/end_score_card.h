@@ -14,6 +14,8 @@ class EndScoreCard : public engine::ComponentOf<EndScoreCard> {
   engine::Ref<GameController> gc;
   engine::Ref<engine::UIText> score, time, playerName, enemyName;
   engine::Ref<engine::UIRawImage> opponent;
+  // Two players, the right one won: the portrait and name beside the winner are the left one's.
+  bool opponentIsLeft = false;
 
   void on_enable() override;
 

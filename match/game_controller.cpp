@@ -235,6 +235,13 @@ void GameController::manageStatus() {
 }
 
 void GameController::checkScore() {
+  // Two players: a level score at time-out is a draw (side 0).
+  if (twoPlayers) {
+    start_routine(delayEndOFMatch(2, playerScore > EnemyScore   ? 1
+                                     : EnemyScore > playerScore ? 2
+                                                                : 0));
+    return;
+  }
   // A draw at time-out is a loss for the human player.
   start_routine(delayEndOFMatch(2, playerScore > EnemyScore ? 1 : 2));
 }
@@ -285,6 +292,10 @@ void GameController::fixed_update() {
 void GameController::startEndOfGamePanel(int mode) {
   EndOfMatchPanel->set_active(true);
   gameIsFinished = true;
+  if (twoPlayers) {
+    startTwoPlayerPanel(mode);
+    return;
+  }
   const bool newBest = records && records->newBest();
   if (newBest) UiFpNewBestScore->set_active(true);
   if (newBest)
@@ -311,6 +322,25 @@ void GameController::startEndOfGamePanel(int mode) {
   if (cup) cup->endPanelShown(mode == 1 ? winPanel.get() : nullptr, playerScore, EnemyScore);
 }
 
+// The winner's happy face on its panel (the left one's, sad, on a draw's).
+void GameController::startTwoPlayerPanel(int mode) {
+  const char* text = mode == 1 ? "LEFT WINS" : mode == 2 ? "RIGHT WINS" : "DRAW";
+  engine::trace().emit("panel", {{"winner", mode},
+                                 {"player", playerScore},
+                                 {"bot", EnemyScore},
+                                 {"text", text}});
+  playSfx(mode == 0 ? LoseSound : WinSound);
+  engine::Ref<engine::Object>& panel =
+      mode == 1 ? leftWinsPanel : mode == 2 ? rightWinsPanel : twoPlayerDrawPanel;
+  if (!panel) return;
+  panel->set_active(true);
+  const engine::Ref<engine::RigidBody>& face_of = mode == 2 ? enemy : player;
+  auto* pc = face_of ? face_of->object().get_component<PlayerController>() : nullptr;
+  engine::Object* holder = panel->find_child("WinnerAvatar");
+  auto* picture = holder ? holder->get_component<engine::UIRawImage>() : nullptr;
+  if (pc && picture) picture->texture = mode == 0 ? pc->avatar().sadFace : pc->avatar().happyFace;
+}
+
 void GameController::playSfx(const engine::ClipPtr& clip) {
   auto* source = object().get_component<engine::SoundSource>();
   if (!source) return;
@@ -324,6 +354,8 @@ void GameController::traceState() {
   engine::Vec3 v = ball->velocity();
   auto* me = player ? player->object().get_component<PlayerController>() : nullptr;
   auto* bot = enemy ? enemy->object().get_component<EnemyController>() : nullptr;
+  // With two players the right-hand character is the second player's.
+  auto* second = enemy && !bot ? enemy->object().get_component<PlayerController>() : nullptr;
   engine::trace().emit(
       "state",
       {{"ball", std::vector<float>{p.x, p.y, v.x, v.y}},
@@ -333,7 +365,9 @@ void GameController::traceState() {
        {"player_v", velocity_of(player)},
        {"bot_v", velocity_of(enemy)},
        {"player_dir", direction_name(me ? int(me->currentMoveDirection) : 2)},
-       {"bot_dir", direction_name(bot ? int(bot->MovingDir) : 2)},
+       {"bot_dir", direction_name(bot      ? int(bot->MovingDir)
+                                  : second ? int(second->currentMoveDirection)
+                                           : 2)},
        {"player_rot", rotation_of(player)},
        {"bot_rot", rotation_of(enemy)}});
 }

@@ -66,6 +66,10 @@ class GameController : public engine::ComponentOf<GameController> {
   // Optional: shown instead of losePanel when the clock ran out on a level score, to say why a
   // draw is lost.
   engine::Ref<engine::Object> drawPanel;
+  // Two players (the right-hand character a second human): the panel names the winner, a draw
+  // at time-up is a draw, and no records are kept.
+  bool twoPlayers = false;
+  engine::Ref<engine::Object> leftWinsPanel, rightWinsPanel, twoPlayerDrawPanel;
   engine::Ref<engine::Object> UiFpNewBestScore;
   engine::Ref<engine::RigidBody> ball, enemy, player;
   engine::Ref<engine::UISlider> ThrophyTimer;
@@ -105,6 +109,7 @@ class GameController : public engine::ComponentOf<GameController> {
   void checkScore();
   engine::Routine delayEndOFMatch(float time, int mode);
   void startEndOfGamePanel(int mode);
+  void startTwoPlayerPanel(int mode);
   void playSfx(const engine::ClipPtr& clip);
   void traceState();
 

@@ -19,6 +19,7 @@ inline constexpr const char* FieldIndex = "FieldIndex";
 inline constexpr const char* Tutorial = "Tutorial";        // present once dismissed
 inline constexpr const char* BotLevel = "BotLevel";        // 0 Easy .. 3 Champion
 inline constexpr const char* Haptics = "Haptics";          // 0: no buzz on goals and stuns
+inline constexpr const char* Players = "Players";          // 2: two players, else one
 }  // namespace keys
 
 // Match time by "TimeMinutes" index, in seconds, and score limit by "ScoreLimit" index.
@@ -33,6 +34,9 @@ inline constexpr int kDefaultBotLevel = 0;
 inline constexpr int bot_level(int stored) {
   return stored >= 0 && stored < int(kBotLevelNames.size()) ? stored : kDefaultBotLevel;
 }
+
+// The stored "Players": 2 for two people on one device, any other value (or none) one.
+inline constexpr int players_count(int stored) { return stored == 2 ? 2 : 1; }
 
 // One entry of the avatar roster.
 struct StatusImage {

@@ -73,8 +73,11 @@ void PlayerController::awake() {
   // A stored index from another roster (or a hand-edited settings file) would read past the
   // end of the roster: fall back to the first avatar so that faces, name and portrait agree.
   if (indexAvatar < 0 || indexAvatar >= int(availableAvatars.size())) indexAvatar = 0;
+  // The second player wears the next avatar of the roster, never the first player's.
+  if (side == 2 && !availableAvatars.empty())
+    indexAvatar = (indexAvatar + 1) % int(availableAvatars.size());
 
-  GameController::instace->updateName(1, indexAvatar);
+  GameController::instace->updateName(side, indexAvatar);
 
   setFace(avatar().normal);
   if (trailR) {
@@ -109,13 +112,13 @@ void PlayerController::update() {
   switch (currentMoveDirection) {
     case MoveDirecion::Left:
       moveLeft();
-      myShoe->transform().set_local_euler_angles({0, maxShoeTurn, 180});
-      rotateHead(1);
+      myShoe->transform().set_local_euler_angles({0, ahead() * maxShoeTurn, 180});
+      rotateHead(int(ahead()));
       break;
     case MoveDirecion::Right:
       moveRight();
-      myShoe->transform().set_local_euler_angles({0, -maxShoeTurn, 180});
-      rotateHead(-1);
+      myShoe->transform().set_local_euler_angles({0, -ahead() * maxShoeTurn, 180});
+      rotateHead(-int(ahead()));
       break;
     case MoveDirecion::None:
       myShoe->transform().set_local_euler_angles({0, 0, 180});
@@ -163,7 +166,7 @@ void PlayerController::doJump() {
   playerRB->add_force({0, 2 * jumpSpeed, 0}, engine::ForceMode::Impulse);
   setFace(avatar().jump);
   engine::play_voice(jumpVoice, jumpSound);
-  engine::trace().emit("jump", {{"side", "player"}});
+  engine::trace().emit("jump", {{"side", traceName()}});
 }
 
 void PlayerController::rotateHead(int _dir) {
@@ -266,25 +269,26 @@ void PlayerController::shoot() {
   float x = transform().position().x;
   engine::Transform& ball = ballRB->transform();
   engine::Vec3 bp = ball.position();
-  if (bp.x < x) ball.set_position({held_x(*ballRB, x + kShotBallAhead), bp.y, bp.z});
+  if (ahead() * (bp.x - x) < 0)
+    ball.set_position({held_x(*ballRB, x + ahead() * kShotBallAhead), bp.y, bp.z});
   ballRB->set_velocity({0, 0, 0});
   canShootCooldown = false;
   // From the own half a long, flatter shot; from the far half a softer, steeper one.
-  engine::Vec3 force = x < 0
-      ? engine::direction(kShotAngleOwnHalf) * (kShotBoostOwnHalf * shootPower)
-      : engine::direction(kShotAngleFarHalf) * shootPower;
+  engine::Vec3 force = ahead() * x < 0
+      ? engine::direction(aimed(kShotAngleOwnHalf)) * (kShotBoostOwnHalf * shootPower)
+      : engine::direction(aimed(kShotAngleFarHalf)) * shootPower;
   ballRB->add_force(force, engine::ForceMode::Force);
   engine::play_voice(shotVoice, shotSound);
-  engine::trace().emit("strike", {{"by", "player"}, {"kind", "shoot"}});
+  engine::trace().emit("strike", {{"by", traceName()}, {"kind", "shoot"}});
   ButtonCdlM->startCooldownAnim(1);
 }
 
 void PlayerController::HeadKick() {
   if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive) return;
   canHeadKickCooldown = false;
-  ballRB->add_force(engine::direction(kHeaderAngle) * shootPower, engine::ForceMode::Force);
+  ballRB->add_force(engine::direction(aimed(kHeaderAngle)) * shootPower, engine::ForceMode::Force);
   engine::play_voice(headerVoice, headerSound);
-  engine::trace().emit("strike", {{"by", "player"}, {"kind", "header"}});
+  engine::trace().emit("strike", {{"by", traceName()}, {"kind", "header"}});
   ButtonCdlM->startCooldownAnim(3);
 }
 
@@ -293,7 +297,7 @@ void PlayerController::kickInAir() {
   canKickCooldown = false;
   ballRB->add_force({0, kickPower, 0}, engine::ForceMode::Force);
   engine::play_voice(kickUpVoice, kickUpSound);
-  engine::trace().emit("strike", {{"by", "player"}, {"kind", "kickup"}});
+  engine::trace().emit("strike", {{"by", traceName()}, {"kind", "kickup"}});
   ButtonCdlM->startCooldownAnim(2);
 }
 
@@ -301,8 +305,9 @@ void PlayerController::kickInAir() {
 
 void PlayerController::DoCombo() {
   if (!canShoot || !comboCooldown || comboTime || !canJump || stunActive) return;
-  if (!(transform().position().x > kComboMinX)) return;
-  if (enemyControler->comboTimer) return;
+  if (!(ahead() * transform().position().x > kComboMinX)) return;
+  if (enemyControler && enemyControler->comboTimer) return;
+  if (rival && rival->comboTime) return;
   start_routine("comboCor", comboCor());
 }
 
@@ -316,7 +321,7 @@ engine::Routine PlayerController::comboCor() {
   if (FireParticleBallMat)
     FireParticleBallMat->set_float("_HueShift", avatar().ParticleFireHueColor);
   int64_t timer = 0;
-  enemyControler->PlayerComboStart = true;
+  if (enemyControler) enemyControler->PlayerComboStart = true;
   comboCooldown = false;
   comboTime = true;
   // The gauge reads "in use" from here; it refills once the combo is over.
@@ -326,7 +331,8 @@ engine::Routine PlayerController::comboCor() {
   currentMoveDirection = MoveDirecion::None;
   {
     engine::Vec3 bp = ballRB->transform().position();
-    ballRB->transform().set_position({held_x(*ballRB, me.position().x + kComboBallAhead), bp.y, bp.z});
+    ballRB->transform().set_position(
+        {held_x(*ballRB, me.position().x + ahead() * kComboBallAhead), bp.y, bp.z});
   }
   ComboParticlePlayer->set_active(true);
 
@@ -348,8 +354,12 @@ engine::Routine PlayerController::comboCor() {
   // First half of the turn.
   timer = 0;
   const engine::Quat rest = engine::Quat::euler(kRestEuler);
-  const engine::Quat half = engine::Quat::euler(kHalfTurnEuler);
-  const engine::Quat full = engine::Quat::euler(kFullTurnEuler);
+  // The right side turns over the other way, toward the goal it attacks.
+  const engine::Vec3 turn = side == 2 ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1};
+  const engine::Quat half = engine::Quat::euler(
+      {kRestEuler.x + turn.x * (kHalfTurnEuler.x - kRestEuler.x), kHalfTurnEuler.y, kHalfTurnEuler.z});
+  const engine::Quat full = engine::Quat::euler(
+      {kRestEuler.x + turn.x * (kFullTurnEuler.x - kRestEuler.x), kFullTurnEuler.y, kFullTurnEuler.z});
   while (timer < before) {
     me.set_rotation(engine::slerp(rest, half, engine::Time::share(timer, before)));
     co_await engine::wait_end_of_frame();
@@ -362,13 +372,14 @@ engine::Routine PlayerController::comboCor() {
   ComboParticlePlayer->set_active(false);
   ComboParticleBall->set_active(true);
   ballRB->set_kinematic(false);
-  enemyControler->PlayerCombo = true;
+  if (enemyControler) enemyControler->PlayerCombo = true;
+  comboBallFlying = true;
   float d = engine::distance(GoalDirection->transform().position(),
                              ballRB->transform().position());
   float theta = kComboAimSlope * d + kComboAimOffset;
-  ballRB->add_force(engine::direction(theta) * kComboShotForce, engine::ForceMode::Force);
-  engine::trace().emit("strike", {{"by", "player"}, {"kind", "combo"}});
-  if (me.position().x > kComboBotJumpX) enemyControler->doJump();
+  ballRB->add_force(engine::direction(aimed(theta)) * kComboShotForce, engine::ForceMode::Force);
+  engine::trace().emit("strike", {{"by", traceName()}, {"kind", "combo"}});
+  if (enemyControler && me.position().x > kComboBotJumpX) enemyControler->doJump();
   start_routine("ShakeCamera", ShakeCamera());
 
   // Second half of the turn.
@@ -386,8 +397,11 @@ engine::Routine PlayerController::comboCor() {
   co_await engine::wait_seconds(kComboFlagStep);
   comboTime = false;
   co_await engine::wait_seconds(kComboFlagStep);
-  enemyControler->PlayerCombo = false;
-  enemyControler->PlayerComboStart = false;
+  if (enemyControler) {
+    enemyControler->PlayerCombo = false;
+    enemyControler->PlayerComboStart = false;
+  }
+  comboBallFlying = false;
   co_await engine::wait_seconds(kComboFlagStep);
   ComboParticleBall->set_active(false);
 }
@@ -405,7 +419,7 @@ engine::Routine PlayerController::stunCor() {
   stunActive = true;
   stunParticle->set_active(true);
   setFace(avatar().StunFace);
-  engine::trace().emit("stun", {{"who", "player"}});
+  engine::trace().emit("stun", {{"who", traceName()}});
   buzz(0.6f, 60);
   UnsetDirection();
   ButtonCdlM->stunChainEffect(kStunChainTime);

@@ -45,7 +45,12 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   engine::Ref<engine::RigidBody> ballRB;
   engine::MaterialPtr FireParticleBallMat;
   int CameraShakeTimes = 3;
-  engine::Ref<EnemyController> enemyControler;
+  engine::Ref<EnemyController> enemyControler;  // the bot, when there is one
+  // Which side the character plays: 1 the left (it attacks the right goal), 2 the right, a second
+  // human with the same moves mirrored (it attacks the left goal). With two players the other
+  // human is `rival` and there is no bot.
+  int side = 1;
+  engine::Ref<PlayerController> rival;
   engine::Ref<ButtonCooldownManager> ButtonCdlM;
   int indexAvatar = 0;
   engine::Ref<engine::TrailRenderer> trailR;
@@ -64,6 +69,11 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   bool pressedJump = false;
   bool comboTime = false;
   bool endOfMatchFace = false;
+  // The character's super-combo ball is in flight: it stuns the rival it reaches (two players).
+  bool comboBallFlying = false;
+
+  // Who the trace names for this character: "player", or "player2" on the right.
+  const char* traceName() const { return side == 2 ? "player2" : "player"; }
 
   // Movement and faces.
   void moveLeft();
@@ -96,11 +106,17 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   void update() override;
   void on_collision_enter(engine::Object& other) override;
 
+  // The avatar the character wears.
+  const StatusImage& avatar() const;
+
  private:
   void rotateHead(int _dir);
+  // +1 on the left, -1 on the right: the way toward the goal it attacks.
+  float ahead() const { return side == 2 ? -1.0f : 1.0f; }
+  // A strike's angle (degrees from +x upward, as the left side aims it) for this side.
+  float aimed(float degrees) const { return side == 2 ? 180 - degrees : degrees; }
   void playSfx(const engine::ClipPtr& _clip);
   void setFace(const engine::TexturePtr& face);
-  const StatusImage& avatar() const;
   engine::Routine comboCor();
   engine::Routine stunCor();
   engine::Routine ShakeCamera();

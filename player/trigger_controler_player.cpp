@@ -15,8 +15,11 @@ void TriggerControlerPlayer::on_trigger_enter(engine::Object& other) {
       PlayerC->setKickMode(1);
       break;
     case TriggerTypePlayer::StunTrigger:
-      // Only the bot's super-combo ball in flight stuns; an ordinary ball does nothing.
-      if (PlayerC->enemyControler->EnemyCombo) PlayerC->stun();
+      // Only the other side's super-combo ball in flight stuns (the bot's, or with two players
+      // the rival's); an ordinary ball does nothing.
+      if ((PlayerC->enemyControler && PlayerC->enemyControler->EnemyCombo) ||
+          (PlayerC->rival && PlayerC->rival->comboBallFlying))
+        PlayerC->stun();
       break;
   }
 }

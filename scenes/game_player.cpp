@@ -28,23 +28,26 @@ engine::Object& add_zone(engine::Scene& s, engine::Object& root, const char* nam
   return zone;
 }
 
-void build_zones(engine::Scene& s, engine::Object& root, PlayerController& pc) {
+// A zone's place for the side's character: the right-hand one's mirrored.
+engine::Vec3 sided(engine::Vec3 v, float facing) { return {facing * v.x, v.y, v.z}; }
+
+void build_zones(engine::Scene& s, engine::Object& root, PlayerController& pc, float facing) {
   // The shot and the kick-up share one box (see the tuning notes).
   for (auto [name, type] : {std::pair{"ShootZone", TriggerTypePlayer::ShootTrigger},
                             std::pair{"AirKickZone", TriggerTypePlayer::AirKickTrigger}}) {
-    engine::Object& z = add_zone(s, root, name, tp::kShootZoneCenter, pc, type);
+    engine::Object& z = add_zone(s, root, name, sided(tp::kShootZoneCenter, facing), pc, type);
     auto& box = z.add_component<engine::BoxCollider>();
     box.is_trigger = true;
     box.size = tp::kShootZoneSize;
   }
-  engine::Object& head = add_zone(s, root, "HeadKickZone", tp::kHeadZoneCenter, pc,
+  engine::Object& head = add_zone(s, root, "HeadKickZone", sided(tp::kHeadZoneCenter, facing), pc,
                                   TriggerTypePlayer::HeadKickTrigger);
   auto& sphere = head.add_component<engine::SphereCollider>();
   sphere.is_trigger = true;
   sphere.radius = tp::kHeadZoneRadius;
 
   engine::Object& stun =
-      add_zone(s, root, "StunZone", tp::kStunZoneCenter, pc, TriggerTypePlayer::StunTrigger);
+      add_zone(s, root, "StunZone", sided(tp::kStunZoneCenter, facing), pc, TriggerTypePlayer::StunTrigger);
   auto& capsule = stun.add_component<engine::CapsuleCollider>();
   capsule.is_trigger = true;
   capsule.radius = tp::kStunZoneRadius;
@@ -78,20 +81,23 @@ void build_ball_fire(engine::Scene& s, GameRefs& r) {
   r.ball_fire = &fire;
 }
 
-}  // namespace
-
-void build_player(engine::Scene& s, GameRefs& r) {
-  build_ball_fire(s, r);
-
+// A human's character: side 1 on the left (tagged "PlayerHead"), side 2 a second player on the
+// right (tagged "EnemyHead", where the bot would be), the same moves mirrored.
+PlayerController& build_human(engine::Scene& s, GameRefs& r, int side) {
+  const bool right = side == 2;
+  const float facing = right ? -1.0f : 1.0f;
   CharacterShape shape = game_character_shape(s, tp::kJumpSpeed, tp::kJumpHeight);
-  shape.shoe_picture = art::picture(art::Pic::ShoePlayer);
-  CharacterBody body = build_character_body(s, "Player", "PlayerHead", +1, tw::kLayerCharacters,
-                                            shape, {tp::kStartingX, tw::kCharacterY, 0});
+  shape.shoe_picture = art::picture(right ? art::Pic::ShoeBot : art::Pic::ShoePlayer);
+  CharacterBody body =
+      build_character_body(s, right ? "Player2" : "Player", right ? "EnemyHead" : "PlayerHead",
+                           int(facing), tw::kLayerCharacters, shape,
+                           {facing * tp::kStartingX, tw::kCharacterY, 0});
 
-  engine::Object& aim = s.create("PlayerGoalDirection");
-  aim.transform().set_position(tp::kComboAim);
+  engine::Object& aim = s.create(right ? "Player2GoalDirection" : "PlayerGoalDirection");
+  aim.transform().set_position(sided(tp::kComboAim, facing));
 
   auto& pc = body.root->add_component<PlayerController>();
+  pc.side = side;
   pc.timers.ComboJumpTimer = tp::kComboJumpTimer;
   pc.timers.ComboBallKickTimer = tp::kComboRise;
   pc.timers.ComboRotationBeforeShootTimer = tp::kComboTurnBeforeShot;
@@ -101,7 +107,7 @@ void build_player(engine::Scene& s, GameRefs& r) {
   pc.myHead = body.face_renderer;
   pc.myShoe = body.shoe;
   pc.canTurnHead = true;
-  pc.startingX = tp::kStartingX;
+  pc.startingX = facing * tp::kStartingX;
   pc.moveSpeed = tp::kMoveSpeed;
   pc.jumpSpeed = tp::kJumpSpeed;
   pc.shootPower = tp::kShootPower;
@@ -124,10 +130,31 @@ void build_player(engine::Scene& s, GameRefs& r) {
   pc.CameraShakeTimes = tp::kCameraShakeTimes;
   // enemyControler is set by the bot's step, ButtonCdlM by add_controls.
 
-  build_zones(s, *body.root, pc);
+  build_zones(s, *body.root, pc, facing);
+  if (right) {
+    r.player2 = &pc;
+    r.player2_object = body.root;
+    if (r.ball_controller) r.ball_controller->Player2C = &pc;
+    if (r.gc) r.gc->enemy = body.body;
+  } else {
+    r.player = &pc;
+    r.player_object = body.root;
+    if (r.ball_controller) r.ball_controller->PlayerC = &pc;
+    if (r.gc) r.gc->player = body.body;
+  }
+  return pc;
+}
 
-  r.player = &pc;
-  r.player_object = body.root;
-  if (r.ball_controller) r.ball_controller->PlayerC = &pc;
-  if (r.gc) r.gc->player = body.body;
+}  // namespace
+
+void build_player(engine::Scene& s, GameRefs& r) {
+  build_ball_fire(s, r);
+  build_human(s, r, 1);
+}
+
+// Two players: the second on the right, in the bot's place; each is the other's rival.
+void build_player2(engine::Scene& s, GameRefs& r) {
+  PlayerController& p2 = build_human(s, r, 2);
+  p2.rival = r.player;
+  r.player->rival = &p2;
 }

@@ -24,6 +24,10 @@ class guiStartLoad;
 class EndScreenAvatarUpdater;
 
 struct GameRefs {
+  // Two people on one device (the stored "Players" is 2): the right-hand character is a second
+  // human with its own controls, and there is no bot.
+  bool two_players = false;
+
   // --- World (game_world.cpp) ---
   engine::Object* camera = nullptr;        // "Main Camera", tagged "MainCamera"; Camera + SoundSource
   engine::Object* field = nullptr;         // the pitch floor, tagged "Field"
@@ -64,6 +68,9 @@ struct GameRefs {
   engine::Object* win_panel = nullptr;        // children of end_panel
   engine::Object* lose_panel = nullptr;
   engine::Object* draw_panel = nullptr;
+  engine::Object* left_wins_panel = nullptr;  // two players
+  engine::Object* right_wins_panel = nullptr;
+  engine::Object* two_player_draw_panel = nullptr;
   engine::UIRawImage* win_avatar = nullptr;   // the player's face on each panel
   engine::UIRawImage* lose_avatar = nullptr;
   engine::UIRawImage* draw_avatar = nullptr;
@@ -88,6 +95,11 @@ struct GameRefs {
   engine::UISlider* gauge_shoot = nullptr;
   engine::UISlider* gauge_super_combo = nullptr;
   PressedLook* button_looks[5] = {};        // Jump, Combo, HeadKick, AirShoot, Shoot
+  // Two players: the right-hand player's own set, the same parts as the above.
+  engine::Object* p2_action_area = nullptr;
+  engine::Object* p2_joystick_area = nullptr;
+  engine::UISlider* p2_gauges[4] = {};      // HeadKick, AirShoot, Shoot, Combo
+  PressedLook* p2_button_looks[5] = {};
 
   // --- Behaviour, in creation order ---
   PauseManager* pause = nullptr;
@@ -95,6 +107,8 @@ struct GameRefs {
   BallController* ball_controller = nullptr;
   PlayerController* player = nullptr;       // on the character's root, tagged "PlayerHead"
   engine::Object* player_object = nullptr;
+  PlayerController* player2 = nullptr;      // two players: the right-hand one, tagged "EnemyHead"
+  engine::Object* player2_object = nullptr;
   EnemyController* enemy = nullptr;         // on the bot's root, tagged "EnemyHead"
   engine::Object* enemy_object = nullptr;
   ButtonCooldownManager* cooldowns = nullptr;
@@ -124,6 +138,7 @@ CharacterShape game_character_shape(engine::Scene& s, float jump_speed,
                                     float jump_height);   // game_world.cpp
 void build_player(engine::Scene& s, GameRefs& r);          // game_player.cpp
 void build_bot(engine::Scene& s, GameRefs& r);             // game_bot.cpp
+void build_player2(engine::Scene& s, GameRefs& r);         // game_player.cpp (two players)
 void add_controls(engine::Scene& s, GameRefs& r);          // game_controls.cpp
 void build_show(engine::Scene& s, GameRefs& r);            // game_show.cpp
 void add_instant_replay(engine::Scene& s, GameRefs& r);    // game_ui.cpp

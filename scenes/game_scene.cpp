@@ -1,4 +1,6 @@
 #include "engine/engine.h"
+#include "match/cup.h"
+#include "match/match_options.h"
 #include "match/pitch_bounds.h"
 #include "menu/sound_options.h"
 #include "scenes/game_refs.h"
@@ -33,7 +35,7 @@ void add_pitch_bounds(GameRefs& r) {
   constexpr float kCharacterTop = 1.0f;      // the head's top above the body's origin
   constexpr float kCharacterSole = 1.01f;
   constexpr float kTurningHalfWidth = 1.2f;
-  for (engine::Object* o : {r.player_object, r.enemy_object})
+  for (engine::Object* o : {r.player_object, r.enemy_object, r.player2_object})
     if (PitchBounds* b = bound(o, kCharacterHalfWidth)) {
       b->min_y = tw::kFieldTop + kCharacterSole - tw::kBallSink;
       b->max_y = tw::kCeilingY - kCharacterTop;
@@ -50,6 +52,8 @@ void build_game(engine::Scene& s) {
   sound_options::apply();
   keep_to_open_choices();
   GameRefs r;
+  // A cup match is always one player against the bot.
+  r.two_players = !cup::playing() && players_count(engine::settings().get_int(keys::Players, 1)) == 2;
   build_game_world(s, r);
   build_game_ui(s, r);
   build_game_controls_ui(s, r);
@@ -58,7 +62,10 @@ void build_game(engine::Scene& s) {
   add_cup_match(s, r);
   add_ball_controller(s, r);
   build_player(s, r);
-  build_bot(s, r);
+  if (r.two_players)
+    build_player2(s, r);
+  else
+    build_bot(s, r);
   add_controls(s, r);
   build_show(s, r);
   add_instant_replay(s, r);

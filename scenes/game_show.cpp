@@ -129,10 +129,12 @@ void build_announcements(engine::Scene& s, GameRefs& r) {
   }
   panel.set_active(false);
   ga.GoalPanel = &panel;
-  // A goal scored is gold under turning rays; one conceded is cold steel with none.
+  // A goal scored is gold under turning rays; one conceded is cold steel with none. With two
+  // players every goal is someone's: gold.
   engine::Ref<engine::UIImage> rays_img(*word_rays.get_component<engine::UIImage>());
-  ga.onGoal.push_back([dresses, rays_img](int side) {
-    const bool scored = side == 1;
+  const bool two_players = r.two_players;
+  ga.onGoal.push_back([dresses, rays_img, two_players](int side) {
+    const bool scored = side == 1 || two_players;
     for (const Dress& d : dresses)
       if (d.face) d.face->sprite = scored ? d.scored : d.conceded;
     if (rays_img) rays_img->set_enabled(scored);

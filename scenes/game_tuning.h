@@ -519,6 +519,25 @@ inline constexpr engine::Vec2 kMoveFingerMarkSize{60, 75};
 // The action buttons held: they sink and darken a little.
 inline constexpr float kButtonPressedScale = 0.9f;
 inline constexpr engine::Color kButtonPressedTint{0.72f, 0.72f, 0.72f, 1};
+
+// Two players on one phone held in landscape, each at an end: each has the five buttons in a
+// compact cluster in its lower corner (the left one's mirrored) and its movement area between
+// the cluster and the screen's middle. Both sets fit side by side from a 16:9 screen (each half
+// 960 units) up, and every button is 144 units across, 48 dp from a 326 ppi 1334x750 phone up
+// (120 px on a 2340x1080 one). No two buttons' rectangles overlap; all stay below the pitch's
+// line. Centres from the cluster's lower outer corner, as above.
+namespace two {
+inline constexpr engine::Vec2 kActionAreaSize{540, 370};
+inline constexpr float kButtonSize = 144;
+inline constexpr float kShootSize = 180;
+inline constexpr engine::Vec2 kShootAt{-110, 105};
+inline constexpr engine::Vec2 kJumpAt{-297, 84};
+inline constexpr engine::Vec2 kHeadKickAt{-275, 262};
+inline constexpr engine::Vec2 kAirShootAt{-100, 292};
+inline constexpr engine::Vec2 kComboAt{-455, 180};
+inline constexpr float kMoveAreaGap = 20;  // between the cluster and the movement area
+inline constexpr float kMiddleGap = 20;    // between the movement area and the screen's middle
+}  // namespace two
 }  // namespace controls
 
 // Announcements, kick-off presentation, effects and decorations (game_show.cpp).

@@ -1,6 +1,8 @@
 // The Game scene's user interface: the four canvases, the HUD across the top, the pause
 // control, the pause plane, the end-of-match panel and the tutorial card; and the two
 // components that drive them, the pause manager and the match controller.
+#include <vector>
+
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/end_score_card.h"
@@ -168,11 +170,18 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
   end.set_active(false);
   r.end_panel = &end;
 
-  enum Kind { Win, Lose, Draw };
-  for (Kind kind : {Win, Lose, Draw}) {
-    const char* names[][2] = {{"WinPanel", "WinAvatar"}, {"LosePanel", "LoseAvatar"},
-                              {"DrawPanel", "DrawAvatar"}};
-    const art::Pic pics[] = {art::Pic::WinPanel, art::Pic::LosePanel, art::Pic::DrawPanel};
+  // With two players three more, that name the winner (or the draw): the winner's face in the
+  // spotlight, the other's portrait beside it.
+  enum Kind { Win, Lose, Draw, LeftWins, RightWins, Draw2 };
+  std::vector<Kind> kinds = {Win, Lose, Draw};
+  if (r.two_players) kinds.insert(kinds.end(), {LeftWins, RightWins, Draw2});
+  for (Kind kind : kinds) {
+    const char* names[][2] = {{"WinPanel", "WinAvatar"},           {"LosePanel", "LoseAvatar"},
+                              {"DrawPanel", "DrawAvatar"},         {"LeftWinsPanel", "WinnerAvatar"},
+                              {"RightWinsPanel", "WinnerAvatar"},  {"TwoPlayerDrawPanel", "WinnerAvatar"}};
+    const art::Pic pics[] = {art::Pic::WinPanel,      art::Pic::LosePanel,
+                             art::Pic::DrawPanel,     art::Pic::LeftWinsPanel,
+                             art::Pic::RightWinsPanel, art::Pic::DrawPanel};
     engine::Object& panel = rect(s, names[kind][0], &end, th::kEndPanelSize, {0, 0});
     image(panel, pics[kind]);
     engine::Object& face = rect(s, names[kind][1], &panel,
@@ -184,6 +193,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     // Round the avatar in its spotlight: the time played on the left, the opponent on the right
     // and the final score below.
     auto& card = panel.add_component<EndScoreCard>();
+    card.opponentIsLeft = kind == RightWins;
     engine::Object& opp = rect(s, "Opponent", &panel, {th::kEndOpponentSize, th::kEndOpponentSize},
                                {th::kEndSideX, th::kEndSideY});
     auto& opp_pic = rect(s, "Portrait", &opp, {th::kEndOpponentSize * 0.84f,
@@ -211,8 +221,14 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     pop.from = th::kPanelPopFrom;
     pop.duration = th::kPanelPopTime;
     panel.set_active(false);
-    (kind == Win ? r.win_panel : kind == Lose ? r.lose_panel : r.draw_panel) = &panel;
-    (kind == Win ? r.win_avatar : kind == Lose ? r.lose_avatar : r.draw_avatar) = &picture;
+    switch (kind) {
+      case Win: r.win_panel = &panel, r.win_avatar = &picture; break;
+      case Lose: r.lose_panel = &panel, r.lose_avatar = &picture; break;
+      case Draw: r.draw_panel = &panel, r.draw_avatar = &picture; break;
+      case LeftWins: r.left_wins_panel = &panel; break;
+      case RightWins: r.right_wins_panel = &panel; break;
+      case Draw2: r.two_player_draw_panel = &panel; break;
+    }
   }
 
   const Vec2 size{th::kEndButtonSize, th::kEndButtonSize};
@@ -301,6 +317,12 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
   const char* pad_lines[] = {"STICK  WALK     A  JUMP     B  SHOOT",
                              "X  HEADER     Y  KICK UP     LB / RB  SUPER",
                              "START  PAUSE AND START"};
+  // Two players: each one's keys, and a controller each.
+  if (r.two_players) {
+    keys_lines[0] = "LEFT  A / D  W   J  K  L  I";
+    keys_lines[1] = "RIGHT  ARROWS   ,  .  /  ;";
+    pad_lines[2] = "1ST PAD LEFT, 2ND RIGHT";
+  }
   for (bool pad : {false, true}) {
     engine::Object& band = rect(s, pad ? "HowToPad" : "HowToKeys", &card, th::kHowToBandSize,
                                 {0, th::kHowToBandY});
@@ -510,6 +532,10 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.winPanel = r.win_panel;
   gc.losePanel = r.lose_panel;
   gc.drawPanel = r.draw_panel;
+  gc.twoPlayers = r.two_players;
+  gc.leftWinsPanel = r.left_wins_panel;
+  gc.rightWinsPanel = r.right_wins_panel;
+  gc.twoPlayerDrawPanel = r.two_player_draw_panel;
   gc.UiFpNewBestScore = r.new_best_score;
   gc.ball = r.ball_body;
   gc.ThrophyTimer = r.hud_timer->get_component<engine::UISlider>();
@@ -519,9 +545,11 @@ void add_game_controller(engine::Scene& s, GameRefs& r) {
   gc.EnemyAvatarImage = r.hud_enemy_avatar->get_component<engine::UIImage>();
   gc.Field = r.field_material;
   gc.pauseManager = r.pause;
-  for (engine::Object* p : {r.win_panel, r.lose_panel, r.draw_panel})
-    if (auto* card = p->get_component<EndScoreCard>()) card->gc = &gc;
-  gc.records = &o.add_component<MatchRecords>();
+  for (engine::Object* p : {r.win_panel, r.lose_panel, r.draw_panel, r.left_wins_panel,
+                            r.right_wins_panel, r.two_player_draw_panel})
+    if (auto* card = p ? p->get_component<EndScoreCard>() : nullptr) card->gc = &gc;
+  // Two players' matches are no one's record against the bot.
+  if (!r.two_players) gc.records = &o.add_component<MatchRecords>();
   r.pause->gc = &gc;
   r.gc = &gc;
 }

@@ -7,6 +7,7 @@
 #include "art/catalog.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/scene.h"
 #include "match/cup.h"
@@ -347,6 +348,22 @@ void build_menu(engine::Scene& s) {
              {170, -342}, {144, 144}, [menu] { if (menu) menu->showRecords(true); });
   (void)records_btn;
   add_cup_button(s, start_panel, menu, kCupAt, kCupSize);
+  // One player against the bot, or two people on this device: the stored "Players", kept between
+  // visits. Beside the card, level with its bottom row.
+  engine::Object& players_btn = ui::place(s, "PlayersButton", &start_panel, {0.5f, 0.5f},
+                                          {-740, -342}, {340, 144});
+  ui::image(players_btn, art::picture(art::Pic::ButtonPill), false);
+  engine::Object& players_label = ui::stretch(s, "PlayersLabel", &players_btn);
+  auto players_text = [] {
+    return players_count(engine::settings().get_int(keys::Players, 1)) == 2 ? "2 PLAYERS"
+                                                                             : "1 PLAYER";
+  };
+  engine::Ref<engine::UIText> players_ref(ui::text(players_label, players_text(), 58));
+  players_btn.add_component<engine::UIButton>().on_click = [players_ref, players_text] {
+    const int now = players_count(engine::settings().get_int(keys::Players, 1));
+    engine::settings().set_int(keys::Players, now == 2 ? 1 : 2);
+    if (players_ref) players_ref->text = players_text();
+  };
   // The mute toggle; the M key works on every panel, so the toggle's behaviour lives on an
   // object of its own that is always there.
   engine::Object& sound_btn = ui::place(s, "SoundToggle", &start_panel, {0.5f, 0.5f},
@@ -483,6 +500,7 @@ void build_menu(engine::Scene& s) {
       {start_panel.find_descendant("SettingsButton"), &start_panel},
       {start_panel.find_descendant("SoundToggle"), &start_panel},
       {start_panel.find_descendant("RecordsButton"), &start_panel},
+      {start_panel.find_descendant("PlayersButton"), &start_panel},
       {config.find_descendant("BackButton"), &config},
       {records_panel->find_descendant("RecordsBack"), records_panel},
       {start_panel.find_descendant("CupButton"), &start_panel},

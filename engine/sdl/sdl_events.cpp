@@ -48,6 +48,16 @@ Key key_from_scancode(SDL_Scancode code) {
       return Key::Return;
     case SDL_SCANCODE_F11:
       return Key::F11;
+    case SDL_SCANCODE_COMMA:
+      return Key::Comma;
+    case SDL_SCANCODE_PERIOD:
+      return Key::Period;
+    case SDL_SCANCODE_SLASH:
+      return Key::Slash;
+    case SDL_SCANCODE_SEMICOLON:
+      return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE:
+      return Key::Apostrophe;
     case SDL_SCANCODE_TAB:
       return Key::Tab;
     default:

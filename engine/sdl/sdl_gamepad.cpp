@@ -68,6 +68,9 @@ bool SdlGamepads::handle(const SDL_Event& e, Input& input) {
       Pad p;
       p.controller = c;
       p.id = id;
+      for (int slot = 1; slot < kPadSlots && p.slot == 0; ++slot)
+        if (std::none_of(pads_.begin(), pads_.end(), [&](const Pad& q) { return q.slot == slot; }))
+          p.slot = slot;
       pads_.push_back(p);
       return true;
     }
@@ -111,21 +114,25 @@ bool SdlGamepads::handle(const SDL_Event& e, Input& input) {
 }
 
 void SdlGamepads::publish(Input& input) {
-  for (size_t b = 0; b < size_t(PadButton::Count); ++b) {
-    bool held = false;
-    for (const Pad& p : pads_) held = held || p.held[b];
-    if (held != held_[b]) {
-      held_[b] = held;
-      input.push_pad_button(PadButton(b), held);
+  // Pad 0 merges every controller; pads 1 and 2 each the one controller in that slot.
+  for (int slot = 0; slot < kPadSlots; ++slot) {
+    auto counts = [slot](const Pad& p) { return slot == 0 || p.slot == slot; };
+    for (size_t b = 0; b < size_t(PadButton::Count); ++b) {
+      bool held = false;
+      for (const Pad& p : pads_) held = held || (counts(p) && p.held[b]);
+      if (held != held_[slot][b]) {
+        held_[slot][b] = held;
+        input.push_pad_button(PadButton(b), held, slot);
+      }
     }
-  }
-  for (size_t a = 0; a < size_t(PadAxis::Count); ++a) {
-    float v = 0;
-    for (const Pad& p : pads_)
-      if (std::fabs(p.axis[a]) > std::fabs(v)) v = p.axis[a];
-    if (v != axis_[a]) {
-      axis_[a] = v;
-      input.push_pad_axis(PadAxis(a), v);
+    for (size_t a = 0; a < size_t(PadAxis::Count); ++a) {
+      float v = 0;
+      for (const Pad& p : pads_)
+        if (counts(p) && std::fabs(p.axis[a]) > std::fabs(v)) v = p.axis[a];
+      if (v != axis_[slot][a]) {
+        axis_[slot][a] = v;
+        input.push_pad_axis(PadAxis(a), v, slot);
+      }
     }
   }
 }

@@ -1,7 +1,9 @@
 // Game controllers through SDL's game-controller interface: controllers are opened as they are
 // plugged in and closed as they are pulled out, and all of them together drive the engine's one
 // pad (engine/input.h). A button counts as held while any controller holds it; the stick is the
-// one pushed furthest. A controller pulled out lets go of everything it held.
+// one pushed furthest. A controller pulled out lets go of everything it held. Beside that, the
+// first two controllers each drive a pad of their own (pads 1 and 2, for two players): a
+// controller takes the lowest of the two that is free when it is plugged in and keeps it.
 #pragma once
 
 #include <SDL.h>
@@ -38,6 +40,7 @@ class SdlGamepads {
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
+    int slot = 0;  // 1 or 2, its own pad; 0 none (a third controller)
     bool held[size_t(PadButton::Count)]{};
     float axis[size_t(PadAxis::Count)]{};
   };
@@ -47,8 +50,8 @@ class SdlGamepads {
 
   bool started_ = false;
   std::vector<Pad> pads_;
-  bool held_[size_t(PadButton::Count)]{};
-  float axis_[size_t(PadAxis::Count)]{};
+  bool held_[kPadSlots][size_t(PadButton::Count)]{};
+  float axis_[kPadSlots][size_t(PadAxis::Count)]{};
 };
 
 }  // namespace engine

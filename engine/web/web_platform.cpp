@@ -260,6 +260,8 @@ Key key_of(const char* code) {
       {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
       {"ArrowDown", Key::Down}, {"Space", Key::Space},    {"Escape", Key::Escape},
       {"Enter", Key::Return},   {"F11", Key::F11},        {"Tab", Key::Tab},
+      {"Comma", Key::Comma},    {"Period", Key::Period},  {"Slash", Key::Slash},
+      {"Semicolon", Key::Semicolon}, {"Quote", Key::Apostrophe},
   };
   for (const Name& n : names)
     if (std::strcmp(n.code, code) == 0) return n.key;

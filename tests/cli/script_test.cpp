@@ -66,6 +66,7 @@ TEST(ScriptedInput, ABadLineStopsTheRunNamingItsNumberWithNothingWritten) {
       {"--input", R"({"frame":1,"type":"up","id":0,"x":1,"y":1,"z":2})", 1, "unknown field"},
       {"--input", R"({"frame":1,"type":"end"})" "\n" + down, 2, "end"},
       {"--input", R"({"frame":1,"type":"pad","button":"z","down":true})", 1, "button"},
+      {"--input", R"({"frame":1,"type":"pad","button":"a","down":true,"pad":3})", 1, "\"pad\""},
       {"--input", R"({"frame":1,"type":"axis","axis":"leftx","value":1.5})", 1, "\"value\""},
       {"--input", R"({"frame":1,"type":"axis","axis":"rightx","value":0})", 1, "\"axis\""},
       {"--replay", down, 1, "begins with"},
@@ -186,6 +187,44 @@ TEST(ScriptedInput, KeysAndFingersActAtTheFrameTheScriptNames) {
     }
   }
   EXPECT_GT(x_after - x_before, 4) << "90 frames of walking right";
+}
+
+TEST(ScriptedInput, TwoPlayersEachHaveTheirOwnControllerInScriptsAndRecordings) {
+  // Pad 1 is the first controller (the left player), pad 2 the second (the right one); pad 0,
+  // every controller as one (which the card and the pause panel follow), walks no one in a two
+  // players' match.
+  Dir dir("pads");
+  write_file(dir / "in.jsonl",
+             R"({"frame":3,"type":"pad","button":"start","down":true})" "\n"
+             R"({"frame":4,"type":"pad","button":"start","down":false})" "\n"
+             R"({"frame":300,"type":"axis","axis":"leftx","value":-1,"pad":2})" "\n"
+             R"({"frame":300,"type":"axis","axis":"leftx","value":1,"pad":0})" "\n"
+             R"({"frame":360,"type":"axis","axis":"leftx","value":0,"pad":2})" "\n"
+             R"({"frame":370,"type":"pad","button":"a","down":true,"pad":1})" "\n"
+             R"({"frame":372,"type":"pad","button":"a","down":false,"pad":1})" "\n");
+  RunResult a = run_noggin({"--headless", "--scene", "Game", "--settings", "s.ini", "--seed", "2",
+                            "--set", "Players=2", "--input", "in.jsonl", "--frames", "400",
+                            "--state-every", "10", "--trace", "a.jsonl", "--record", "rec.jsonl"},
+                           dir.path);
+  ASSERT_EQ(a.status, 0) << a.err;
+  std::string trace = slurp(dir / "a.jsonl");
+  ASSERT_EQ(events(trace, "kickoff").size(), 1u);
+  std::vector<json> jumps = events(trace, "jump");
+  ASSERT_EQ(jumps.size(), 1u);
+  EXPECT_EQ(jumps[0]["side"], "player");
+  for (const json& st : events(trace, "state"))
+    if (int(st["frame"]) > 300 && int(st["frame"]) < 360) {
+      EXPECT_EQ(st["bot_dir"], "left") << st.dump();
+      EXPECT_EQ(st["player_dir"], "none") << st.dump();
+    }
+  std::string rec = slurp(dir / "rec.jsonl");
+  EXPECT_NE(rec.find(R"({"frame":300,"type":"axis","axis":"leftx","value":-1.0,"pad":2})"),
+            std::string::npos) << rec.substr(0, 800);
+  RunResult b = run_noggin({"--headless", "--replay", "rec.jsonl", "--trace", "b.jsonl"}, dir.path);
+  ASSERT_EQ(b.status, 0) << b.err;
+  std::vector<std::string> la = lines_of(trace), lb = lines_of(slurp(dir / "b.jsonl"));
+  ASSERT_EQ(la.size(), lb.size());
+  for (size_t i = 1; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "line " << i;
 }
 
 TEST(ScriptedInput, AGameControllerPlaysThroughScriptsAndRecordings) {

@@ -4,8 +4,11 @@
 // can be played with one.
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 
+#include "bot/enemy_controller.h"
+#include "engine/engine.h"
 #include "engine/sdl/sdl_gamepad.h"
 #include "match/game_controller.h"
 #include "match/match_options.h"
@@ -159,9 +162,16 @@ TEST(Gamepad, HotPluggedControllersDriveOnePadAndLetGoWhenPulledOut) {
   rig.frames(1);
   EXPECT_TRUE(in.pad_held(PadButton::A));
   EXPECT_NEAR(in.pad_axis(PadAxis::LeftX), 0.9f, 1e-3);
+  // Each is a pad of its own too, for two players: the first plugged in pad 1, the second pad 2.
+  EXPECT_TRUE(in.pad_held(PadButton::A, 1));
+  EXPECT_TRUE(in.pad_held(PadButton::A, 2));
+  EXPECT_NEAR(in.pad_axis(PadAxis::LeftX, 1), -0.8f, 1e-3);
+  EXPECT_NEAR(in.pad_axis(PadAxis::LeftX, 2), 0.9f, 1e-3);
   first.button(SDL_CONTROLLER_BUTTON_A, false);
   rig.frames(1);
   EXPECT_TRUE(in.pad_held(PadButton::A)) << "still held on the second";
+  EXPECT_FALSE(in.pad_held(PadButton::A, 1));
+  EXPECT_TRUE(in.pad_held(PadButton::A, 2));
 
   // Pulled out while held: the button and the stick let go.
   second.unplug();
@@ -174,12 +184,14 @@ TEST(Gamepad, HotPluggedControllersDriveOnePadAndLetGoWhenPulledOut) {
   EXPECT_EQ(rig.platform->gamepads()->connected(), 0u);
   EXPECT_EQ(in.pad_axis(PadAxis::LeftX), 0);
 
-  // Plugged in again later, it works again.
+  // Plugged in again later, it works again, and is the first controller now.
   VirtualPad again;
   rig.frames(1);
   again.button(SDL_CONTROLLER_BUTTON_Y, true);
   rig.frames(1);
   EXPECT_TRUE(in.pad_held(PadButton::Y));
+  EXPECT_TRUE(in.pad_held(PadButton::Y, 1));
+  EXPECT_FALSE(in.pad_held(PadButton::Y, 2));
 }
 
 TEST(Gamepad, PlaysAMatchStartToFinishOfTheTutorialThroughPause) {
@@ -290,4 +302,62 @@ TEST(Gamepad, TheHighlightGoesAtATouchAndComesBackWithThePad) {
   EXPECT_FALSE(rig.eng->scene().find("FocusRing"));
   rig.tap(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
   EXPECT_TRUE(focus->showing());
+}
+
+// Two players, a controller each: the first one plugged in plays the left side, the second the
+// right. One attacks while the other waits (it jumps now and then): strikes and jumps by both,
+// a goal each way, the right side's win on the end panel, and no records.
+TEST(Gamepad, TwoControllersPlayATwoPlayersMatch) {
+  PadRig rig;
+  engine::settings().set_int(keys::Players, 2);
+  engine::settings().set_int(keys::TimeMinutes, 1);
+  engine::settings().set_int(keys::Tutorial, 1);
+  rig.eng->load_scene(scenes::kGame);
+  VirtualPad first, second;
+  rig.frames(1);
+  ASSERT_EQ(rig.platform->gamepads()->connected(), 2u);
+  PlayerController* sides[2] = {};
+  rig.eng->scene().for_each_component<PlayerController>(
+      [&](PlayerController& p) { sides[p.side == 2 ? 1 : 0] = &p; });
+  ASSERT_TRUE(sides[0] && sides[1]);
+  ASSERT_EQ(rig.eng->scene().find_component<EnemyController>(), nullptr) << "no bot";
+  // Either controller's Start dismisses the card.
+  rig.tap(second, SDL_CONTROLLER_BUTTON_START);
+  ASSERT_FALSE(rig.eng->scene().find("Tutorial"));
+
+  VirtualPad* pads[2] = {&first, &second};
+  float stick[2] = {0, 0};
+  bool shooting[2] = {false, false}, jumping[2] = {false, false};
+  GameController& gc = *GameController::instace;
+  for (int frame = 0; frame < 60 * 200 && rig.count("\"event\":\"panel\"") == 0; ++frame) {
+    const int attacker = gc.playerScore == 0 ? 0 : 1;
+    const float ball = sides[0]->ballRB->transform().position().x;
+    for (int i = 0; i < 2; ++i) {
+      const bool attacks = i == attacker;
+      // The attacker's stick pushes it to just behind the ball, on its own goal's side.
+      float want = 0;
+      if (attacks) {
+        const float to = ball - (i == 1 ? -0.9f : 0.9f);
+        const float x = sides[i]->transform().position().x;
+        want = std::fabs(to - x) < 0.3f ? 0.0f : to < x ? -1.0f : 1.0f;
+      }
+      if (want != stick[i]) pads[i]->axis(SDL_CONTROLLER_AXIS_LEFTX, want);
+      stick[i] = want;
+      if (attacks != shooting[i]) pads[i]->button(SDL_CONTROLLER_BUTTON_B, attacks);
+      shooting[i] = attacks;
+      const bool jump = !attacks && frame % 150 < 8;
+      if (jump != jumping[i]) pads[i]->button(SDL_CONTROLLER_BUTTON_A, jump);
+      jumping[i] = jump;
+    }
+    rig.frames(1);
+  }
+  EXPECT_GT(rig.count("\"event\":\"strike\",\"by\":\"player\""), 0u);
+  EXPECT_GT(rig.count("\"event\":\"strike\",\"by\":\"player2\""), 0u);
+  EXPECT_GT(rig.count("\"event\":\"jump\",\"side\":\"player\""), 0u);
+  EXPECT_GT(rig.count("\"event\":\"jump\",\"side\":\"player2\""), 0u);
+  EXPECT_GT(rig.count("\"event\":\"goal\",\"side\":1"), 0u);
+  EXPECT_GT(rig.count("\"event\":\"goal\",\"side\":2"), 0u);
+  EXPECT_EQ(rig.count("\"text\":\"RIGHT WINS\""), 1u);
+  EXPECT_GT(gc.EnemyScore, gc.playerScore);
+  EXPECT_EQ(rig.count("\"event\":\"records\""), 0u);
 }

@@ -1,7 +1,7 @@
 // Every control at least 48 dp across and every label's letters at least 2 mm tall, at the
 // densities of the phones with these screens: the controls on the menu's start panel, records
-// panel and quit prompt, the tutorial card, the match and the pause panel; the lettering on the
-// start panel and in the match. (Not yet the settings panel, whose rows are too close for 48 dp
+// panel and quit prompt, the tutorial card, the match (one player's and two players') and the
+// pause panel; the lettering on the start panel and in the match. (Not yet the settings panel, whose rows are too close for 48 dp
 // arrows, nor the lettering of the panels.)
 #include <gtest/gtest.h>
 
@@ -63,7 +63,15 @@ void expect_sizes(Screen& s, const Phone& p, const std::string& what,
   };
   s.scene().for_each_component<engine::UIButton>(
       [&](const engine::UIButton& b) { control(b.object()); });
-  for (const std::string& name : also) control(s.get(name));
+  // A name may be "Parent/Child" (the right-hand player's buttons are named as the left one's).
+  for (const std::string& name : also) {
+    const size_t slash = name.find('/');
+    engine::Object* o = slash == std::string::npos
+                            ? &s.get(name)
+                            : s.get(name.substr(0, slash)).find_child(name.substr(slash + 1));
+    if (!o) ADD_FAILURE() << what << ": no " << name;
+    if (o) control(*o);
+  }
   s.scene().for_each_component<engine::UIText>([&](const engine::UIText& t) {
     const engine::SdlDrawer::TextBox* box = check_labels ? s.drawer().text_box(&t) : nullptr;
     if (!box) return;
@@ -103,6 +111,19 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       ASSERT_TRUE(s.get("QuitPrompt").active_in_hierarchy());
       expect_sizes(s, p, "quit prompt", {}, false);
     }
+    {
+      // Two players: both sets of controls on the one screen.
+      Screen two(p.size, {{"Tutorial", 1}, {"Players", 2}});
+      two.start_match();
+      two.frames(300);
+      two.draw();
+      std::vector<std::string> both = {"JoystickArea", "P2JoystickArea"};
+      for (const char* b : {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot"}) {
+        both.push_back(std::string("ActionArea/") + b);
+        both.push_back(std::string("P2ActionArea/") + b);
+      }
+      expect_sizes(two, p, "two players' match", both);
+    }
     Screen s(p.size, {{"Tutorial", 1}});
     s.load(scenes::kGame);
     s.frames(30);  // the panels have popped in
@@ -117,6 +138,7 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
     s.frames(30);
     s.draw();
     expect_sizes(s, p, "pause", {}, false);
+
   }
 }
 

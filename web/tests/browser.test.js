@@ -147,6 +147,38 @@ test('Play, the tutorial dismissed, the kick-off, then a goal; two fingers walk 
   await p.page.close();
 });
 
+test('two players: chosen on the start panel, a finger on each side walks each head, the right one jumps', async () => {
+  // Settings of the page's own (not the browser's storage, which the other tests share).
+  const p = await menu(await open('?trace=1&settings=/tmp/two.ini'));
+  assert.equal(await p.text('PlayersButton/PlayersLabel'), '1 PLAYER');
+  await p.tapObject('PlayersButton');
+  await p.until(`Module.ccall('noggin_text', 'string', ['string'], ['PlayersButton/PlayersLabel']) === '2 PLAYERS'`,
+                'the choice shown', 2000);
+  await kickOff(p);
+  const left = await p.untilRect('JoystickArea');
+  const right = await p.untilRect('P2JoystickArea');
+  const jump = await p.untilRect('P2ActionArea/Jump');
+  assert.ok(left.x + left.w <= PHONE.width / 2 && right.x >= PHONE.width / 2, 'each set on its own half');
+  const rest1 = await p.position('Player'), rest2 = await p.position('Player2');
+  // The left player's finger at its area's right end, the right one's at its area's left end,
+  // both held at once; then the right player's other thumb on its Jump.
+  const f1 = { id: 1, x: left.x + left.w - 4, y: left.y + left.h - 20 };
+  const f2 = { id: 2, x: right.x + 4, y: right.y + right.h - 20 };
+  await p.touch('touchStart', [f1]);
+  await p.touch('touchStart', [f1, f2]);
+  await sleep(500);
+  await p.touch('touchStart', [f1, f2, { id: 3, x: jump.x + jump.w / 2, y: jump.y + jump.h / 2 }]);
+  await sleep(300);
+  const at1 = await p.position('Player'), at2 = await p.position('Player2');
+  await p.touch('touchEnd', []);
+  assert.ok(at1[0] > rest1[0] + 0.5, `the left head walks right (x ${rest1[0]} then ${at1[0]})`);
+  assert.ok(at2[0] < rest2[0] - 0.5, `the right head walks left (x ${rest2[0]} then ${at2[0]})`);
+  await p.untilEvent((e) => e.event === 'jump' && e.side === 'player2', 'the right player\'s jump', { timeout: 5000 });
+  assert.ok(!(await p.trace(0)).some((e) => e.event === 'strike' && e.by === 'bot'), 'no bot');
+  assert.deepEqual(p.errors, []);
+  await p.page.close();
+});
+
 test('the page hidden is silent and pauses the match at once; shown, the pause panel', async () => {
   const p = await menu();
   await kickOff(p);
