@@ -58,6 +58,8 @@ enum class Pic {
   TutorialCardLeft, // the tutorial card for the left-handed layout
   ButtonHandRight,  // the layout switch, showing the layout in force
   ButtonHandLeft,
+  ButtonBuzzOn,     // the vibration toggle while the phone buzzes on goals and stuns
+  ButtonBuzzOff,    // and while it does not
   ButtonReplay,     // asks for the instant replay of a goal
   ReplayBadge,      // "REPLAY", over the replay
   // HUD and controls of the Game scene.

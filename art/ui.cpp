@@ -518,6 +518,27 @@ void paint_button_hand(Canvas& c, bool left_handed) {
   }, 56);
 }
 
+void paint_button_buzz(Canvas& c, bool on) {
+  // A phone held upright; shaking, with a buzz either side, or struck through.
+  menu_disc(c, rgb(0x2f8cf0), [on](Canvas& k) {
+    icon_fill(k, Path::rounded_rect(-0.3f, -0.62f, 0.6f, 1.24f, 0.14f), white_paint(), 0.08f);
+    k.fill(Path::rounded_rect(-0.19f, -0.46f, 0.38f, 0.8f, 0.05f), rgb(0x2f8cf0));
+    k.fill(Path::circle({0, 0.48f}, 0.06f), rgb(0x2f8cf0));
+    if (on) {
+      for (float s : {-1.0f, 1.0f}) {
+        Path buzz = Path::polyline({{0.48f * s, -0.36f}, {0.64f * s, -0.18f}, {0.48f * s, 0},
+                                    {0.64f * s, 0.18f}, {0.48f * s, 0.36f}});
+        k.stroke(buzz, 0.2f, kInk);
+        k.stroke(buzz, 0.09f, Color{1, 1, 1, 1});
+      }
+    } else {
+      Path bar = Path::polyline({{-0.62f, -0.62f}, {0.62f, 0.62f}});
+      k.stroke(bar, 0.3f, kInk);
+      k.stroke(bar, 0.15f, rgb(0xff6a5a));
+    }
+  }, 56);
+}
+
 // Instant replay: the control that asks for one (a turning arrow round a play mark), and the
 // badge over the replay itself.
 void paint_button_replay(Canvas& c) {
@@ -946,11 +967,11 @@ void paint_pause_panel(Canvas& c) {
   panel(c, 16, 56, 768, 628, 56, kPanel, 8);
   banner(c, {400, 66}, 440, 96, rgb(0x2f8cf0), 6);
   label(c, "PAUSED", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
-  // Three soft wells where the buttons go.
+  // Three soft wells where the buttons go, over the band of the toggles.
   for (int i = 0; i < 3; ++i) {
     float x = 150 + float(i) * 250;
-    c.fill(Path::circle({x, 400}, 100), Color{0, 0, 0.1f, 0.25f});
-    c.stroke(Path::circle({x, 400}, 100), 3, Color{1, 1, 1, 0.12f});
+    c.fill(Path::circle({x, 290}, 100), Color{0, 0, 0.1f, 0.25f});
+    c.stroke(Path::circle({x, 290}, 100), 3, Color{1, 1, 1, 0.12f});
   }
 }
 

@@ -1,6 +1,8 @@
 // The Game scene's user interface: the four canvases, the HUD across the top, the pause
 // control, the pause plane, the end-of-match panel and the tutorial card; and the two
 // components that drive them, the pause manager and the match controller.
+#include <iterator>
+
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/end_score_card.h"
@@ -11,6 +13,7 @@
 #include "match/ball_controller.h"
 #include "match/instant_replay.h"
 #include "match/match_records.h"
+#include "match/haptics.h"
 #include "match/how_to_keys.h"
 #include "match/pause_manager.h"
 #include "menu/input_kind.h"
@@ -261,24 +264,24 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
-  // The mute toggle and the layout switch, inside the panel under its three buttons, each
-  // with its caption.
-  r.pause_sound = &button(s, "SoundToggle", &panel, art::Pic::ButtonSoundOn,
-                          {th::kPauseSoundSize, th::kPauseSoundSize},
-                          {th::kPauseSoundX, th::kPauseSoundY});
-  r.pause_hand = &button(s, "HandSwitch", &panel, art::Pic::ButtonHandRight,
-                         {th::kPauseSoundSize, th::kPauseSoundSize},
-                         {th::kPauseHandX, th::kPauseSoundY});
+  // The mute toggle, the layout switch and the vibration toggle, inside the panel under its
+  // three buttons, each with its caption under it.
   const struct {
     const char* name;
-    const char* text;
-    float toggle_x;
-  } captions[] = {{"SoundCaption", "SOUND", th::kPauseSoundX}, {"HandCaption", "HAND", th::kPauseHandX}};
-  for (const auto& c : captions) {
-    const float x = c.toggle_x + th::kPauseSoundSize / 2 + th::kPauseCaptionGap +
-                    th::kPauseCaptionBox.x / 2;
-    label(rect(s, c.name, &panel, th::kPauseCaptionBox, {x, th::kPauseSoundY}), c.text,
-          th::kPauseCaptionFont, engine::TextAlign::Left);
+    art::Pic pic;
+    const char* caption_name;
+    const char* caption;
+    engine::UIButton** out;
+  } toggles[] = {{"SoundToggle", art::Pic::ButtonSoundOn, "SoundCaption", "SOUND", &r.pause_sound},
+                 {"HandSwitch", art::Pic::ButtonHandRight, "HandCaption", "HAND", &r.pause_hand},
+                 {"HapticsToggle", art::Pic::ButtonBuzzOn, "HapticsCaption", "VIBRATE",
+                  &r.pause_haptics}};
+  for (int i = 0; i < 3; ++i) {
+    const float x = dx * float(i - 1);
+    *toggles[i].out = &button(s, toggles[i].name, &panel, toggles[i].pic,
+                              {th::kPauseSoundSize, th::kPauseSoundSize}, {x, th::kPauseSoundY});
+    label(rect(s, toggles[i].caption_name, &panel, th::kPauseCaptionBox, {x, th::kPauseCaptionY}),
+          toggles[i].caption, th::kPauseCaptionFont);
   }
 }
 
@@ -295,12 +298,11 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
   r.tutorial_dismiss = &dismiss;
   // On a desktop: the keys, or a game controller's buttons, over the card's touch pictures.
   auto& how = sheet.add_component<HowToKeys>();
-  const char* keys_lines[] = {"A / D  WALK     W  JUMP     J  SHOOT",
-                              "K  HEADER     L  KICK UP     I  SUPER",
-                              "ESC  PAUSE     ENTER  START"};
-  const char* pad_lines[] = {"STICK  WALK     A  JUMP     B  SHOOT",
-                             "X  HEADER     Y  KICK UP     LB / RB  SUPER",
-                             "START  PAUSE AND START"};
+  const char* keys_lines[] = {"A / D  WALK     W  JUMP", "J  SHOOT     K  HEADER",
+                              "L  KICK UP     I  SUPER", "ESC  PAUSE     ENTER  START"};
+  const char* pad_lines[] = {"STICK  WALK     A  JUMP", "B  SHOOT     X  HEADER",
+                             "Y  KICK UP     LB / RB  SUPER", "START  PAUSE AND START"};
+  constexpr int kLines = int(std::size(keys_lines));
   for (bool pad : {false, true}) {
     engine::Object& band = rect(s, pad ? "HowToPad" : "HowToKeys", &card, th::kHowToBandSize,
                                 {0, th::kHowToBandY});
@@ -308,9 +310,9 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
     back.color = th::kHowToBandColor;
     back.raycast_target = false;
     const char* const* lines = pad ? pad_lines : keys_lines;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLines; ++i)
       label(rect(s, "Line", &band, {th::kHowToBandSize.x - 40, th::kHowToLineStep},
-                 {0, th::kHowToLineStep * float(1 - i)}),
+                 {0, th::kHowToLineStep * ((kLines - 1) / 2.0f - float(i))}),
             lines[i], th::kHowToFont);
     band.set_active(false);
     (pad ? how.padPanel : how.keysPanel) = &band;
@@ -383,6 +385,19 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
   engine::Ref<SoundToggle> toggle_ref(toggle);
   r.pause_sound->on_click = [toggle_ref] {
     if (toggle_ref) toggle_ref->toggle();
+  };
+
+  // The vibration toggle of the pause panel.
+  engine::Object& feel = s.create("HapticsControl");
+  feel.add_component<engine::SoundSource>();
+  auto& haptics = feel.add_component<HapticsToggle>();
+  haptics.icon = r.pause_haptics->object().get_component<engine::UIImage>();
+  haptics.buzzOn = art::picture(art::Pic::ButtonBuzzOn);
+  haptics.buzzOff = art::picture(art::Pic::ButtonBuzzOff);
+  haptics.tapSfx = art::sounds().click;
+  engine::Ref<HapticsToggle> haptics_ref(haptics);
+  r.pause_haptics->on_click = [haptics_ref] {
+    if (haptics_ref) haptics_ref->toggle();
   };
 
   // A game controller drives the tutorial card, the pause and the end panels (A presses).
