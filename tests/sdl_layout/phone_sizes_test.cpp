@@ -1,13 +1,13 @@
 // Every control at least 48 dp across and every label's letters at least 2 mm tall, at the
-// densities of the phones with these screens: the controls on the menu's start panel, records
-// panel and quit prompt, the tutorial card, the match and the pause panel; the lettering on the
-// start panel and in the match. (Not yet the settings panel, whose rows are too close for 48 dp
-// arrows, nor the lettering of the panels.)
+// densities of the phones with these screens: on the menu's start, settings and records panels
+// and its quit prompt, the tutorial card (with the keys' lines a desktop player sees), the match
+// with its clock, and the pause panel.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,14 +49,17 @@ float cap_share() {
   return share;
 }
 
-// `check_labels`: whether the screen's labels are checked too.
-void expect_sizes(Screen& s, const Phone& p, const std::string& what,
-                  const std::vector<std::string>& also = {}, bool check_labels = true) {
+// Each control and each drawn label of the screen; `also`: controls that are areas, not buttons.
+// Returns the smallest control (dp) and the smallest label (mm) seen.
+std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::string& what,
+                                     const std::vector<std::string>& also = {}) {
   int controls = 0, labels = 0;
+  float least_dp = 1e9f, least_mm = 1e9f;
   auto control = [&](const engine::Object& o) {
     if (!o.active_in_hierarchy()) return;
     engine::Rect r = engine::screen_rect(o);
     ++controls;
+    least_dp = std::min(least_dp, std::min(r.width, r.height) * 160 / p.ppi);
     EXPECT_GE(std::min(r.width, r.height), dp_pixels(p, 48) - 0.5f)
         << what << ": " << o.name() << " is " << r.width << " x " << r.height << " px, "
         << std::min(r.width, r.height) * 160 / p.ppi << " dp";
@@ -65,35 +68,59 @@ void expect_sizes(Screen& s, const Phone& p, const std::string& what,
       [&](const engine::UIButton& b) { control(b.object()); });
   for (const std::string& name : also) control(s.get(name));
   s.scene().for_each_component<engine::UIText>([&](const engine::UIText& t) {
-    const engine::SdlDrawer::TextBox* box = check_labels ? s.drawer().text_box(&t) : nullptr;
+    // Only what this screen draws (the drawer keeps the boxes of earlier frames too).
+    if (!t.object().active_in_hierarchy() || t.text.empty()) return;
+    const engine::SdlDrawer::TextBox* box = s.drawer().text_box(&t);
     if (!box) return;
-    // Not yet: the clock's figures fill the HUD bar's tab, which holds no larger lettering
-    // (1.2 to 1.5 mm); they need a tab drawn for them.
-    if (t.object().name() == "ClockText") return;
     ++labels;
     float cap = float(box->pixel_size) * cap_share();
+    least_mm = std::min(least_mm, cap / p.ppi * 25.4f);
     EXPECT_GE(cap, mm_pixels(p, 2) - 0.5f)
         << what << ": \"" << t.text << "\" in " << t.object().name() << " has letters "
         << cap / p.ppi * 25.4f << " mm tall";
   });
-  EXPECT_GT(controls + labels, 0) << what;
+  EXPECT_GT(controls, 0) << what;
+  EXPECT_GT(labels, 0) << what;
+  return {least_dp, least_mm};
 }
 
 TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
   ASSERT_GT(cap_share(), 0.5f);
   for (const Phone& p : kPhones) {
     SCOPED_TRACE(p.size.name());
+    float least_dp = 1e9f, least_mm = 1e9f;
+    auto check = [&](Screen& s, const std::string& what, const std::vector<std::string>& also = {}) {
+      auto [dp, mm] = expect_sizes(s, p, what, also);
+      least_dp = std::min(least_dp, dp);
+      least_mm = std::min(least_mm, mm);
+    };
     {
       Screen s(p.size);
       s.load(scenes::kMenu);
       s.frames(90);
       s.draw();
-      expect_sizes(s, p, "menu");
-      s.tap(s.get("RecordsButton"));
-      s.frames(60);
+      check(s, "menu");
+      s.tap(s.get("SettingsButton"));
+      s.frames(40);
       s.draw();
-      // Not yet the records table's lettering (1.2 to 1.8 mm), nor the quit prompt's hint.
-      expect_sizes(s, p, "records", {}, false);
+      check(s, "settings");
+      // The longest entries of the rows.
+      for (const char* row : {"RowArena", "RowAvatar", "RowLevel"})
+        for (int i = 0; i < 8; ++i) {
+          s.tap(*s.get(row).find_child("Next"));
+          s.draw();
+          check(s, std::string("settings ") + row);
+        }
+      s.tap(s.get("BackButton"));
+      s.frames(30);
+      s.tap(s.get("RecordsButton"));
+      s.frames(40);
+      s.draw();
+      for (int level = 0; level < 4; ++level) {
+        check(s, "records");
+        s.tap(s.get("RecordsNext"));
+        s.draw();
+      }
       s.tap(s.get("RecordsBack"));
       s.frames(30);
       s.eng->input().push_key(engine::Key::Escape, true);
@@ -101,22 +128,31 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       s.frames(30);
       s.draw();
       ASSERT_TRUE(s.get("QuitPrompt").active_in_hierarchy());
-      expect_sizes(s, p, "quit prompt", {}, false);
+      check(s, "quit prompt");
     }
     Screen s(p.size, {{"Tutorial", 1}});
     s.load(scenes::kGame);
     s.frames(30);  // the panels have popped in
     s.draw();
-    // Not yet the lettering of the card's key lines and of the toggles' captions (1.4 to 1.9 mm).
-    expect_sizes(s, p, "tutorial card", {}, false);
+    check(s, "tutorial card");
+    // A key shows the keys' lines over the card's touch pictures.
+    s.eng->input().push_key(engine::Key::D, true);
+    s.eng->input().push_key(engine::Key::D, false);
+    s.frames(2);
+    s.draw();
+    ASSERT_TRUE(s.get("HowToKeys").active_in_hierarchy());
+    check(s, "tutorial card with the keys");
     s.tap(s.get("TutorialDismiss"));
     s.frames(300);
     s.draw();
-    expect_sizes(s, p, "match", {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot", "JoystickArea"});
+    ASSERT_FALSE(s.get("ClockText").get_component<engine::UIText>()->text.empty());
+    check(s, "match", {"Jump", "Combo", "HeadKick", "AirShoot", "Shoot", "JoystickArea"});
     s.tap(s.get("PauseButton"));
     s.frames(30);
     s.draw();
-    expect_sizes(s, p, "pause", {}, false);
+    check(s, "pause");
+    std::printf("%s: smallest control %.1f dp, smallest label %.2f mm\n", p.size.name().c_str(),
+                least_dp, least_mm);
   }
 }
 
