@@ -913,8 +913,10 @@ void paint_dim(Canvas& c) { c.clear(Color{0.02f, 0.03f, 0.1f, 0.62f}); }
 void paint_turn_device(Canvas& c) {
   design(c, 900, 1000);
   panel(c, 16, 56, 868, 928, 60, kPanel, 8);
-  banner(c, {450, 66}, 640, 96, rgb(0xff8a1e), 6);
-  label(c, "TURN YOUR DEVICE", {450, 62}, 52, rgb(0xffffff), 0.12f, 580);
+  // Lettering of 60 and more: 2 mm tall on an upright 750x1334 phone, where the card is drawn at
+  // 0.69 px to its pixel.
+  banner(c, {450, 66}, 700, 100, rgb(0xff8a1e), 6);
+  label(c, "TURN YOUR DEVICE", {450, 62}, 62, rgb(0xffffff), 0.12f, 640);
 
   const Vec2 mid{450, 540};
   // The phone held upright, as a ghost: where it is now.
@@ -959,7 +961,8 @@ void paint_turn_device(Canvas& c) {
   football(c, {sx + sw * 0.52f, sy + sh * 0.3f}, 14, 10, 2);
   c.stroke(Path::rounded_rect(sx, sy, sw, sh, 10), 3, kInk);
 
-  label(c, "HOLD IT SIDEWAYS TO PLAY", {450, 900}, 40, kGold, 0.14f, 780);
+  label(c, "HOLD IT SIDEWAYS", {450, 858}, 62, kGold, 0.14f, 780);
+  label(c, "TO PLAY", {450, 930}, 62, kGold, 0.14f, 780);
 }
 
 void paint_pause_panel(Canvas& c) {
