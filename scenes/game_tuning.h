@@ -170,7 +170,8 @@ inline constexpr float kReplayButtonSize = 150;
 inline constexpr float kReplayButtonY = -90;
 inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
 inline constexpr float kReplayBadgeY = 150;
-inline constexpr float kReplayHintY = 30;         // inside the lower bar
+inline constexpr float kReplayHintY = 20;         // inside the lower bar
+inline constexpr engine::Vec2 kReplayHintBox{900, 80};
 inline constexpr float kReplayBarHeight = 120;  // the dark bars that frame a replay
 inline constexpr engine::Color kReplayBarColor{0.03f, 0.04f, 0.08f, 0.92f};
 // The layout switch on the card, in its lower-left corner beside the dismiss control.
@@ -204,15 +205,16 @@ inline constexpr float kEndSideX = 305;          // the time on the left, the op
 inline constexpr float kEndSideY = 45;
 inline constexpr float kEndOpponentSize = 150;
 inline constexpr engine::Vec2 kEndScoreBox{320, 100};
-inline constexpr float kEndScoreY = -200;
-// A new best score is said under the final score, above the controls.
-inline constexpr engine::Vec2 kEndBestBox{520, 40};
-inline constexpr float kEndBestY = -268;
-inline constexpr float kEndBestFont = 38;
+inline constexpr float kEndScoreY = -180;
+// A new best score is said under the final score, above the controls (its letters clear of the
+// controls' tops).
+inline constexpr engine::Vec2 kEndBestBox{560, 70};
+inline constexpr float kEndBestY = -256;
+inline constexpr float kEndBestFont = kSmallestFont;
 inline constexpr float kEndScoreFont = 84;
-inline constexpr engine::Vec2 kEndNameBox{210, 56};
-inline constexpr float kEndNameFont = 40;
-inline constexpr engine::Vec2 kEndTimeBox{210, 120};
+inline constexpr engine::Vec2 kEndNameBox{230, 70};
+inline constexpr float kEndNameFont = kSmallestFont;
+inline constexpr engine::Vec2 kEndTimeBox{230, 130};
 inline constexpr float kEndTimeY = 0;  // under the lose panel's cloud, between the win's stars
 inline constexpr float kEndButtonSize = 170;
 inline constexpr float kEndButtonsX = 110;

@@ -197,7 +197,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     image(fill(s, "Frame", &opp), art::Pic::PortraitFrame);
     card.opponent = &opp_pic;
     card.enemyName = &label(rect(s, "EnemyName", &panel, th::kEndNameBox,
-                                 {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 36}),
+                                 {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 40}),
                             "", th::kEndNameFont);
     card.time = &label(rect(s, "TimePlayed", &panel, th::kEndTimeBox,
                             {-th::kEndSideX, th::kEndTimeY}),
@@ -207,7 +207,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
                         "0 - 0", th::kEndScoreFont);
     if (kind == Draw)
       label(rect(s, "DrawNote", &panel, th::kEndBestBox, {0, th::kEndBestY}),
-            "A DRAW AT TIME-UP IS A LOSS", th::kEndBestFont)
+            "A DRAW IS A LOSS", th::kEndBestFont)
           .color = engine::Color::rgb(0xffe27a);
     // It arrives with a spring rather than a cut.
     auto& pop = panel.add_component<PopIn>();
@@ -433,9 +433,9 @@ void decorate_replay(engine::Scene& s, int pass) {
   engine::Object& badge = rect(s, "ReplayBadge", &canvas, th::kReplayBadgeSize,
                                {0, th::kReplayBadgeY}, {0.5f, 0}, {0.5f, 0});
   image(badge, art::Pic::ReplayBadge).preserve_aspect = true;
-  engine::Object& hint = rect(s, "ReplayHint", &canvas, {700, 60}, {0, th::kReplayHintY},
-                              {0.5f, 0}, {0.5f, 0});
-  label(hint, pass == 0 ? "TAP TO SKIP" : "HALF SPEED  -  TAP TO SKIP", 40);
+  engine::Object& hint = rect(s, "ReplayHint", &canvas, th::kReplayHintBox,
+                              {0, th::kReplayHintY}, {0.5f, 0}, {0.5f, 0});
+  label(hint, pass == 0 ? "TAP TO SKIP" : "HALF SPEED  -  TAP TO SKIP", th::kSmallestFont);
 }
 
 void add_instant_replay(engine::Scene& s, GameRefs& r) {
@@ -444,9 +444,9 @@ void add_instant_replay(engine::Scene& s, GameRefs& r) {
   engine::UIButton& offer = button(s, "ReplayButton", r.announce_canvas, art::Pic::ButtonReplay,
                                    {th::kReplayButtonSize, th::kReplayButtonSize},
                                    {0, th::kReplayButtonY});
-  engine::Object& caption = rect(s, "ReplayCaption", &offer.object(), {300, 56},
-                                 {0, -th::kReplayButtonSize / 2 - 30});
-  label(caption, "REPLAY", 40);
+  engine::Object& caption = rect(s, "ReplayCaption", &offer.object(), {300, 76},
+                                 {0, -th::kReplayButtonSize / 2 - 40});
+  label(caption, "REPLAY", th::kSmallestFont);
   offer.object().set_active(false);
   engine::Object& o = s.create("InstantReplay");
   auto& replay = o.add_component<InstantReplay>();

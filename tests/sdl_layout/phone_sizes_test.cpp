@@ -1,7 +1,7 @@
 // Every control at least 48 dp across and every label's letters at least 2 mm tall, at the
 // densities of the phones with these screens: on the menu's start, settings and records panels
 // and its quit prompt, the tutorial card (with the keys' lines a desktop player sees), the match
-// with its clock, and the pause panel.
+// with its clock, the pause panel, a goal's replay (its offer and its hint) and the end panels.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -13,7 +13,9 @@
 
 #include "engine/fonts.h"
 #include "engine/ui.h"
+#include "match/game_controller.h"
 #include "match/pause_manager.h"
+#include "scenes/game_tuning.h"
 #include "sdl_layout/screen.h"
 
 namespace {
@@ -104,6 +106,7 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       s.frames(40);
       s.draw();
       check(s, "settings");
+      s.shot("phone_settings");
       // The longest entries of the rows.
       for (const char* row : {"RowArena", "RowAvatar", "RowLevel"})
         for (int i = 0; i < 8; ++i) {
@@ -116,6 +119,7 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       s.tap(s.get("RecordsButton"));
       s.frames(40);
       s.draw();
+      s.shot("phone_records");
       for (int level = 0; level < 4; ++level) {
         check(s, "records");
         s.tap(s.get("RecordsNext"));
@@ -129,6 +133,7 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       s.draw();
       ASSERT_TRUE(s.get("QuitPrompt").active_in_hierarchy());
       check(s, "quit prompt");
+      s.shot("phone_quit");
     }
     Screen s(p.size, {{"Tutorial", 1}});
     s.load(scenes::kGame);
@@ -142,6 +147,7 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
     s.draw();
     ASSERT_TRUE(s.get("HowToKeys").active_in_hierarchy());
     check(s, "tutorial card with the keys");
+    s.shot("phone_card_keys");
     s.tap(s.get("TutorialDismiss"));
     s.frames(300);
     s.draw();
@@ -151,6 +157,41 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
     s.frames(30);
     s.draw();
     check(s, "pause");
+    s.shot("phone_pause");
+    // A goal: the replay's offer with its caption, then the replay with its hint.
+    s.tap(s.get("Resume"));
+    s.frames(30);
+    GameController* gc = nullptr;
+    s.scene().for_each_component<GameController>([&](GameController& g) { gc = &g; });
+    ASSERT_NE(gc, nullptr);
+    engine::RigidBody& ball = *gc->ball;
+    ball.object().set_layer(tuning::world::kLayerBall);
+    ball.set_kinematic(false);
+    ball.set_velocity({0, 0, 0});
+    ball.transform().set_position(s.get("GoalRight").transform().position());
+    s.frames(40);
+    s.draw();
+    ASSERT_TRUE(s.get("ReplayButton").active_in_hierarchy());
+    check(s, "replay offer");
+    s.tap(s.get("ReplayButton"));
+    s.frames(20);
+    s.draw();
+    ASSERT_NE(s.find("ReplayHint"), nullptr);
+    check(s, "replay");
+    s.shot("phone_replay");
+    s.tap(s.get("ReplayHint"));  // skips it
+    s.frames(20);
+    // The end panels as a match's end shows them, a new best said on each.
+    for (const char* panel : {"WinPanel", "LosePanel", "DrawPanel"}) {
+      s.get("EndOfMatchPanel").set_active(true);
+      s.get(panel).set_active(true);
+      s.get("UiFpNewBestScore").set_active(true);
+      s.frames(40);
+      s.draw();
+      check(s, panel);
+      s.shot(std::string("phone_") + panel);
+      s.get(panel).set_active(false);
+    }
     std::printf("%s: smallest control %.1f dp, smallest label %.2f mm\n", p.size.name().c_str(),
                 least_dp, least_mm);
   }
