@@ -130,6 +130,9 @@ const std::vector<AvatarArt>& avatars();
 const std::vector<ArenaArt>& arenas();
 engine::TexturePtr picture(Pic p);
 const char* picture_name(Pic p);
+// The height of the smallest capitals painted into the picture, in its own pixels; 0 when it
+// has no lettering. Paints the picture first if it has not been painted yet.
+float smallest_lettering(Pic p);
 
 struct Sounds {
   engine::ClipPtr start_whistle;

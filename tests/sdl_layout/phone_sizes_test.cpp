@@ -1,16 +1,19 @@
-// Every control at least 48 dp across and every label's letters at least 2 mm tall, at the
-// densities of the phones with these screens: on the menu's start, settings and records panels
-// and its quit prompt, the tutorial card (with the keys' lines a desktop player sees), the match
-// with its clock, the pause panel, a goal's replay (its offer and its hint) and the end panels.
+// Every control at least 48 dp across and every label's letters at least 2 mm tall (labels and
+// the lettering painted into pictures alike), at the densities of the phones with these screens:
+// on the menu's start, settings and records panels and its quit prompt, the turn card (held
+// upright), the tutorial card (with the keys' lines a desktop player sees), the match with its
+// clock, the pause panel, a goal's replay (its offer and its hint) and the end panels.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "art/catalog.h"
 #include "engine/fonts.h"
 #include "engine/ui.h"
 #include "match/game_controller.h"
@@ -51,7 +54,18 @@ float cap_share() {
   return share;
 }
 
-// Each control and each drawn label of the screen; `also`: controls that are areas, not buttons.
+// The game's pictures by their textures, for the lettering painted into them.
+const std::map<const engine::Texture*, art::Pic>& pictures() {
+  static const std::map<const engine::Texture*, art::Pic> by_texture = [] {
+    std::map<const engine::Texture*, art::Pic> m;
+    for (int i = 0; i < int(art::Pic::Count); ++i)
+      if (engine::TexturePtr t = art::picture(art::Pic(i))) m[t.get()] = art::Pic(i);
+    return m;
+  }();
+  return by_texture;
+}
+
+// Each control, each drawn label and the lettering of each drawn picture of the screen; `also`: controls that are areas, not buttons.
 // Returns the smallest control (dp) and the smallest label (mm) seen.
 std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::string& what,
                                      const std::vector<std::string>& also = {}) {
@@ -81,6 +95,25 @@ std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::strin
         << what << ": \"" << t.text << "\" in " << t.object().name() << " has letters "
         << cap / p.ppi * 25.4f << " mm tall";
   });
+  // Lettering painted into a picture: its smallest capitals as the picture is drawn.
+  for (const engine::Graphic* g : engine::ui_drawn_order(s.scene())) {
+    auto* img = dynamic_cast<const engine::UIImage*>(g);
+    if (!img || !img->sprite || img->color.a <= 0) continue;
+    auto it = pictures().find(img->sprite.get());
+    if (it == pictures().end()) continue;
+    const float painted = art::smallest_lettering(it->second);
+    if (painted <= 0) continue;
+    const engine::Rect r = engine::screen_rect(img->object());
+    const float tw = float(img->sprite->width()), th = float(img->sprite->height());
+    // Kept to its proportions, the picture fits the rectangle's nearer side.
+    const float drawn = img->preserve_aspect ? std::min(r.height, r.width * th / tw) : r.height;
+    const float cap = painted * drawn / th;
+    ++labels;
+    least_mm = std::min(least_mm, cap / p.ppi * 25.4f);
+    EXPECT_GE(cap, mm_pixels(p, 2) - 0.5f)
+        << what << ": the lettering of " << art::picture_name(it->second) << " in "
+        << img->object().name() << " has letters " << cap / p.ppi * 25.4f << " mm tall";
+  }
   EXPECT_GT(controls, 0) << what;
   EXPECT_GT(labels, 0) << what;
   return {least_dp, least_mm};
@@ -134,6 +167,15 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       ASSERT_TRUE(s.get("QuitPrompt").active_in_hierarchy());
       check(s, "quit prompt");
       s.shot("phone_quit");
+    }
+    {
+      // Held upright, the card that asks to turn the phone.
+      Screen s({p.size.height, p.size.width});
+      s.load(scenes::kMenu);
+      s.frames(30);
+      s.draw();
+      ASSERT_TRUE(s.get("TurnDeviceCard").active_in_hierarchy());
+      check(s, "turn card");
     }
     Screen s(p.size, {{"Tutorial", 1}});
     s.load(scenes::kGame);
