@@ -205,17 +205,17 @@ inline constexpr float kEndSideX = 305;          // the time on the left, the op
 inline constexpr float kEndSideY = 45;
 inline constexpr float kEndOpponentSize = 150;
 inline constexpr engine::Vec2 kEndScoreBox{320, 100};
-inline constexpr float kEndScoreY = -180;
+inline constexpr float kEndScoreY = -192;
 // A new best score is said under the final score, above the controls (its letters clear of the
 // controls' tops).
 inline constexpr engine::Vec2 kEndBestBox{560, 70};
-inline constexpr float kEndBestY = -256;
+inline constexpr float kEndBestY = -262;
 inline constexpr float kEndBestFont = kSmallestFont;
 inline constexpr float kEndScoreFont = 84;
 inline constexpr engine::Vec2 kEndNameBox{230, 70};
 inline constexpr float kEndNameFont = kSmallestFont;
 inline constexpr engine::Vec2 kEndTimeBox{230, 130};
-inline constexpr float kEndTimeY = 0;  // under the lose panel's cloud, between the win's stars
+inline constexpr float kEndTimeY = -14;  // under the lose panel's cloud, between the win's stars
 inline constexpr float kEndButtonSize = 170;
 inline constexpr float kEndButtonsX = 110;
 inline constexpr float kEndButtonsY = -370;

@@ -16,6 +16,7 @@
 #include "art/catalog.h"
 #include "engine/fonts.h"
 #include "engine/ui.h"
+#include "match/end_screen_avatar_updater.h"
 #include "match/game_controller.h"
 #include "match/pause_manager.h"
 #include "scenes/game_tuning.h"
@@ -224,9 +225,16 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
     s.tap(s.get("ReplayHint"));  // skips it
     s.frames(20);
     // The end panels as a match's end shows them, a new best said on each.
-    for (const char* panel : {"WinPanel", "LosePanel", "DrawPanel"}) {
+    auto* faces = s.get("EndOfMatchPanel").get_component<EndScreenAvatarUpdater>();
+    ASSERT_NE(faces, nullptr);
+    const std::pair<const char*, void (EndScreenAvatarUpdater::*)()> panels[] = {
+        {"WinPanel", &EndScreenAvatarUpdater::updateWinScreen},
+        {"LosePanel", &EndScreenAvatarUpdater::updateLoseScreen},
+        {"DrawPanel", &EndScreenAvatarUpdater::updateDrawScreen}};
+    for (auto [panel, face] : panels) {
       s.get("EndOfMatchPanel").set_active(true);
       s.get(panel).set_active(true);
+      (faces->*face)();
       s.get("UiFpNewBestScore").set_active(true);
       s.frames(40);
       s.draw();
