@@ -67,16 +67,19 @@ const std::map<const engine::Texture*, art::Pic>& pictures() {
 }
 
 // Each control, each drawn label and the lettering of each drawn picture of the screen; `also`: controls that are areas, not buttons.
-// Returns the smallest control (dp) and the smallest label (mm) seen.
-std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::string& what,
+// The smallest control (dp), label (mm) and painted lettering (mm) of a screen.
+struct Least {
+  float dp = 1e9f, label_mm = 1e9f, painted_mm = 1e9f;
+};
+Least expect_sizes(Screen& s, const Phone& p, const std::string& what,
                                      const std::vector<std::string>& also = {}) {
   int controls = 0, labels = 0;
-  float least_dp = 1e9f, least_mm = 1e9f;
+  Least least;
   auto control = [&](const engine::Object& o) {
     if (!o.active_in_hierarchy()) return;
     engine::Rect r = engine::screen_rect(o);
     ++controls;
-    least_dp = std::min(least_dp, std::min(r.width, r.height) * 160 / p.ppi);
+    least.dp = std::min(least.dp, std::min(r.width, r.height) * 160 / p.ppi);
     EXPECT_GE(std::min(r.width, r.height), dp_pixels(p, 48) - 0.5f)
         << what << ": " << o.name() << " is " << r.width << " x " << r.height << " px, "
         << std::min(r.width, r.height) * 160 / p.ppi << " dp";
@@ -91,7 +94,7 @@ std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::strin
     if (!box) return;
     ++labels;
     float cap = float(box->pixel_size) * cap_share();
-    least_mm = std::min(least_mm, cap / p.ppi * 25.4f);
+    least.label_mm = std::min(least.label_mm, cap / p.ppi * 25.4f);
     EXPECT_GE(cap, mm_pixels(p, 2) - 0.5f)
         << what << ": \"" << t.text << "\" in " << t.object().name() << " has letters "
         << cap / p.ppi * 25.4f << " mm tall";
@@ -110,25 +113,26 @@ std::pair<float, float> expect_sizes(Screen& s, const Phone& p, const std::strin
     const float drawn = img->preserve_aspect ? std::min(r.height, r.width * th / tw) : r.height;
     const float cap = painted * drawn / th;
     ++labels;
-    least_mm = std::min(least_mm, cap / p.ppi * 25.4f);
+    least.painted_mm = std::min(least.painted_mm, cap / p.ppi * 25.4f);
     EXPECT_GE(cap, mm_pixels(p, 2) - 0.5f)
         << what << ": the lettering of " << art::picture_name(it->second) << " in "
         << img->object().name() << " has letters " << cap / p.ppi * 25.4f << " mm tall";
   }
   EXPECT_GT(controls, 0) << what;
   EXPECT_GT(labels, 0) << what;
-  return {least_dp, least_mm};
+  return least;
 }
 
 TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
   ASSERT_GT(cap_share(), 0.5f);
   for (const Phone& p : kPhones) {
     SCOPED_TRACE(p.size.name());
-    float least_dp = 1e9f, least_mm = 1e9f;
+    Least least;
     auto check = [&](Screen& s, const std::string& what, const std::vector<std::string>& also = {}) {
-      auto [dp, mm] = expect_sizes(s, p, what, also);
-      least_dp = std::min(least_dp, dp);
-      least_mm = std::min(least_mm, mm);
+      const Least l = expect_sizes(s, p, what, also);
+      least.dp = std::min(least.dp, l.dp);
+      least.label_mm = std::min(least.label_mm, l.label_mm);
+      least.painted_mm = std::min(least.painted_mm, l.painted_mm);
     };
     {
       Screen s(p.size);
@@ -242,8 +246,8 @@ TEST(PhoneSizes, EveryControlIs48DpAndEveryLabel2MmOnEveryScreen) {
       s.shot(std::string("phone_") + panel);
       s.get(panel).set_active(false);
     }
-    std::printf("%s: smallest control %.1f dp, smallest label %.2f mm\n", p.size.name().c_str(),
-                least_dp, least_mm);
+    std::printf("%s: smallest control %.1f dp, label %.2f mm, painted lettering %.2f mm\n",
+                p.size.name().c_str(), least.dp, least.label_mm, least.painted_mm);
   }
 }
 
