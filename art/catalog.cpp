@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "art/faces.h"
@@ -28,6 +30,17 @@ engine::TexturePtr lazy(std::string name, int w, int h, PaintFn paint,
   t->wrap = wrap;
   return t;
 }
+
+// The smallest lettering painted into each picture, noted while it is painted.
+struct LetteringLog {
+  std::mutex mutex;
+  std::map<Pic, float> smallest;
+};
+LetteringLog& lettering_log() {
+  static LetteringLog log;
+  return log;
+}
+thread_local const Pic* painting = nullptr;
 
 struct PicEntry {
   Pic id;
@@ -69,6 +82,10 @@ const std::vector<PicEntry>& entries() {
        [](Canvas& c) { paint_button_hand(c, false); }},
       {Pic::ButtonHandLeft, "button_hand_left", 200, 200,
        [](Canvas& c) { paint_button_hand(c, true); }},
+      {Pic::ButtonBuzzOn, "button_buzz_on", 200, 200,
+       [](Canvas& c) { paint_button_buzz(c, true); }},
+      {Pic::ButtonBuzzOff, "button_buzz_off", 200, 200,
+       [](Canvas& c) { paint_button_buzz(c, false); }},
       {Pic::ButtonReplay, "button_replay", 200, 200, paint_button_replay},
       {Pic::ReplayBadge, "replay_badge", 512, 160, paint_replay_badge},
       {Pic::ButtonShare, "button_share", 200, 200, paint_button_share},
@@ -207,7 +224,13 @@ const std::vector<ArenaArt>& arenas() {
 engine::TexturePtr picture(Pic p) {
   static const std::vector<engine::TexturePtr> pics = [] {
     std::vector<engine::TexturePtr> v(static_cast<size_t>(Pic::Count));
-    for (const PicEntry& s : entries()) v[size_t(s.id)] = lazy(s.name, s.w, s.h, s.paint);
+    for (const PicEntry& s : entries())
+      v[size_t(s.id)] = lazy(s.name, s.w, s.h, [id = s.id, paint = s.paint](Canvas& c) {
+        const Pic* outer = painting;
+        painting = &id;
+        paint(c);
+        painting = outer;
+      });
     return v;
   }();
   size_t i = size_t(p);
@@ -235,6 +258,22 @@ int paint_every_picture_afresh() {
   }
   for (const PicEntry& e : entries()) paint(e.w, e.h, e.paint);
   return n;
+}
+
+void note_lettering(float cap_px) {
+  if (!painting || cap_px <= 0) return;
+  LetteringLog& log = lettering_log();
+  std::lock_guard lock(log.mutex);
+  auto [it, fresh] = log.smallest.try_emplace(*painting, cap_px);
+  if (!fresh) it->second = std::min(it->second, cap_px);
+}
+
+float smallest_lettering(Pic p) {
+  if (engine::TexturePtr t = picture(p)) t->image();  // painted, if it was not yet
+  LetteringLog& log = lettering_log();
+  std::lock_guard lock(log.mutex);
+  auto it = log.smallest.find(p);
+  return it == log.smallest.end() ? 0 : it->second;
 }
 
 const char* picture_name(Pic p) {

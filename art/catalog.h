@@ -59,6 +59,8 @@ enum class Pic {
   TutorialCardLeft, // the tutorial card for the left-handed layout
   ButtonHandRight,  // the layout switch, showing the layout in force
   ButtonHandLeft,
+  ButtonBuzzOn,     // the vibration toggle while the phone buzzes on goals and stuns
+  ButtonBuzzOff,    // and while it does not
   ButtonReplay,     // asks for the instant replay of a goal
   ReplayBadge,      // "REPLAY", over the replay
   ButtonShare,      // copies a goal's link
@@ -138,6 +140,9 @@ const std::vector<AvatarArt>& avatars();
 const std::vector<ArenaArt>& arenas();
 engine::TexturePtr picture(Pic p);
 const char* picture_name(Pic p);
+// The height of the smallest capitals painted into the picture, in its own pixels; 0 when it
+// has no lettering. Paints the picture first if it has not been painted yet.
+float smallest_lettering(Pic p);
 
 struct Sounds {
   engine::ClipPtr start_whistle;

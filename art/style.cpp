@@ -85,6 +85,7 @@ void lettering(Canvas& c, std::string_view text, Vec2 o, const Lettering& st) {
   float cap = cap_height(size);
   Path p = text_path(text, size, {o.x, o.y + cap / 2}, Align::Center, st.tracking);
   if (p.empty()) return;
+  note_lettering(cap * std::hypot(c.xf.c, c.xf.d));
   float ow = st.outline * size;
   // A hard drop shadow first, then the outline, then the letters.
   Affine keep = c.xf;
@@ -122,6 +123,7 @@ void label(Canvas& c, std::string_view text, Vec2 o, float size, Color fill, flo
   float w = text_width(text, size);
   if (w > max_width && w > 0) size *= max_width / w;
   Path p = text_path(text, size, {o.x, o.y + cap_height(size) / 2});
+  if (!p.empty()) note_lettering(cap_height(size) * std::hypot(c.xf.c, c.xf.d));
   if (outline > 0) c.stroke(p, outline * size * 2, kInk);
   c.fill(p, fill);
 }

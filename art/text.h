@@ -22,6 +22,10 @@ float text_width(std::string_view text, float size, float tracking = 0);
 // Height of capitals over the baseline, for centring a line on a point.
 float cap_height(float size);
 
+// Notes a line of lettering painted with capitals `cap_px` pixels tall into the picture being
+// painted, for smallest_lettering() (catalog.h).
+void note_lettering(float cap_px);
+
 // Text centred on `centre` (capitals centred vertically), at the size that fits `max_width`
 // but no larger than `size`.
 Path text_fit(std::string_view text, float size, Vec2 centre, float max_width,

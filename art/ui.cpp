@@ -528,6 +528,27 @@ void paint_button_hand(Canvas& c, bool left_handed) {
   }, 56);
 }
 
+void paint_button_buzz(Canvas& c, bool on) {
+  // A phone held upright; shaking, with a buzz either side, or struck through.
+  menu_disc(c, rgb(0x2f8cf0), [on](Canvas& k) {
+    icon_fill(k, Path::rounded_rect(-0.3f, -0.62f, 0.6f, 1.24f, 0.14f), white_paint(), 0.08f);
+    k.fill(Path::rounded_rect(-0.19f, -0.46f, 0.38f, 0.8f, 0.05f), rgb(0x2f8cf0));
+    k.fill(Path::circle({0, 0.48f}, 0.06f), rgb(0x2f8cf0));
+    if (on) {
+      for (float s : {-1.0f, 1.0f}) {
+        Path buzz = Path::polyline({{0.48f * s, -0.36f}, {0.64f * s, -0.18f}, {0.48f * s, 0},
+                                    {0.64f * s, 0.18f}, {0.48f * s, 0.36f}});
+        k.stroke(buzz, 0.2f, kInk);
+        k.stroke(buzz, 0.09f, Color{1, 1, 1, 1});
+      }
+    } else {
+      Path bar = Path::polyline({{-0.62f, -0.62f}, {0.62f, 0.62f}});
+      k.stroke(bar, 0.3f, kInk);
+      k.stroke(bar, 0.15f, rgb(0xff6a5a));
+    }
+  }, 56);
+}
+
 // Instant replay: the control that asks for one (a turning arrow round a play mark), and the
 // badge over the replay itself.
 void paint_button_replay(Canvas& c) {
@@ -810,7 +831,10 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
   design(c, 1400, 860);
   panel(c, 16, 56, 1368, 788, 60, kPanel, 8);
   banner(c, {700, 66}, 640, 96, rgb(0xff8a1e), 6);
-  label(c, "HOW TO PLAY", {700, 62}, 60, rgb(0xffffff), 0.12f, 560);
+  // The card is drawn at 0.89 units to its pixel: every word at 66 or more is 2 mm tall on a
+  // 1334x750 phone.
+  constexpr float kWord = 66;
+  label(c, "HOW TO PLAY", {700, 62}, kWord, rgb(0xffffff), 0.12f, 560);
 
   // One side the movement area, a little pitch: the character runs to where the finger is on
   // it; the other the buttons. Left-handed, they change sides as they do on the screen.
@@ -839,9 +863,9 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
                                      {-0.35f, 0.9f}, {-0.55f, 0.3f}, {-0.25f, -0.05f}});
     icon_fill(c, hand, Paint::vertical(-1, 1, rgb(0xffe0c8), rgb(0xf0b48c)), 0.1f);
   }
-  label(c, "TOUCH WHERE TO RUN", {jx + 250, jy + 256}, 46, kGold, 0.12f, 460);
+  label(c, "TOUCH TO RUN", {jx + 250, jy + 258}, kWord, kGold, 0.12f, 480);
 
-  // The five buttons with a word each.
+  // The five buttons, each with its word beside it, in two columns.
   struct Entry {
     Action a;
     const char* word;
@@ -852,10 +876,13 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
                            {Action::Shoot, "SHOOT"},
                            {Action::Combo, "SUPER"}};
   for (int i = 0; i < 5; ++i) {
-    float x = (left_handed ? 60 : 620) + float(i % 3) * 240, y = 150 + float(i / 3) * 150;
-    if (i >= 3) x += 120;
-    place(c, x + 45, y, 110, 110, 256, 256, [&] { action_body(c, entries[i].a); });
-    label(c, entries[i].word, {x + 100, y + 128}, 32, rgb(0xffffff), 0.14f, 220);
+    constexpr float kIcon = 94, kGap = 12, kColumn = 372, kRow = 104;
+    const float x = (left_handed ? 72 : 616) + float(i / 3) * kColumn;
+    const float y = 146 + float(i % 3) * kRow + (i >= 3 ? kRow / 2 : 0);
+    place(c, x, y, kIcon, kIcon, 256, 256, [&] { action_body(c, entries[i].a); });
+    const float w = std::min(text_width(entries[i].word, kWord), kColumn - kIcon - 2 * kGap);
+    label(c, entries[i].word, {x + kIcon + kGap + w / 2, y + kIcon / 2}, kWord, rgb(0xffffff),
+          0.12f, w);
   }
 
   // Bottom: a pitch with the goal to defend on the left and the one to score in on the right.
@@ -866,7 +893,7 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
   for (int i = 0; i < 10; i += 2)
     pitch.canvas.fill(Path::rect(60 + float(i) * 128, py, 128, 200), Color{1, 1, 1, 0.07f},
                       Blend::Atop);
-  pitch.canvas.fill(Path::rect(60, py + 150, 1280, 6), Color{1, 1, 1, 0.7f}, Blend::Atop);
+  pitch.canvas.fill(Path::rect(60, py + 132, 1280, 6), Color{1, 1, 1, 0.7f}, Blend::Atop);
   pitch.canvas.fill(Path::rect(697, py, 6, 200), Color{1, 1, 1, 0.7f}, Blend::Atop);
   pitch.commit(c);
   c.stroke(Path::rounded_rect(60, py, 1280, 200, 30), 5, kInk);
@@ -893,7 +920,7 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
   goal(1310, false);
   // A shield on our goal, an arrow and a ball toward theirs.
   {
-    IconScope s(c, {300, py + 90}, 60);
+    IconScope s(c, {300, py + 74}, 50);
     Path shield;
     shield.move_to({0, -0.9f}).cubic_to({0.4f, -0.7f}, {0.7f, -0.75f}, {0.8f, -0.7f})
         .cubic_to({0.8f, 0.2f}, {0.5f, 0.7f}, {0, 0.95f})
@@ -903,13 +930,13 @@ void paint_tutorial_card(Canvas& c, bool left_handed) {
     c.stroke(Path::polyline({{-0.35f, 0.0f}, {-0.05f, 0.3f}, {0.4f, -0.3f}}), 0.18f,
              rgb(0xffffff));
   }
-  label(c, "DEFEND", {300, py + 180}, 38, rgb(0xffffff), 0.14f);
-  Path arrow = Path::polygon({{560, py + 70}, {960, py + 70}, {960, py + 40}, {1040, py + 95},
-                              {960, py + 150}, {960, py + 120}, {560, py + 120}});
-  c.fill_outlined(arrow, Paint::vertical(py + 40, py + 150, rgb(0xfff06a), rgb(0xffa41b)), 5,
+  label(c, "DEFEND", {300, py + 168}, kWord, rgb(0xffffff), 0.12f);
+  Path arrow = Path::polygon({{560, py + 55}, {960, py + 55}, {960, py + 25}, {1040, py + 78},
+                              {960, py + 131}, {960, py + 101}, {560, py + 101}});
+  c.fill_outlined(arrow, Paint::vertical(py + 25, py + 131, rgb(0xfff06a), rgb(0xffa41b)), 5,
                   kInk);
-  football(c, {520, py + 95}, 40, 20, 4);
-  label(c, "SCORE!", {1110, py + 180}, 38, kGold, 0.14f);
+  football(c, {520, py + 78}, 38, 20, 4);
+  label(c, "SCORE!", {1110, py + 168}, kWord, kGold, 0.12f);
 }
 
 void paint_dim(Canvas& c) { c.clear(Color{0.02f, 0.03f, 0.1f, 0.62f}); }
@@ -917,8 +944,10 @@ void paint_dim(Canvas& c) { c.clear(Color{0.02f, 0.03f, 0.1f, 0.62f}); }
 void paint_turn_device(Canvas& c) {
   design(c, 900, 1000);
   panel(c, 16, 56, 868, 928, 60, kPanel, 8);
-  banner(c, {450, 66}, 640, 96, rgb(0xff8a1e), 6);
-  label(c, "TURN YOUR DEVICE", {450, 62}, 52, rgb(0xffffff), 0.12f, 580);
+  // Lettering of 60 and more: 2 mm tall on an upright 750x1334 phone, where the card is drawn at
+  // 0.69 px to its pixel.
+  banner(c, {450, 66}, 700, 100, rgb(0xff8a1e), 6);
+  label(c, "TURN YOUR DEVICE", {450, 62}, 62, rgb(0xffffff), 0.12f, 640);
 
   const Vec2 mid{450, 540};
   // The phone held upright, as a ghost: where it is now.
@@ -963,7 +992,8 @@ void paint_turn_device(Canvas& c) {
   football(c, {sx + sw * 0.52f, sy + sh * 0.3f}, 14, 10, 2);
   c.stroke(Path::rounded_rect(sx, sy, sw, sh, 10), 3, kInk);
 
-  label(c, "HOLD IT SIDEWAYS TO PLAY", {450, 900}, 40, kGold, 0.14f, 780);
+  label(c, "HOLD IT SIDEWAYS", {450, 858}, 62, kGold, 0.14f, 780);
+  label(c, "TO PLAY", {450, 930}, 62, kGold, 0.14f, 780);
 }
 
 void paint_pause_panel(Canvas& c) {
@@ -971,11 +1001,11 @@ void paint_pause_panel(Canvas& c) {
   panel(c, 16, 56, 768, 628, 56, kPanel, 8);
   banner(c, {400, 66}, 440, 96, rgb(0x2f8cf0), 6);
   label(c, "PAUSED", {400, 62}, 64, rgb(0xffffff), 0.12f, 380);
-  // Three soft wells where the buttons go.
+  // Three soft wells where the buttons go, over the band of the toggles.
   for (int i = 0; i < 3; ++i) {
     float x = 150 + float(i) * 250;
-    c.fill(Path::circle({x, 400}, 100), Color{0, 0, 0.1f, 0.25f});
-    c.stroke(Path::circle({x, 400}, 100), 3, Color{1, 1, 1, 0.12f});
+    c.fill(Path::circle({x, 290}, 100), Color{0, 0, 0.1f, 0.25f});
+    c.stroke(Path::circle({x, 290}, 100), 3, Color{1, 1, 1, 0.12f});
   }
 }
 

@@ -41,8 +41,9 @@ inline constexpr float kBodyBottom = 80, kTabBottom = 122;
 // The tab's half-widths about the middle, at the body's bottom and at its own.
 inline constexpr float kTabTopHalf = 248, kTabBottomHalf = 224;
 // The clock's window, centred: the bar sits in it.
-inline constexpr float kWindowHalf = 112, kWindowTop = 76, kWindowHeight = 40;
-// The stopwatch's centre from the middle (to the left), mirroring the figures' place.
+inline constexpr float kWindowHalf = 92, kWindowTop = 76, kWindowHeight = 40;
+// The stopwatch's centre from the middle (to the left), mirroring the figures' place: the
+// tab's right part, between the window and the slanted end, holds figures 2 mm tall on a phone.
 inline constexpr float kStopwatchX = 160, kStopwatchY = 101;
 }  // namespace hud_bar
 void paint_hud_bar(Canvas& c);
@@ -63,6 +64,7 @@ void paint_tutorial_card(Canvas& c);
 // As it reads for the left-handed layout: the buttons on the left, the movement area right.
 void paint_tutorial_card(Canvas& c, bool left_handed);
 void paint_button_hand(Canvas& c, bool left_handed);
+void paint_button_buzz(Canvas& c, bool on);
 void paint_button_replay(Canvas& c);
 void paint_button_share(Canvas& c);
 void paint_replay_badge(Canvas& c);

@@ -368,7 +368,7 @@ void add_controls(engine::Scene& s, GameRefs& r) {
   engine::Object* pause_panel = r.pause_plane->find_child("PausePanel");
   for (engine::UIButton* b : {r.pause_resume, r.pause_restart, r.pause_menu})
     report.items.push_back({b->object().name(), &b->object(), pause_panel});
-  for (engine::UIButton* b : {r.pause_sound, r.pause_hand})
+  for (engine::UIButton* b : {r.pause_sound, r.pause_hand, r.pause_haptics})
     if (b->object().active_self())
       report.items.push_back({b->object().name(), &b->object(), pause_panel});
   if (r.tutorial_hand->object().active_self())

@@ -81,6 +81,7 @@ struct GameRefs {
   engine::UIButton* pause_menu = nullptr;
   engine::UIButton* pause_sound = nullptr;      // the mute toggle on the pause panel
   engine::UIButton* pause_hand = nullptr;       // the layout switch on the pause panel
+  engine::UIButton* pause_haptics = nullptr;    // the vibration toggle on the pause panel
   engine::UIButton* tutorial_hand = nullptr;    // and on the tutorial card
   engine::Object* replay_button = nullptr;      // offers the instant replay after a goal
   engine::UIButton* end_restart = nullptr;

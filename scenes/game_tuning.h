@@ -138,19 +138,23 @@ inline constexpr float kPortraitSize = 118;
 inline constexpr float kPortraitX = 492;
 inline constexpr float kNameX = 326;
 inline constexpr float kNameWidth = 190;
-inline constexpr float kNameFont = 58;  // letters 2 mm tall on a 326 ppi 1334x750 phone
+// The smallest lettering of the HUD and the panels: letters 2 mm tall on a 326 ppi 1334x750
+// phone (the largest, densest screens need less).
+inline constexpr float kSmallestFont = 58;
+inline constexpr float kNameFont = kSmallestFont;
 inline constexpr float kScoreX = 168;
 inline constexpr engine::Vec2 kScoreBgSize{120, 96};
 inline constexpr float kScoreFont = 68;
 // The clock sits in the tab's window.
-inline constexpr engine::Vec2 kTimerSize{232, 34};
+inline constexpr engine::Vec2 kTimerSize{190, 34};
 inline constexpr float kTimerY = kBarHeight / 2 - kBarHeight * 96 / 128;
 // The clock in figures, inside the tab right of the bar, centred where the tab's stopwatch is
-// on the left (160 of the picture's 1024 from the middle: 178 units), clear of the slanted edge.
-inline constexpr engine::Vec2 kClockTextSize{100, 40};
-inline constexpr float kClockTextX = 12;  // from the bar's right end to the figures' box
+// on the left (160 of the picture's 1024 from the middle: 178 units), clear of the slanted edge;
+// their capitals fill most of the tab's height.
+inline constexpr engine::Vec2 kClockTextSize{150, 60};
+inline constexpr float kClockTextX = 8;   // from the bar's right end to the figures' box
 inline constexpr float kClockTextY = -4;  // the figures' ink, centred on the bar
-inline constexpr float kClockTextFont = 34;
+inline constexpr float kClockTextFont = kSmallestFont;
 inline constexpr float kPauseButtonSize = 144;  // 48 dp: 120 px at 400 ppi, 98 px at 1334x750
 inline constexpr float kPauseButtonMargin = 24;
 
@@ -171,31 +175,32 @@ inline constexpr float kShareButtonX = 230;
 inline constexpr float kEndShareX = 330;
 inline constexpr engine::Vec2 kReplayBadgeSize{420, 131};
 inline constexpr float kReplayBadgeY = 150;
-inline constexpr float kReplayHintY = 30;         // inside the lower bar
+inline constexpr float kReplayHintY = 20;         // inside the lower bar
+inline constexpr engine::Vec2 kReplayHintBox{900, 80};
 inline constexpr float kReplayBarHeight = 120;  // the dark bars that frame a replay
 inline constexpr engine::Color kReplayBarColor{0.03f, 0.04f, 0.08f, 0.92f};
 // The layout switch on the card, in its lower-left corner beside the dismiss control.
 inline constexpr float kCardHandX = -kCardSize.x / 2 + 130;
 // The band of keys (or a game controller's buttons) laid over the card's touch pictures.
-inline constexpr engine::Vec2 kHowToBandSize{1140, 286};
+inline constexpr engine::Vec2 kHowToBandSize{1140, 296};
 inline constexpr float kHowToBandY = 118;  // above the card's centre
-inline constexpr float kHowToLineStep = 82;
-inline constexpr float kHowToFont = 46;
+inline constexpr float kHowToLineStep = 70;
+inline constexpr float kHowToFont = kSmallestFont;
 inline constexpr engine::Color kHowToBandColor{0.09f, 0.15f, 0.38f, 1};
 
 // The pause panel: its three controls side by side in the picture's wells.
-inline constexpr engine::Vec2 kPausePanelSize{800, 700};
+// A little wider than its picture, for the captions.
+inline constexpr engine::Vec2 kPausePanelSize{860, 700};
 inline constexpr float kPanelButtonSize = 210;
-inline constexpr float kPauseButtonsSpacing = 250;
-inline constexpr float kPauseButtonsY = -50;
-// The mute toggle and the layout switch, in the panel under its three controls.
+inline constexpr float kPauseButtonsSpacing = 250 * kPausePanelSize.x / 800;
+inline constexpr float kPauseButtonsY = 60;
+// Under them the three toggles (sound, the buttons' hand, vibration), each under one of the
+// three, its caption below it.
 inline constexpr float kPauseSoundSize = 144;  // 48 dp: 98 px at 1334x750
-// The two toggles in the panel's lower band: each a button with its caption beside it.
-inline constexpr float kPauseSoundY = -252;
-inline constexpr float kPauseSoundX = -225, kPauseHandX = 85;
-inline constexpr float kPauseCaptionGap = 14;   // from a toggle's rim to its caption
-inline constexpr engine::Vec2 kPauseCaptionBox{150, 60};
-inline constexpr float kPauseCaptionFont = 40;
+inline constexpr float kPauseSoundY = -140;
+inline constexpr float kPauseCaptionY = -268;
+inline constexpr engine::Vec2 kPauseCaptionBox{240, 70};
+inline constexpr float kPauseCaptionFont = kSmallestFont;
 
 // The end panels, with the avatar in the spotlight and the two controls on the lower edge.
 inline constexpr engine::Vec2 kEndPanelSize{900, 760};
@@ -205,16 +210,17 @@ inline constexpr float kEndSideX = 305;          // the time on the left, the op
 inline constexpr float kEndSideY = 45;
 inline constexpr float kEndOpponentSize = 150;
 inline constexpr engine::Vec2 kEndScoreBox{320, 100};
-inline constexpr float kEndScoreY = -200;
-// A new best score is said under the final score, above the controls.
-inline constexpr engine::Vec2 kEndBestBox{520, 40};
-inline constexpr float kEndBestY = -268;
-inline constexpr float kEndBestFont = 38;
+inline constexpr float kEndScoreY = -192;
+// A new best score is said under the final score, above the controls (its letters clear of the
+// controls' tops).
+inline constexpr engine::Vec2 kEndBestBox{560, 70};
+inline constexpr float kEndBestY = -262;
+inline constexpr float kEndBestFont = kSmallestFont;
 inline constexpr float kEndScoreFont = 84;
-inline constexpr engine::Vec2 kEndNameBox{210, 56};
-inline constexpr float kEndNameFont = 40;
-inline constexpr engine::Vec2 kEndTimeBox{210, 120};
-inline constexpr float kEndTimeY = 0;  // under the lose panel's cloud, between the win's stars
+inline constexpr engine::Vec2 kEndNameBox{230, 70};
+inline constexpr float kEndNameFont = kSmallestFont;
+inline constexpr engine::Vec2 kEndTimeBox{230, 130};
+inline constexpr float kEndTimeY = -14;  // under the lose panel's cloud, between the win's stars
 inline constexpr float kEndButtonSize = 170;
 inline constexpr float kEndButtonsX = 110;
 inline constexpr float kEndButtonsY = -370;

@@ -1,6 +1,7 @@
 // The Game scene's user interface: the four canvases, the HUD across the top, the pause
 // control, the pause plane, the end-of-match panel and the tutorial card; and the two
 // components that drive them, the pause manager and the match controller.
+#include <iterator>
 #include <vector>
 
 #include "art/catalog.h"
@@ -13,6 +14,7 @@
 #include "match/ball_controller.h"
 #include "match/instant_replay.h"
 #include "match/match_records.h"
+#include "match/haptics.h"
 #include "match/how_to_keys.h"
 #include "match/pause_manager.h"
 #include "menu/input_kind.h"
@@ -204,7 +206,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
     image(fill(s, "Frame", &opp), art::Pic::PortraitFrame);
     card.opponent = &opp_pic;
     card.enemyName = &label(rect(s, "EnemyName", &panel, th::kEndNameBox,
-                                 {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 36}),
+                                 {th::kEndSideX, th::kEndSideY - th::kEndOpponentSize / 2 - 40}),
                             "", th::kEndNameFont);
     card.time = &label(rect(s, "TimePlayed", &panel, th::kEndTimeBox,
                             {-th::kEndSideX, th::kEndTimeY}),
@@ -214,7 +216,7 @@ void build_end_panel(engine::Scene& s, GameRefs& r) {
                         "0 - 0", th::kEndScoreFont);
     if (kind == Draw)
       label(rect(s, "DrawNote", &panel, th::kEndBestBox, {0, th::kEndBestY}),
-            "A DRAW AT TIME-UP IS A LOSS", th::kEndBestFont)
+            "A DRAW IS A LOSS", th::kEndBestFont)
           .color = engine::Color::rgb(0xffe27a);
     // It arrives with a spring rather than a cut.
     auto& pop = panel.add_component<PopIn>();
@@ -277,24 +279,24 @@ void build_pause_plane(engine::Scene& s, GameRefs& r) {
                             {0, th::kPauseButtonsY});
   r.pause_menu = &button(s, "Menu", &panel, art::Pic::ButtonMenu, size,
                          {dx, th::kPauseButtonsY});
-  // The mute toggle and the layout switch, inside the panel under its three buttons, each
-  // with its caption.
-  r.pause_sound = &button(s, "SoundToggle", &panel, art::Pic::ButtonSoundOn,
-                          {th::kPauseSoundSize, th::kPauseSoundSize},
-                          {th::kPauseSoundX, th::kPauseSoundY});
-  r.pause_hand = &button(s, "HandSwitch", &panel, art::Pic::ButtonHandRight,
-                         {th::kPauseSoundSize, th::kPauseSoundSize},
-                         {th::kPauseHandX, th::kPauseSoundY});
+  // The mute toggle, the layout switch and the vibration toggle, inside the panel under its
+  // three buttons, each with its caption under it.
   const struct {
     const char* name;
-    const char* text;
-    float toggle_x;
-  } captions[] = {{"SoundCaption", "SOUND", th::kPauseSoundX}, {"HandCaption", "HAND", th::kPauseHandX}};
-  for (const auto& c : captions) {
-    const float x = c.toggle_x + th::kPauseSoundSize / 2 + th::kPauseCaptionGap +
-                    th::kPauseCaptionBox.x / 2;
-    label(rect(s, c.name, &panel, th::kPauseCaptionBox, {x, th::kPauseSoundY}), c.text,
-          th::kPauseCaptionFont, engine::TextAlign::Left);
+    art::Pic pic;
+    const char* caption_name;
+    const char* caption;
+    engine::UIButton** out;
+  } toggles[] = {{"SoundToggle", art::Pic::ButtonSoundOn, "SoundCaption", "SOUND", &r.pause_sound},
+                 {"HandSwitch", art::Pic::ButtonHandRight, "HandCaption", "HAND", &r.pause_hand},
+                 {"HapticsToggle", art::Pic::ButtonBuzzOn, "HapticsCaption", "VIBRATE",
+                  &r.pause_haptics}};
+  for (int i = 0; i < 3; ++i) {
+    const float x = dx * float(i - 1);
+    *toggles[i].out = &button(s, toggles[i].name, &panel, toggles[i].pic,
+                              {th::kPauseSoundSize, th::kPauseSoundSize}, {x, th::kPauseSoundY});
+    label(rect(s, toggles[i].caption_name, &panel, th::kPauseCaptionBox, {x, th::kPauseCaptionY}),
+          toggles[i].caption, th::kPauseCaptionFont);
   }
 }
 
@@ -311,17 +313,17 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
   r.tutorial_dismiss = &dismiss;
   // On a desktop: the keys, or a game controller's buttons, over the card's touch pictures.
   auto& how = sheet.add_component<HowToKeys>();
-  const char* keys_lines[] = {"A / D  WALK     W  JUMP     J  SHOOT",
-                              "K  HEADER     L  KICK UP     I  SUPER",
-                              "ESC  PAUSE     ENTER  START"};
-  const char* pad_lines[] = {"STICK  WALK     A  JUMP     B  SHOOT",
-                             "X  HEADER     Y  KICK UP     LB / RB  SUPER",
-                             "START  PAUSE AND START"};
+  const char* keys_lines[] = {"A / D  WALK     W  JUMP", "J  SHOOT     K  HEADER",
+                              "L  KICK UP     I  SUPER", "ESC  PAUSE     ENTER  START"};
+  const char* pad_lines[] = {"STICK  WALK     A  JUMP", "B  SHOOT     X  HEADER",
+                             "Y  KICK UP     LB / RB  SUPER", "START  PAUSE AND START"};
+  constexpr int kLines = int(std::size(keys_lines));
   // Two players: each one's keys, and a controller each.
   if (r.two_players) {
-    keys_lines[0] = "LEFT  A / D  W   J  K  L  I";
-    keys_lines[1] = "RIGHT  ARROWS   ,  .  /  ;";
-    pad_lines[2] = "1ST PAD LEFT, 2ND RIGHT";
+    keys_lines[0] = "LEFT  A / D  W  J K L I";
+    keys_lines[1] = "RIGHT  ARROWS  , . / ;";
+    keys_lines[2] = "UP OR '  JUMP";
+    pad_lines[3] = "1ST PAD LEFT, 2ND RIGHT";
   }
   for (bool pad : {false, true}) {
     engine::Object& band = rect(s, pad ? "HowToPad" : "HowToKeys", &card, th::kHowToBandSize,
@@ -330,9 +332,9 @@ void build_tutorial(engine::Scene& s, GameRefs& r) {
     back.color = th::kHowToBandColor;
     back.raycast_target = false;
     const char* const* lines = pad ? pad_lines : keys_lines;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLines; ++i)
       label(rect(s, "Line", &band, {th::kHowToBandSize.x - 40, th::kHowToLineStep},
-                 {0, th::kHowToLineStep * float(1 - i)}),
+                 {0, th::kHowToLineStep * ((kLines - 1) / 2.0f - float(i))}),
             lines[i], th::kHowToFont);
     band.set_active(false);
     (pad ? how.padPanel : how.keysPanel) = &band;
@@ -407,6 +409,19 @@ void add_pause_manager(engine::Scene& s, GameRefs& r) {
     if (toggle_ref) toggle_ref->toggle();
   };
 
+  // The vibration toggle of the pause panel.
+  engine::Object& feel = s.create("HapticsControl");
+  feel.add_component<engine::SoundSource>();
+  auto& haptics = feel.add_component<HapticsToggle>();
+  haptics.icon = r.pause_haptics->object().get_component<engine::UIImage>();
+  haptics.buzzOn = art::picture(art::Pic::ButtonBuzzOn);
+  haptics.buzzOff = art::picture(art::Pic::ButtonBuzzOff);
+  haptics.tapSfx = art::sounds().click;
+  engine::Ref<HapticsToggle> haptics_ref(haptics);
+  r.pause_haptics->on_click = [haptics_ref] {
+    if (haptics_ref) haptics_ref->toggle();
+  };
+
   // A game controller drives the tutorial card, the pause and the end panels (A presses).
   engine::Object& ring = rect(s, "FocusRing", r.panels_canvas, {10, 10}, {0, 0});
   image(ring, art::Pic::FocusRing);
@@ -440,9 +455,9 @@ void decorate_replay(engine::Scene& s, int pass) {
   engine::Object& badge = rect(s, "ReplayBadge", &canvas, th::kReplayBadgeSize,
                                {0, th::kReplayBadgeY}, {0.5f, 0}, {0.5f, 0});
   image(badge, art::Pic::ReplayBadge).preserve_aspect = true;
-  engine::Object& hint = rect(s, "ReplayHint", &canvas, {700, 60}, {0, th::kReplayHintY},
-                              {0.5f, 0}, {0.5f, 0});
-  label(hint, pass == 0 ? "TAP TO SKIP" : "HALF SPEED  -  TAP TO SKIP", 40);
+  engine::Object& hint = rect(s, "ReplayHint", &canvas, th::kReplayHintBox,
+                              {0, th::kReplayHintY}, {0.5f, 0}, {0.5f, 0});
+  label(hint, pass == 0 ? "TAP TO SKIP" : "HALF SPEED  -  TAP TO SKIP", th::kSmallestFont);
 }
 
 void add_instant_replay(engine::Scene& s, GameRefs& r) {
@@ -451,9 +466,9 @@ void add_instant_replay(engine::Scene& s, GameRefs& r) {
   engine::UIButton& offer = button(s, "ReplayButton", r.announce_canvas, art::Pic::ButtonReplay,
                                    {th::kReplayButtonSize, th::kReplayButtonSize},
                                    {0, th::kReplayButtonY});
-  engine::Object& caption = rect(s, "ReplayCaption", &offer.object(), {300, 56},
-                                 {0, -th::kReplayButtonSize / 2 - 30});
-  label(caption, "REPLAY", 40);
+  engine::Object& caption = rect(s, "ReplayCaption", &offer.object(), {300, 76},
+                                 {0, -th::kReplayButtonSize / 2 - 40});
+  label(caption, "REPLAY", th::kSmallestFont);
   offer.object().set_active(false);
   engine::Object& o = s.create("InstantReplay");
   auto& replay = o.add_component<InstantReplay>();

@@ -45,30 +45,34 @@ constexpr float kLogoBeatSpeed = 0.8f;
 constexpr float kPlayBeat = 1.05f;
 constexpr float kPlayBeatSpeed = 0.7f;
 
-// Canvas units (1080 tall; a tap target needs 120 to be 48 dp on a 400 ppi phone of 1080
-// rows). The settings panel: its option rows down the left, a row's caption, arrows either side
-// of its value (wide enough for the longest arena name at full size), and on the right the
-// chosen avatar over the chosen arena. Room under the rows for a fifth row and the back button.
-constexpr engine::Vec2 kConfigSize{1400, 1000};
-constexpr engine::Vec2 kRowSize{900, 124};
-constexpr float kRowX = -200;
-constexpr float kRowTop = 282;
-constexpr float kRowStep = 132;
+// Canvas units (1080 tall; a tap target needs 141 to be 48 dp on a 326 ppi phone of 750 rows,
+// and letters 2 mm tall need a size of 56 there). The settings panel: its option rows down the
+// left, a row's caption, arrows either side of its value (wide enough for the longest arena name
+// at full size), and on the right the chosen avatar over the chosen arena; under the rows a band
+// with the back button and the two sound rows. Nearly the screen's height, and no wider than a
+// 4:3 screen.
+constexpr engine::Vec2 kConfigSize{1420, 1070};
+constexpr engine::Vec2 kRowSize{1020, 136};
+constexpr float kRowX = -157;
+constexpr float kRowTop = 326;  // under the title's ribbon
+constexpr float kRowStep = 147;
 // The caption clear of the row's rounded end.
-constexpr float kCaptionX = -305, kCaptionWidth = 200, kCaptionFont = 42;
-constexpr float kArrowSize = 124;
-constexpr float kPrevX = -140, kNextX = 375;
-constexpr float kValueX = 117, kValueWidth = 370, kValueFont = 48;
-constexpr float kSideX = 470;
-constexpr float kPortraitY = 165, kPortraitSize = 340;
-constexpr engine::Vec2 kArenaFrameSize{360, 225};
-constexpr float kArenaFrameY = -175;
-constexpr engine::Vec2 kBackSize{288, 144};  // 48 dp tall on a 326 ppi 1334x750 phone
-constexpr engine::Vec2 kBackAt{-510, -395};
+constexpr float kCaptionX = -367, kCaptionWidth = 216;
+constexpr float kArrowSize = 144;
+constexpr float kPrevX = -168, kNextX = 433;
+constexpr float kValueX = 132, kValueWidth = 440;
+constexpr float kSideX = 535;
+constexpr float kPortraitY = 190, kPortraitSize = 280;
+constexpr engine::Vec2 kArenaFrameSize{290, 181};
+constexpr float kArenaFrameY = -150;
+constexpr engine::Vec2 kBackSize{144, 144};
+constexpr engine::Vec2 kBackAt{-590, -420};
+// The smallest lettering of the menu's panels: 2 mm tall on a 326 ppi 1334x750 phone.
+constexpr float kLabelFont = 58;
 // The start panel's band between the logo and the start button holds the match it will
 // start; the avatar and the arena flank the button.
 constexpr engine::Vec2 kSummaryAt{0, 50}, kSummarySize{1200, 90};
-constexpr float kSummaryFont = 58;  // letters 2 mm tall on a 326 ppi 1334x750 phone
+constexpr float kSummaryFont = kLabelFont;
 constexpr float kStartSideX = 372, kStartSideY = -150;
 constexpr float kStartPortrait = 190;
 constexpr engine::Vec2 kStartArena{236, 148};
@@ -76,9 +80,9 @@ constexpr engine::Vec2 kStartArena{236, 148};
 constexpr engine::Vec2 kCupAt{386, -342}, kCupSize{270, 144};
 constexpr float kMusicVolume = 1.0f;  // the menu's tune (the taps are bright enough over it)
 // The sound rows share the band of the back button, under the option rows.
-constexpr float kSoundRowY = -395;
-constexpr float kSoundRowX[] = {-115, 385};
-constexpr engine::Vec2 kSoundRowSize{470, 130};
+constexpr float kSoundRowY = kBackAt.y;
+constexpr float kSoundRowX[] = {-220, 380};
+constexpr engine::Vec2 kSoundRowSize{560, 136};
 
 // The option rows, top to bottom, with the mode their buttons pass.
 struct RowSpec {
@@ -169,13 +173,13 @@ StoredChoice& volume_row(engine::Scene& s, const VolumeSpec& spec, engine::Objec
   row.add_component<engine::SoundSource>();
   auto& choice = row.add_component<StoredChoice>();
   engine::Ref<StoredChoice> ref(choice);
-  engine::Object& icon = ui::place(s, "Icon", &row, {0.5f, 0.5f}, {-185, 0}, {70, 70});
+  engine::Object& icon = ui::place(s, "Icon", &row, {0.5f, 0.5f}, {-222, 0}, {84, 84});
   ui::image(icon, art::picture(spec.icon)).raycast_target = false;
-  button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-95, 0}, {kArrowSize, kArrowSize},
+  button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {-105, 0}, {kArrowSize, kArrowSize},
          [ref] { if (ref) ref->prev(); });
-  engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {40, 0}, {130, 90});
-  engine::UIText& text = ui::text(value, "", 40, engine::Color::rgb(0xffe27a));
-  button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {168, 0}, {kArrowSize, kArrowSize},
+  engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {50, 0}, {150, 110});
+  engine::UIText& text = ui::text(value, "", kLabelFont, engine::Color::rgb(0xffe27a));
+  button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {205, 0}, {kArrowSize, kArrowSize},
          [ref] { if (ref) ref->next(); });
   choice.key = spec.key;
   choice.defaultValue = 100;
@@ -190,37 +194,47 @@ StoredChoice& volume_row(engine::Scene& s, const VolumeSpec& spec, engine::Objec
   return choice;
 }
 
-// The records: a caption a row and a column for each level of the bot.
+// The records of one level at a time: the level's name between arrows that turn to the
+// others, and under it its six records in two columns, each a caption and its number.
 void build_records(engine::Scene& s, engine::Object& canvas, engine::Ref<MenuController> menu,
                    engine::Object*& panel_out) {
   engine::Object& panel =
       ui::place(s, "RecordsPanel", &canvas, {0.5f, 0.5f}, {0, 0}, {1400, 1000});
   ui::image(panel, art::picture(art::Pic::RecordsPanel), false).raycast_target = false;
+  panel.add_component<engine::SoundSource>();
   auto& view = panel.add_component<RecordsView>();
-  // The columns end inside the rows, the longest level name (CHAMPION) too.
-  constexpr float kFirstColumn = -90, kColumn = 205, kHeadY = 300, kFirstRow = 205, kRow = 94;
-  for (int level = 0; level < records::kLevels; ++level) {
-    engine::Object& head = ui::place(s, std::string("Level") + std::to_string(level), &panel,
-                                     {0.5f, 0.5f}, {kFirstColumn + kColumn * level, kHeadY},
-                                     {215, 60});
-    view.heads[size_t(level)] = &ui::text(head, kBotLevelNames[size_t(level)], 34);
-  }
+  view.tapSfx = art::sounds().tap;
+  engine::Ref<RecordsView> ref(view);
+  constexpr float kLevelY = 272, kLevelArrowX = 318;
+  constexpr engine::Vec2 kLevelRow{780, 136};
+  engine::Object& level_row = ui::place(s, "RecordsLevelRow", &panel, {0.5f, 0.5f},
+                                        {0, kLevelY}, kLevelRow);
+  ui::image(level_row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
+  button(s, "RecordsPrev", &level_row, art::picture(art::Pic::ArrowPrev), {-kLevelArrowX, 0},
+         {kArrowSize, kArrowSize}, [ref] { if (ref) ref->step(-1); });
+  view.levelName = &ui::text(ui::place(s, "RecordsLevel", &level_row, {0.5f, 0.5f}, {0, 0},
+                                       {kLevelArrowX * 2 - kArrowSize - 20, 110}),
+                             "", kLabelFont);
+  button(s, "RecordsNext", &level_row, art::picture(art::Pic::ArrowNext), {kLevelArrowX, 0},
+         {kArrowSize, kArrowSize}, [ref] { if (ref) ref->step(1); });
+  // Three rows a column; each row's caption from its left end, its number at its right.
+  constexpr float kColumnX = 330, kFirstRow = 105, kRowGap = 140;
+  constexpr engine::Vec2 kBand{640, 112};
+  constexpr size_t kPerColumn = 3;
   for (size_t row = 0; row < RecordsView::kCaptions.size(); ++row) {
-    const float y = kFirstRow - kRow * float(row);
+    const float x = row < kPerColumn ? -kColumnX : kColumnX;
+    const float y = kFirstRow - kRowGap * float(row % kPerColumn);
     engine::Object& band = ui::place(s, std::string("RecordRow") + std::to_string(row), &panel,
-                                     {0.5f, 0.5f}, {0, y}, {1290, 88});
+                                     {0.5f, 0.5f}, {x, y}, kBand);
     ui::image(band, art::picture(art::Pic::OptionRow), false).raycast_target = false;
     engine::Object& caption =
-        ui::place(s, "Caption", &band, {0.5f, 0.5f}, {-420, 0}, {390, 70});
-    ui::text(caption, RecordsView::kCaptions[row], 36).align = engine::TextAlign::Left;
-    for (int level = 0; level < records::kLevels; ++level) {
-      engine::Object& cell =
-          ui::place(s, std::string("Cell") + std::to_string(level), &band, {0.5f, 0.5f},
-                    {kFirstColumn + kColumn * level, 0}, {200, 70});
-      view.cells[row][size_t(level)] = &ui::text(cell, "0", 44);
-    }
+        ui::place(s, "Caption", &band, {0.5f, 0.5f}, {-55, 0}, {470, 90});
+    ui::text(caption, RecordsView::kCaptions[row], kLabelFont).align = engine::TextAlign::Left;
+    engine::Object& cell = ui::place(s, "Value", &band, {0.5f, 0.5f}, {245, 0}, {110, 90});
+    view.values[row] = &ui::text(cell, "0", kLabelFont, engine::Color::rgb(0xffe27a));
   }
-  button(s, "RecordsBack", &panel, art::picture(art::Pic::ButtonBack), {-510, -395}, kBackSize,
+  view.refresh();
+  button(s, "RecordsBack", &panel, art::picture(art::Pic::ButtonBack), {-585, -395}, kBackSize,
          [menu] { if (menu) menu->showRecords(false); });
   panel_out = &panel;
 }
@@ -232,8 +246,8 @@ engine::Object& build_quit_prompt(engine::Scene& s, engine::Object& canvas,
   ui::image(sheet, art::picture(art::Pic::Dim), false);
   engine::Object& card = ui::place(s, "QuitCard", &sheet, {0.5f, 0.5f}, {0, 0}, {800, 520});
   ui::image(card, art::picture(art::Pic::QuitPanel)).raycast_target = false;
-  engine::Object& hint = ui::place(s, "QuitHint", &card, {0.5f, 0.5f}, {0, 50}, {660, 70});
-  ui::text(hint, "TAP QUIT, OR PRESS ESC AGAIN", 42);
+  engine::Object& hint = ui::place(s, "QuitHint", &card, {0.5f, 0.5f}, {0, 55}, {700, 130});
+  ui::text(hint, "TAP QUIT, OR\nPRESS ESC AGAIN", kLabelFont);
   // Neither control lies over the Play button below, so a tap meant for it quits nothing.
   button(s, "QuitBack", &card, art::picture(art::Pic::ButtonBack), {-160, -120}, {144, 144},
          [menu] { if (menu) menu->cancelQuit(); });
@@ -396,12 +410,12 @@ void build_menu(engine::Scene& s) {
     ui::image(row, art::picture(art::Pic::OptionRow), false).raycast_target = false;
     engine::Object& caption = ui::place(s, "Caption", &row, {0.5f, 0.5f}, {kCaptionX, 0},
                                         {kCaptionWidth, kRowSize.y - 24});
-    ui::text(caption, spec.caption, kCaptionFont).align = engine::TextAlign::Left;
+    ui::text(caption, spec.caption, kLabelFont).align = engine::TextAlign::Left;
     button(s, "Prev", &row, art::picture(art::Pic::ArrowPrev), {kPrevX, 0},
            {kArrowSize, kArrowSize}, [menu, mode] { if (menu) menu->prev(mode); });
     engine::Object& value = ui::place(s, "Value", &row, {0.5f, 0.5f}, {kValueX, 0},
                                       {kValueWidth, kRowSize.y - 24});
-    values[i] = &ui::text(value, "", kValueFont, engine::Color::rgb(0xffe27a));
+    values[i] = &ui::text(value, "", kLabelFont, engine::Color::rgb(0xffe27a));
     button(s, "Next", &row, art::picture(art::Pic::ArrowNext), {kNextX, 0},
            {kArrowSize, kArrowSize}, [menu, mode] { if (menu) menu->next(mode); });
   }
@@ -506,6 +520,8 @@ void build_menu(engine::Scene& s) {
       {start_panel.find_descendant("CupButton"), &start_panel},
       {cup_play, &cup_panel},
       {cup_panel.find_descendant("CupBack"), &cup_panel},
+      {records_panel->find_descendant("RecordsPrev"), records_panel},
+      {records_panel->find_descendant("RecordsNext"), records_panel},
       {quit_prompt.find_descendant("QuitButton"), quit_card},
       {quit_prompt.find_descendant("QuitBack"), quit_card}};
   for (auto [o, panel] : items)

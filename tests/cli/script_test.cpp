@@ -92,8 +92,9 @@ TEST(ScriptedInput, TheControlsEventGivesEveryControlInsideTheWindowAtAnySize) {
   const char* names[] = {"Jump",         "Combo",       "HeadKick",   "AirShoot",
                          "Shoot",        "Joystick",    "Pause",      "TutorialDismiss",
                          "Resume",       "Restart",     "Menu",       "SoundToggle",
-                         "HandSwitch",   "TutorialHandSwitch",        "EndRestart",
-                         "EndMenu",      "ReplayButton", "ShareButton", "EndShare"};
+                         "HandSwitch",   "HapticsToggle", "TutorialHandSwitch",
+                         "EndRestart",   "EndMenu",     "ReplayButton", "ShareButton",
+                         "EndShare"};
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1024, 768}}) {
     Dir dir("controls");
     std::string size = std::to_string(w) + "x" + std::to_string(h);

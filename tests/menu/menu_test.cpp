@@ -518,25 +518,35 @@ TEST(Menu, TheRecordsPanelShowsEachLevelsStoredRecord) {
   m.tap(m.find("RecordsButton"));
   ASSERT_TRUE(m.find("RecordsPanel").active_self());
   EXPECT_FALSE(m.mc().StartPanel->active_self());
-  auto cell = [&](int row, int level) {
-    return m.find("RecordRow" + std::to_string(row))
-        .find_child("Cell" + std::to_string(level))
-        ->get_component<engine::UIText>();
-  };
-  struct Case {
-    RecordsView::Row row;
-    int level;
-    const char* shown;
-  } cases[] = {{RecordsView::Row::Wins, 0, "7"},          {RecordsView::Row::Losses, 0, "2"},
-               {RecordsView::Row::GoalsFor, 2, "31"},     {RecordsView::Row::GoalsAgainst, 3, "12"},
-               {RecordsView::Row::BestMargin, 3, "4"},    {RecordsView::Row::BestStreak, 1, "5"},
-               {RecordsView::Row::Wins, 1, "0"}};
-  for (const Case& c : cases) EXPECT_EQ(cell(int(c.row), c.level)->text, c.shown);
-  // The level being played stands out.
+  // It opens on the level chosen now, standing out; the arrows turn to the others and round.
   auto& view = *m.find("RecordsPanel").get_component<RecordsView>();
-  EXPECT_EQ(cell(0, 3)->color.r, view.chosenColor.r);
-  EXPECT_EQ(cell(0, 3)->color.b, view.chosenColor.b);
-  EXPECT_EQ(cell(0, 1)->color.b, view.headColor.b);
+  auto shown = [&](int row) {
+    return m.find("RecordRow" + std::to_string(row)).find_child("Value")
+        ->get_component<engine::UIText>()->text;
+  };
+  const engine::UIText& name = *m.find("RecordsLevel").get_component<engine::UIText>();
+  struct Case {
+    const char* level;
+    bool chosen;
+    const char* rows[size_t(RecordsView::Row::Count)];
+  } cases[] = {{"CHAMPION", true, {"0", "0", "0", "12", "4", "0"}},
+               {"EASY", false, {"7", "2", "0", "0", "0", "0"}},
+               {"NORMAL", false, {"0", "0", "0", "0", "0", "5"}},
+               {"HARD", false, {"0", "0", "31", "0", "0", "0"}},
+               {"CHAMPION", true, {"0", "0", "0", "12", "4", "0"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(name.text, c.level);
+    EXPECT_EQ(name.color.b, (c.chosen ? view.chosenColor : view.headColor).b);
+    for (size_t row = 0; row < std::size(c.rows); ++row) EXPECT_EQ(shown(int(row)), c.rows[row]);
+    m.tap(m.find("RecordsNext"));
+  }
+  m.tap(m.find("RecordsPrev"));  // round backwards too
+  EXPECT_EQ(name.text, "CHAMPION");
+  // Shown again, it opens on the chosen level.
+  m.key(engine::Key::Escape);
+  m.tap(m.find("RecordsButton"));
+  EXPECT_EQ(name.text, "CHAMPION");
   // Esc or its back control returns to the start panel.
   m.key(engine::Key::Escape);
   EXPECT_FALSE(m.find("RecordsPanel").active_self());

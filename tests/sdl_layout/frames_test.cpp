@@ -1,13 +1,16 @@
 // Labels that belong to a frame are drawn inside it at every aspect: the clock's figures in the
-// HUD's tab beside the bar (not on the sky), the records table within its rows. The text is
+// HUD's tab beside the bar (not on the sky), the records within their rows. The text is
 // measured as the real font draws it.
 #include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "art/ui.h"
+#include "engine/fonts.h"
 #include "engine/ui.h"
 #include "sdl_layout/screen.h"
 
@@ -18,11 +21,10 @@ using engine::Vec2;
 
 // Where the text of a label is drawn, in frame pixels (y up): its measured size placed in its
 // box as the label aligns it, centred across.
-Rect ink(Screen& s, const char* name) {
-  engine::Object& o = s.get(name);
+Rect ink(Screen& s, engine::Object& o) {
   const engine::UIText& t = *o.get_component<engine::UIText>();
   const engine::SdlDrawer::TextBox* box = s.drawer().text_box(&t);
-  EXPECT_NE(box, nullptr) << name << " is not drawn";
+  EXPECT_NE(box, nullptr) << o.name() << " is not drawn";
   if (!box) return {};
   Rect r = engine::screen_rect(o);
   const float px = r.width / box->box_width;  // the box is measured in the label's own units
@@ -31,6 +33,28 @@ Rect ink(Screen& s, const char* name) {
   if (t.align == engine::TextAlign::Center) x = r.center().x - w / 2;
   if (t.align == engine::TextAlign::Right) x = r.x_max() - w;
   return {x, r.center().y - h / 2, w, h};
+}
+Rect ink(Screen& s, const char* name) { return ink(s, s.get(name)); }
+
+// The band of a label of figures that its glyphs and their outline cover, in frame pixels: the
+// line's box less the room above the figures and below the baseline.
+Rect figures_ink(Screen& s, const char* name) {
+  engine::Object& o = s.get(name);
+  const Rect r = ink(s, o);
+  const engine::SdlDrawer::TextBox* box = s.drawer().text_box(o.get_component<engine::UIText>());
+  if (!box) return r;
+  TTF_Init();
+  TTF_Font* f = TTF_OpenFont(engine::font_path(engine::FontStyle::Display).c_str(), box->pixel_size);
+  EXPECT_NE(f, nullptr);
+  if (!f) return r;
+  int minx, maxx, miny, maxy, adv;
+  TTF_GlyphMetrics(f, '0', &minx, &maxx, &miny, &maxy, &adv);
+  const float ascent = float(TTF_FontAscent(f));
+  const float outline = std::max(0.0f, (r.height - float(TTF_FontHeight(f))) / 2);
+  TTF_CloseFont(f);
+  const float top = r.y_max() - (ascent - float(maxy));
+  const float bottom = r.y_max() - (2 * outline + ascent - float(std::min(miny, 0)));
+  return {r.x_min(), bottom, r.width, top - bottom};
 }
 
 // Whether a point of the frame is on the HUD bar's picture, drawn over `bar`: on its body, or on
@@ -63,7 +87,7 @@ TEST(Frames, TheClocksFiguresAreInTheHudsTabBesideTheBar) {
     for (const char* figures : {"10:00", "0:59"}) {
       s.get("ClockText").get_component<engine::UIText>()->text = figures;
       s.draw();
-      const Rect r = ink(s, "ClockText");
+      const Rect r = figures_ink(s, "ClockText");
       const std::string where = size.name() + " \"" + figures + "\"";
       for (Vec2 corner : {Vec2{r.x_min(), r.y_min()}, Vec2{r.x_max(), r.y_min()},
                           Vec2{r.x_min(), r.y_max()}, Vec2{r.x_max(), r.y_max()}})
@@ -85,12 +109,16 @@ TEST(Frames, TheRecordsTableStaysWithinItsRows) {
     s.tap(s.get("RecordsButton"));
     s.frames(40);  // popped in
     s.draw();
-    const Rect row = engine::screen_rect(s.get("RecordRow0"));
-    // The level names over the columns, the longest last; and the cells under them.
-    for (const char* name : {"Level0", "Level1", "Level2", "Level3", "Cell0", "Cell3"}) {
-      const Rect r = ink(s, name);
-      EXPECT_GE(r.x_min(), row.x_min()) << size.name() << " " << name;
-      EXPECT_LE(r.x_max(), row.x_max()) << size.name() << " " << name << " past the rows' end";
+    // Each caption and number inside its row, the longest caption too.
+    for (int i = 0; i < 6; ++i) {
+      engine::Object& band = s.get("RecordRow" + std::to_string(i));
+      const Rect row = engine::screen_rect(band);
+      for (const char* part : {"Caption", "Value"}) {
+        const Rect r = ink(s, *band.find_child(part));
+        EXPECT_GE(r.x_min(), row.x_min()) << size.name() << " " << band.name() << " " << part;
+        EXPECT_LE(r.x_max(), row.x_max())
+            << size.name() << " " << band.name() << " " << part << " past the row's end";
+      }
     }
   }
 }
