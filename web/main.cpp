@@ -20,6 +20,7 @@
 #include "app/run.h"
 #include "engine/engine.h"
 #include "engine/web/web_platform.h"
+#include "match/instant_replay.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -32,6 +33,12 @@ EM_JS(void, noggin_store_prefs, (), {
   if (Module['storePrefs']) Module['storePrefs']();
 });
 
+// A shared goal's half-speed pass (add_slow_pass).
+struct SlowPass {
+  int64_t end = 0;  // the recording's last frame
+  bool asked = false, refused = false, done = false;
+};
+
 struct Page {
   std::unique_ptr<app::Session> session;
   engine::WebPlatform* platform = nullptr;
@@ -40,6 +47,7 @@ struct Page {
   bool done = false;
   // A shared goal: its match is run unseen, quickly, up to this frame, and shown from there.
   int64_t shown_from = 0;
+  std::shared_ptr<SlowPass> slow;
 };
 
 // A shared goal's link is played from the last seconds before its end (the goal, then half a
@@ -54,7 +62,7 @@ EM_JS(void, noggin_link_taken, (int ok, const char* why), {
 
 // A link the page was opened at becomes the run's --replay, when it holds a recording this game
 // plays: else the page says why in one line and the game starts as it would without it. The
-// frame its goal is shown from, or 0.
+// recording's last frame, or 0.
 int64_t take_shared_link(app::Options& options) {
   const std::string link = engine::page_shared_link();
   if (link.empty()) return 0;
@@ -82,8 +90,41 @@ int64_t take_shared_link(app::Options& options) {
   o.verbose = options.verbose;
   o.replay_file = link;
   options = o;
-  int64_t end = script.events.empty() ? 0 : script.events.back().frame;
-  return std::max<int64_t>(0, end - kLinkShownTicks);
+  return script.events.empty() ? 1 : std::max<int64_t>(1, script.events.back().frame);
+}
+
+// After the goal at normal speed, its last seconds again at half speed, framed as the game's
+// own replay; the run ends once that has been shown (or skipped).
+void add_slow_pass(engine::Engine& eng, std::shared_ptr<SlowPass> pass) {
+  eng.add_frame_hook([pass](engine::Engine& e) {
+    // Asked at the start of the last tick, so that it shows from that tick's end.
+    if (pass->asked || e.time().frame() + 1 != pass->end || !e.has_active_scene()) return;
+    pass->asked = true;
+    InstantReplay* replay = e.scene().find_component<InstantReplay>();
+    const int64_t now = e.scene_ticks();
+    const int64_t second = int64_t(engine::Time::kTicksPerSecond / engine::Time::kFrameTicks);
+    if (!replay || replay->goalTick() == 0 || replay->goalTick() > now) {
+      pass->refused = true;
+      return;
+    }
+    engine::ReplayRequest r;
+    const int64_t from =
+        std::max<int64_t>(1, replay->goalTick() - int64_t(replay->slowSeconds * float(second)));
+    r.passes = {{from, now, 0.5f}};
+    r.first = from;
+    r.last = replay->goalTick();
+    // The half-speed pass's badge and hint.
+    r.decorate = [d = replay->decorate](engine::Scene& s, int) {
+      if (d) d(s, 1);
+    };
+    pass->refused = !e.request_replay(std::move(r));
+  });
+  eng.set_replay_observer([pass](engine::Engine&, const engine::ReplayRequest&) {
+    pass->done = true;
+  });
+  eng.set_stop_condition([pass](engine::Engine& e) {
+    return e.time().frame() >= pass->end && (pass->refused || !pass->asked);
+  });
 }
 
 Page* the_page = nullptr;
@@ -132,6 +173,8 @@ bool after_frame(Page& page) {
   page.platform->set_keep_awake(eng.has_active_scene() &&
                                 eng.scene().name() == scenes::kGame);
   store_settings_when_written(page);
+  // A shared goal ends once its half-speed pass is over, with play back at its last tick.
+  if (page.slow && page.slow->done && !eng.replaying()) eng.request_quit();
   if (!eng.quit_requested() && eng.has_active_scene()) return true;
   page.platform->set_keep_awake(false);
   app::finish(*page.session);
@@ -236,7 +279,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int noggin_back() {
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
-  const int64_t shown_from = options.headless ? 0 : take_shared_link(options);
+  const int64_t link_end = options.headless ? 0 : take_shared_link(options);
 
   engine::WebPlatform* web = nullptr;
   app::PlatformHooks hooks;
@@ -269,7 +312,12 @@ int main(int argc, char** argv) {
   auto* page = new Page();
   page->session = std::move(session);
   page->platform = web;
-  page->shown_from = shown_from;
+  if (link_end > 0) {
+    page->shown_from = std::max<int64_t>(0, link_end - kLinkShownTicks);
+    page->slow = std::make_shared<SlowPass>();
+    page->slow->end = link_end;
+    add_slow_pass(*page->session->engine, page->slow);
+  }
   the_page = page;
   // Hidden, the page draws no frame until it is shown again: one tick now takes up the lost
   // focus (a match pauses) unless the scene is held or a replay shows (the next frame does it).

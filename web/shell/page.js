@@ -334,7 +334,7 @@
     var base = location.href.split('#')[0];
     var toast = document.getElementById('toast'), box = document.getElementById('linkbox');
     var text = document.getElementById('linktext'), note = document.getElementById('note');
-    var offer = document.getElementById('offer');
+    var offer = document.getElementById('offer'), caption = document.getElementById('caption');
     var toastTimer = 0;
     state.link = opened ? 'opened' : '';
     state.shared = null;
@@ -344,7 +344,6 @@
     });
     function confirm() {
       box.style.display = 'none';
-      toast.textContent = 'LINK COPIED';
       toast.style.display = 'block';
       clearTimeout(toastTimer);
       toastTimer = setTimeout(function () { toast.style.display = 'none'; }, 2500);
@@ -399,8 +398,7 @@
         if (ok) {
           state.link = 'playing';
           message.textContent = 'Finding the goal…';
-          toast.textContent = 'A SHARED GOAL';
-          toast.style.display = 'block';
+          caption.style.display = 'block';
           return;
         }
         state.link = 'refused';
@@ -411,7 +409,7 @@
       ended: function () {
         if (state.link !== 'playing') return;
         state.link = 'played';
-        toast.style.display = 'none';
+        caption.style.display = 'none';
         offer.style.display = 'flex';
       },
     };

@@ -630,8 +630,13 @@ test('a goal shared from the page plays the same in a new page, and the desktop 
   const q = await phonePage(browser);
   await q.page.setViewport(SMALL_PHONE);
   await q.page.goto(shared.link);
+  // The goal at normal speed, then its last two seconds again at half speed.
+  await q.untilRect('ReplayBadge', 60000);
+  await shot(q, 'slow-1334x750');
   await q.until('noggin.link === "played"', 'the shared goal played', 60000);
   const replayed = await q.trace();
+  assert.deepEqual(replayed.filter((e) => e.event === 'replay').map((e) => [e.start, e.end]),
+                   [[goal.frame - load - 120, goal.frame - load]], 'one half-speed pass of the goal');
   assert.deepEqual([await q.value('noggin.width'), await q.value('noggin.height')], [2340, 1080],
                    'played in the frame it was recorded in');
   const before = ballPath(original), after = ballPath(replayed);
