@@ -1,6 +1,8 @@
 // The cup's part of the Game scene: the stage named on the tutorial sheet, the line under the
 // end panel's buttons that says what comes next, and the trophy panel for the cup won. Outside
 // the cup they are built all the same and stay hidden.
+#include <vector>
+
 #include "art/catalog.h"
 #include "engine/engine.h"
 #include "match/cup.h"
@@ -77,12 +79,15 @@ void add_cup_match(engine::Scene& s, GameRefs& r) {
   trophy_pop.duration = th::kPanelPopTime;
   cm.trophyPanel = &trophy;
   cm.newBest = r.new_best_score;
-  // The end panel's controls go over the trophy: moved to the end of the panel's children, which
-  // are drawn in order.
+  // The end panel's controls go over the trophy: each one made before it is moved to the end of
+  // the panel's children, which are drawn in order (those made later come after it anyway).
   engine::Object& holder = ui::stretch(s, "CupReorder", r.end_panel);
-  for (engine::UIButton* b : {r.end_restart, r.end_menu}) {
-    b->object().set_parent(&holder);
-    b->object().set_parent(r.end_panel);
+  std::vector<engine::Object*> controls;
+  for (engine::Object* c : r.end_panel->children())
+    if (c->get_component<engine::UIButton>()) controls.push_back(c);
+  for (engine::Object* c : controls) {
+    c->set_parent(&holder);
+    c->set_parent(r.end_panel);
   }
   holder.set_active(false);
   cm.trophyAvatar = &face_img;
