@@ -216,10 +216,6 @@ void Object::attach(std::unique_ptr<Component> c) {
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 
-bool Component::active_and_enabled() const {
-  return enabled_ && object_->active_in_hierarchy() && !object_->is_template();
-}
-
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

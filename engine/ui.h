@@ -48,7 +48,18 @@ class Canvas : public ComponentOf<Canvas> {
   void refresh(Vec2 screen, SafeArea safe = {});
 
  private:
+  // What the last refresh placed the root from, and the root's transform as it left it: the
+  // same again changes nothing.
+  struct Placed {
+    uint64_t object;
+    uint32_t version;
+    float frame_x, frame_y, reference_x, reference_y;
+    float safe_left, safe_top, safe_right, safe_bottom;
+    float match;
+    uint32_t within, expand;
+  };
   float scale_ = 1;
+  Placed placed_{};
 };
 
 // Something drawn on a canvas; pointer hits land on graphics that are raycast targets.
