@@ -82,6 +82,7 @@ void Scene::copy_tree(const Object& src, Object* parent, std::vector<Object*>& m
   t.local_scale_ = st.local_scale_;
   t.layout_ = st.layout_;
   t.has_rect_ = st.has_rect_;
+  t.forget_world();
   made.push_back(&dst);
   pairs.emplace_back(&src, &dst);
   for (Object* c : src.children_) copy_tree(*c, &dst, made, pairs);

@@ -1,8 +1,8 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/engine.h"
 
@@ -12,17 +12,19 @@ void Canvas::refresh(Vec2 frame, SafeArea safe) {
   if (frame.x <= 0 || frame.y <= 0) return;
   // The same inputs as last time, compared bit for bit, and the root as that left it: nothing
   // to do.
-  Placed now;
-  std::memset(&now, 0, sizeof now);
-  now.object = object().id();
-  now.version = transform().version();
-  now.frame_x = frame.x, now.frame_y = frame.y;
-  now.reference_x = reference_resolution.x, now.reference_y = reference_resolution.y;
-  now.safe_left = safe.left, now.safe_top = safe.top;
-  now.safe_right = safe.right, now.safe_bottom = safe.bottom;
-  now.match = match_width_or_height;
-  now.within = within_safe_area, now.expand = expand;
-  if (std::memcmp(&now, &placed_, sizeof now) == 0) return;
+  const Placed now{object().id(),
+                   transform().version(),
+                   std::bit_cast<uint32_t>(frame.x),
+                   std::bit_cast<uint32_t>(frame.y),
+                   std::bit_cast<uint32_t>(reference_resolution.x),
+                   std::bit_cast<uint32_t>(reference_resolution.y),
+                   std::bit_cast<uint32_t>(safe.left),
+                   std::bit_cast<uint32_t>(safe.top),
+                   std::bit_cast<uint32_t>(safe.right),
+                   std::bit_cast<uint32_t>(safe.bottom),
+                   std::bit_cast<uint32_t>(match_width_or_height),
+                   uint32_t(within_safe_area) | uint32_t(expand) << 1};
+  if (now == placed_) return;
   // The rectangle covered, in frame pixels.
   Vec2 origin{0, 0}, screen = frame;
   if (within_safe_area) {
@@ -49,8 +51,8 @@ void Canvas::refresh(Vec2 frame, SafeArea safe) {
   if (t.local_scale() != scl) t.set_local_scale(scl);
   if (t.layout().size_delta != size) t.set_size_delta(size);
   if (t.layout().pivot != Vec2{0.5f, 0.5f}) t.set_pivot({0.5f, 0.5f});
-  now.version = t.version();
-  std::memcpy(&placed_, &now, sizeof now);
+  placed_ = now;
+  placed_.version = t.version();
 }
 
 void UISlider::set_value(float v) {

@@ -53,10 +53,11 @@ class Canvas : public ComponentOf<Canvas> {
   struct Placed {
     uint64_t object;
     uint32_t version;
-    float frame_x, frame_y, reference_x, reference_y;
-    float safe_left, safe_top, safe_right, safe_bottom;
-    float match;
-    uint32_t within, expand;
+    uint32_t frame_x, frame_y, reference_x, reference_y;  // the floats' bits
+    uint32_t safe_left, safe_top, safe_right, safe_bottom;
+    uint32_t match;
+    uint32_t flags;  // within the safe area, expand
+    bool operator==(const Placed&) const = default;
   };
   float scale_ = 1;
   Placed placed_{};

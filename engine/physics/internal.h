@@ -255,6 +255,8 @@ struct WorldState {
   void place_solo(ColliderState& c);
   void compute_rel(ColliderState& c);
   ShapeSig current_sig(const ColliderState& c, bool with_scale) const;
+  // Whether current_sig(c, with_scale) would equal c.sig.
+  bool sig_unchanged(const ColliderState& c, bool with_scale) const;
   void drop_overlaps_of(ColliderState& c, bool as_volume, bool tell);
 
   // Bodies.

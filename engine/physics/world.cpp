@@ -161,7 +161,17 @@ void WorldState::before_step() {
     }
     bool moved = !(k == c.key);
     // The body's own object is placed by the body every step: its scale is read each time.
-    ShapeSig s = current_sig(c, moved || (c.body && c.obj == c.body->obj));
+    const bool with_scale = moved || (c.body && c.obj == c.body->obj);
+    if (!moved && sig_unchanged(c, with_scale)) {
+      if (c.role == Role::Static &&
+          (matrix_changed || c.layer_version != c.obj->layer_version())) {
+        c.layer_version = c.obj->layer_version();
+        world->removeCollisionObject(c.solo.get());
+        world->addCollisionObject(c.solo.get(), group_of(*c.obj), mask_of(*c.obj));
+      }
+      continue;
+    }
+    ShapeSig s = current_sig(c, with_scale);
     if (s.trigger != c.sig.trigger) {
       resolve(c);
       continue;
