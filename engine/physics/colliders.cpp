@@ -339,6 +339,7 @@ void WorldState::place_solo(ColliderState& c) {
 }
 
 void WorldState::compute_rel(ColliderState& c) {
+  c.body->zones_placed = false;
   const Transform& ct = c.obj->transform();
   if (c.obj == c.body->obj) {
     c.rel = btTransform(btQuaternion::getIdentity(),

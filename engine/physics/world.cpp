@@ -11,6 +11,7 @@
 //   5. the callbacks, in a stable order (see events.cpp)
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/physics/internal.h"
@@ -347,7 +348,11 @@ void WorldState::after_step() {
     }
     if (!b.zones.empty()) {
       const btTransform& t = b.rb->getWorldTransform();
-      for (ColliderState* z : b.zones) z->solo->setWorldTransform(t * z->rel);
+      if (!b.zones_placed || std::memcmp(&t, &b.zones_from, sizeof t) != 0) {
+        for (ColliderState* z : b.zones) z->solo->setWorldTransform(t * z->rel);
+        b.zones_from = t;
+        b.zones_placed = true;
+      }
     }
   }
 }
