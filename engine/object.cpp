@@ -28,16 +28,19 @@ const Transform* Transform::parent() const {
 void Transform::set_local_position(Vec3 p) {
   local_position_ = p;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_local_rotation(Quat q) {
   local_rotation_ = q.normalized();
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_local_scale(Vec3 s) {
   local_scale_ = s;
   ++version_;
+  ++changes_;
 }
 
 Vec2 Transform::rect_size() const { return world().rect_size; }
@@ -62,13 +65,18 @@ Vec3 Transform::anchor_offset(const Transform* p, Vec2 parent_size) const {
   return {pr.x + a.x * pr.width, pr.y + a.y * pr.height, 0};
 }
 
+uint64_t Transform::changes_ = 1;
+
 const Transform::World& Transform::world() const {
   static uint64_t serials = 0;
+  if (world_.serial != 0 && world_.checked_at == changes_) return world_;
   const Transform* p = parent();
   const World* pw = p ? &p->world() : nullptr;
   if (world_.serial != 0 && world_.version == version_ && world_.parent == p &&
-      (!pw || pw->serial == world_.parent_serial))
+      (!pw || pw->serial == world_.parent_serial)) {
+    world_.checked_at = changes_;
     return world_;
+  }
   World& w = world_;
   w.parent = p;
   w.parent_serial = pw ? pw->serial : 0;
@@ -91,6 +99,7 @@ const Transform::World& Transform::world() const {
     w.scale = local_scale_;
   }
   w.serial = ++serials;
+  w.checked_at = changes_;
   return w;
 }
 
@@ -98,16 +107,19 @@ void Transform::set_anchors(Vec2 min, Vec2 max) {
   layout_.anchor_min = min;
   layout_.anchor_max = max;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_pivot(Vec2 pivot) {
   layout_.pivot = pivot;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_size_delta(Vec2 size) {
   layout_.size_delta = size;
   ++version_;
+  ++changes_;
 }
 
 Vec3 Transform::position() const { return world().position; }
@@ -187,6 +199,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   parent_ = parent;
+  ++Transform::changes_;
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!template_) {

@@ -40,6 +40,7 @@ Object& Scene::create(std::string name, Object* parent) {
   objects_.push_back(std::move(o));
   if (parent) {
     ref.parent_ = parent;
+    ++Transform::changes_;
     parent->children_.push_back(&ref);
     ref.active_in_hierarchy_ = parent->active_in_hierarchy_;
   } else {
@@ -209,6 +210,7 @@ void Scene::destroy_object(Object* o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
   }
   o->parent_ = nullptr;
+  ++Transform::changes_;
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
   if (it != objects_.end()) {

@@ -92,6 +92,7 @@ class Transform {
   // its parent's changed).
   struct World {
     uint64_t serial = 0;  // 0: not worked out
+    uint64_t checked_at = 0;  // the changes count when last found up to date
     uint64_t parent_serial = 0;
     const Transform* parent = nullptr;
     uint32_t version = 0;
@@ -101,7 +102,13 @@ class Transform {
     Vec2 rect_size{};
   };
   const World& world() const;
-  void forget_world() { world_.serial = 0; }
+  void forget_world() {
+    world_.serial = 0;
+    ++changes_;
+  }
+  // Counts every change to any transform's values or any object's parent: while it stands
+  // still, a placement found up to date is still up to date.
+  static uint64_t changes_;
 
   Object* owner_;
   Vec3 local_position_{};
