@@ -1,7 +1,6 @@
 #include "engine/math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 namespace engine {
@@ -59,8 +58,8 @@ Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
   constexpr int kKept = 4;
   thread_local Kept kept[kKept] = {};
   thread_local int filled = 0, next = 0;
-  const uint32_t bx = std::bit_cast<uint32_t>(x_deg), by = std::bit_cast<uint32_t>(y_deg),
-                 bz = std::bit_cast<uint32_t>(z_deg);
+  const uint32_t bx = float_bits(x_deg), by = float_bits(y_deg),
+                 bz = float_bits(z_deg);
   for (int i = 0; i < filled; ++i)
     if (kept[i].x == bx && kept[i].y == by && kept[i].z == bz) return kept[i].q;
   Quat qx = angle_axis(x_deg, {1, 0, 0});

@@ -1,7 +1,6 @@
 #include "engine/ui.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -14,15 +13,15 @@ void Canvas::refresh(Vec2 frame, SafeArea safe) {
   // to do.
   const Placed now{object().id(),
                    transform().version(),
-                   std::bit_cast<uint32_t>(frame.x),
-                   std::bit_cast<uint32_t>(frame.y),
-                   std::bit_cast<uint32_t>(reference_resolution.x),
-                   std::bit_cast<uint32_t>(reference_resolution.y),
-                   std::bit_cast<uint32_t>(safe.left),
-                   std::bit_cast<uint32_t>(safe.top),
-                   std::bit_cast<uint32_t>(safe.right),
-                   std::bit_cast<uint32_t>(safe.bottom),
-                   std::bit_cast<uint32_t>(match_width_or_height),
+                   float_bits(frame.x),
+                   float_bits(frame.y),
+                   float_bits(reference_resolution.x),
+                   float_bits(reference_resolution.y),
+                   float_bits(safe.left),
+                   float_bits(safe.top),
+                   float_bits(safe.right),
+                   float_bits(safe.bottom),
+                   float_bits(match_width_or_height),
                    uint32_t(within_safe_area) | uint32_t(expand) << 1};
   if (now == placed_) return;
   // The rectangle covered, in frame pixels.
