@@ -133,12 +133,6 @@ void Input::restore_queued(InputFrame f) {
   queue(later);
 }
 
-bool Input::pad_pressed(PadButton b) const {
-  for (auto& e : frame_pads_)
-    if (!e.is_axis && e.button == b && e.down) return true;
-  return false;
-}
-
 void Input::discard_queued() {
   queued_pointers_.clear();
   queued_keys_.clear();
@@ -153,18 +147,6 @@ void Input::push_pointer(PointerPhase phase, int64_t id, Vec2 position) {
 void Input::push_key(Key key, bool down, bool repeat, bool alt) {
   if (key == Key::Unknown || key >= Key::Count) return;
   queued_keys_.push_back({key, down, repeat, alt});
-}
-
-bool Input::key_pressed(Key k) const {
-  for (auto& e : frame_keys_)
-    if (e.key == k && e.down && !e.repeat) return true;
-  return false;
-}
-
-bool Input::key_released(Key k) const {
-  for (auto& e : frame_keys_)
-    if (e.key == k && !e.down) return true;
-  return false;
 }
 
 void Input::drop_presses() {

@@ -107,8 +107,16 @@ class Input {
   // This frame's view.
   bool key_held(Key k) const { return held_[size_t(k)]; }
   // Went down this frame (key repeats do not count).
-  bool key_pressed(Key k) const;
-  bool key_released(Key k) const;
+  bool key_pressed(Key k) const {
+    for (auto& e : frame_keys_)
+      if (e.key == k && e.down && !e.repeat) return true;
+    return false;
+  }
+  bool key_released(Key k) const {
+    for (auto& e : frame_keys_)
+      if (e.key == k && !e.down) return true;
+    return false;
+  }
   const std::vector<KeyEvent>& key_events() const { return frame_keys_; }
   bool focus_lost() const { return focus_lost_; }
   bool quit_requested() const { return quit_; }
@@ -116,7 +124,11 @@ class Input {
   const std::vector<PointerInput>& pointer_events() const { return frame_pointers_; }
   // The pad: held, went down this frame, and where the stick is.
   bool pad_held(PadButton b) const { return b < PadButton::Count && pad_held_[size_t(b)]; }
-  bool pad_pressed(PadButton b) const;
+  bool pad_pressed(PadButton b) const {
+    for (auto& e : frame_pads_)
+      if (!e.is_axis && e.button == b && e.down) return true;
+    return false;
+  }
   float pad_axis(PadAxis a) const { return a < PadAxis::Count ? pad_axis_[size_t(a)] : 0; }
   const std::vector<PadEvent>& pad_events() const { return frame_pads_; }
   // Whether anything of the pad was used this frame.
