@@ -326,15 +326,8 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   composing_ = false;
 
   // The frame: back to the layer wherever the last frame drew over it, then what is drawn anew.
-  // Not under what an opaque picture drawn anew covers whole (the sky and the pitch while the
-  // camera shakes): that and what comes after it are all that is seen there.
   sync();
-  covered_.clear();
-  for (size_t i = 0; i < things_.size(); ++i)
-    if (plan.use[i] == Use::Fresh) covers(things_[i], covered_);
-  restore_.assign(plan.restore.begin(), plan.restore.end());
-  for (const PixelRect& c : covered_) cut_out(restore_, c);
-  for (const PixelRect& r : restore_) {
+  for (const PixelRect& r : plan.restore) {
     soft_copy(frame, layer_.data(), frame.width, r);
     stats_.restored_pixels += r.intersect(frame.clip).area();
   }
@@ -370,50 +363,6 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   stats_.layered = plan.layered;
   stats_.layer_rebuilt = plan.rebuild;
   retained_ = true;
-}
-
-void SdlDrawer::covers(const Thing& th, std::vector<PixelRect>& out) {
-  // Only large pictures are worth the test.
-  constexpr int64_t kWorthIt = 256 * 256;
-  for (uint32_t i = th.first_prim; i < th.first_prim + th.prim_count; ++i) {
-    const Prim& p = prims_[i];
-    if (p.kind != PrimKind::Quad || !p.texture || p.blend != BlendMode::Alpha ||
-        p.wrap != WrapMode::Clamp ||
-        (p.color.r & p.color.g & p.color.b & p.color.a) != 255)
-      continue;
-    const Parallelogram& q = p.q;
-    float ls = q.edge_s.length(), lt = q.edge_t.length();
-    if (!is_upright(q, ls, lt)) continue;
-    // The pixels whose centres lie well inside it: every one of them gets a texel.
-    float x0 = std::min(q.origin.x, q.origin.x + q.edge_s.x);
-    float x1 = std::max(q.origin.x, q.origin.x + q.edge_s.x);
-    float y0 = frame_.y - std::max(q.origin.y, q.origin.y + q.edge_t.y);
-    float y1 = frame_.y - std::min(q.origin.y, q.origin.y + q.edge_t.y);
-    x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f);
-    x1 = std::min(x1, frame_.x + 1), y1 = std::min(y1, frame_.y + 1);
-    PixelRect r{int(std::ceil(x0)) + 1, int(std::ceil(y0)) + 1, int(std::floor(x1)) - 1,
-                int(std::floor(y1)) - 1};
-    if (r.area() < kWorthIt || !textures_.opaque(p.texture)) continue;
-    out.push_back(r);
-  }
-}
-
-void SdlDrawer::cut_out(std::vector<PixelRect>& rects, const PixelRect& c) {
-  for (size_t i = 0; i < rects.size();) {
-    PixelRect r = rects[i];
-    if (!r.overlaps(c)) {
-      ++i;
-      continue;
-    }
-    rects[i] = rects.back();
-    rects.pop_back();
-    // What is left of r around c: the bands above and below, then the sides between them.
-    if (r.y0 < c.y0) rects.push_back({r.x0, r.y0, r.x1, c.y0});
-    if (c.y1 < r.y1) rects.push_back({r.x0, c.y1, r.x1, r.y1});
-    int y0 = std::max(r.y0, c.y0), y1 = std::min(r.y1, c.y1);
-    if (r.x0 < c.x0) rects.push_back({r.x0, y0, c.x0, y1});
-    if (c.x1 < r.x1) rects.push_back({c.x1, y0, r.x1, y1});
-  }
 }
 
 void SdlDrawer::run(const Prim& p, const SoftTarget* target) {

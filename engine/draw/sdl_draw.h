@@ -126,11 +126,6 @@ class SdlDrawer {
     uint32_t first_prim, prim_count;
   };
 
-  // The frame pixels that the picture of a thing drawn anew surely covers with opaque texels.
-  void covers(const Thing& th, std::vector<PixelRect>& out);
-  // `rects` less `c` (in as many boxes as that takes).
-  static void cut_out(std::vector<PixelRect>& rects, const PixelRect& c);
-
   struct Projector;
   void record_world(const Scene& scene, const Camera& camera);
   void record_renderer(const Renderer& r, const Projector& proj);
@@ -206,7 +201,6 @@ class SdlDrawer {
   RadialFill radial_;
   BackdropPlanner planner_;
   std::vector<BackdropPlanner::Thing> plan_things_;
-  std::vector<PixelRect> covered_, restore_;  // this frame's, kept for their storage
   std::unordered_map<const Graphic*, GraphicKind> graphic_kinds_;
   std::unordered_map<const UIText*, TextBox> text_boxes_;
   std::vector<uint32_t> layer_;
