@@ -170,7 +170,8 @@ class ComponentOf : public Base {
   static constexpr uint32_t bit(bool on, uint32_t b) { return on ? b : 0u; }
   static constexpr uint32_t compute_mask();
   static const uint32_t kMask;
-  static constexpr char kTypeTag = 0;  // its address names the type
+  // Its address names the type (writable, so that no linker folds two types' tags into one).
+  static inline char kTypeTag = 0;
 };
 
 template <class Self, class Base>
