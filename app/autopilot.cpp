@@ -86,20 +86,28 @@ engine::Object* shown(const engine::Ref<engine::Object>& r) {
 // How a player judges a ball's flight: an arc under gravity with a little drag that bounces
 // off the turf, the walls and the ceiling. Good for a second or so; it knows nothing of spin
 // or of the goals' frames.
-struct Flight {
+// Worked out a frame at a time as far as it is looked at.
+class Flight {
+ public:
   static constexpr int kSteps = 80;  // frames ahead
-  engine::Vec3 at[kSteps + 1];
-};
 
-Flight judge_flight(engine::Vec3 p, engine::Vec3 v, float gravity = kGravity) {
-  constexpr float dt = 1.0f / 60;
-  const float keep = std::pow(1 - tw::kBallDrag, dt);
-  const float lo = kBallOnTurf, top = tw::kCeilingY - tw::kBallRadius;
-  const float side = tw::kWallX - tw::kBallRadius;
-  Flight f;
-  f.at[0] = p;
-  for (int i = 1; i <= Flight::kSteps; ++i) {
-    v.y -= gravity * dt;
+  Flight(engine::Vec3 p, engine::Vec3 v, float gravity) : p_(p), v_(v), gravity_(gravity) {
+    at_[0] = p;
+  }
+  engine::Vec3 at(int i) {
+    while (made_ < i) step();
+    return at_[i];
+  }
+
+ private:
+  void step() {
+    constexpr float dt = 1.0f / 60;
+    static const float keep = std::pow(1 - tw::kBallDrag, dt);
+    constexpr float lo = kBallOnTurf, top = tw::kCeilingY - tw::kBallRadius;
+    constexpr float side = tw::kWallX - tw::kBallRadius;
+    engine::Vec3& p = p_;
+    engine::Vec3& v = v_;
+    v.y -= gravity_ * dt;
     v = v * keep;
     p = p + v * dt;
     if (p.y < lo) {
@@ -114,10 +122,14 @@ Flight judge_flight(engine::Vec3 p, engine::Vec3 v, float gravity = kGravity) {
       p.x = std::copysign(side, p.x);
       v.x = -v.x * tw::kBallBounce;
     }
-    f.at[i] = p;
+    at_[++made_] = p;
   }
-  return f;
-}
+
+  engine::Vec3 p_, v_;
+  float gravity_;
+  int made_ = 0;
+  engine::Vec3 at_[kSteps + 1];
+};
 
 }  // namespace
 
@@ -320,10 +332,10 @@ void Autopilot::play(engine::Engine& e) {
 
   // The ball's flight as it judges it from what it saw, and where the ball is now (as far as
   // it can tell) and a little ahead of that.
-  Flight f = judge_flight(s.ball, s.ball_v, kGravity * gravity_feel_);
+  Flight f(s.ball, s.ball_v, kGravity * gravity_feel_);
   int now_i = int(back);
   int lead_i = std::min(Flight::kSteps, now_i + int(skill_.lead * 60));
-  engine::Vec3 b = f.at[lead_i];
+  engine::Vec3 b = f.at(lead_i);
   float dx = b.x - p.x;
   float dy = b.y - p.y;
   float to_bot = s.bot.x - p.x;
@@ -336,7 +348,7 @@ void Autopilot::play(engine::Engine& e) {
   float meet_rise = 0;               // how high it must rise then
   for (int i = now_i; i <= Flight::kSteps; ++i) {
     float t = float(i - now_i) / 60;
-    engine::Vec3 q = f.at[i];
+    engine::Vec3 q = f.at(i);
     float up = q.y - stand;
     float x;
     if (up < kShoeTop && q.x >= p.x - 0.3f)

@@ -113,6 +113,10 @@ class Component {
   // nothing and slides onto it, as if the finger had just gone down there (EventSystem).
   virtual bool takes_sliding_pointers() const { return false; }
 
+  // Whether this component is of the component type that `tag` names (ComponentOf's type_tag())
+  // or of a type derived from it: a lookup by type without a dynamic_cast.
+  virtual bool is_a(const void* /*tag*/) const { return false; }
+
   virtual std::unique_ptr<Component> clone() const = 0;
   // Copies `original` (of the same type) into this component again, in place. Copying a
   // template uses it once every copy exists, so that references between the copies resolve.
@@ -148,6 +152,9 @@ template <class Self, class Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
+  using SelfType = Self;
+  static const void* type_tag() { return &kTypeTag; }
+  bool is_a(const void* tag) const override { return tag == &kTypeTag || Base::is_a(tag); }
 
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
@@ -163,6 +170,8 @@ class ComponentOf : public Base {
   static constexpr uint32_t bit(bool on, uint32_t b) { return on ? b : 0u; }
   static constexpr uint32_t compute_mask();
   static const uint32_t kMask;
+  // Its address names the type (writable, so that no linker folds two types' tags into one).
+  static inline char kTypeTag = 0;
 };
 
 template <class Self, class Base>
@@ -183,5 +192,28 @@ constexpr uint32_t ComponentOf<Self, Base>::compute_mask() {
 
 template <class Self, class Base>
 const uint32_t ComponentOf<Self, Base>::kMask = ComponentOf<Self, Base>::compute_mask();
+
+namespace detail {
+// A type made with ComponentOf<T, ...> has a tag of its own; others (a shared base that is not
+// made that way, a type derived from a component type) are looked up by dynamic_cast.
+template <class T, class = void>
+struct has_type_tag : std::false_type {};
+template <class T>
+struct has_type_tag<T, std::void_t<typename T::SelfType>>
+    : std::bool_constant<std::is_same_v<typename T::SelfType, T>> {};
+}  // namespace detail
+
+// `c` as a T (T or a type derived from it), or null.
+template <class T>
+T* component_cast(Component* c) {
+  if constexpr (detail::has_type_tag<T>::value)
+    return c && c->is_a(T::type_tag()) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* component_cast(const Component* c) {
+  return component_cast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -159,18 +159,6 @@ void Input::push_key(Key key, bool down, bool repeat, bool alt) {
   queued_keys_.push_back({key, down, repeat, alt});
 }
 
-bool Input::key_pressed(Key k) const {
-  for (auto& e : frame_keys_)
-    if (e.key == k && e.down && !e.repeat) return true;
-  return false;
-}
-
-bool Input::key_released(Key k) const {
-  for (auto& e : frame_keys_)
-    if (e.key == k && !e.down) return true;
-  return false;
-}
-
 void Input::drop_presses() {
   std::erase_if(queued_pointers_, [](const PointerInput& e) { return e.phase != PointerPhase::Up; });
   std::erase_if(queued_keys_, [](const KeyEvent& e) { return e.down; });

@@ -113,8 +113,16 @@ class Input {
   // This frame's view.
   bool key_held(Key k) const { return held_[size_t(k)]; }
   // Went down this frame (key repeats do not count).
-  bool key_pressed(Key k) const;
-  bool key_released(Key k) const;
+  bool key_pressed(Key k) const {
+    for (auto& e : frame_keys_)
+      if (e.key == k && e.down && !e.repeat) return true;
+    return false;
+  }
+  bool key_released(Key k) const {
+    for (auto& e : frame_keys_)
+      if (e.key == k && !e.down) return true;
+    return false;
+  }
   const std::vector<KeyEvent>& key_events() const { return frame_keys_; }
   bool focus_lost() const { return focus_lost_; }
   bool quit_requested() const { return quit_; }

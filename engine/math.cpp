@@ -1,6 +1,7 @@
 #include "engine/math.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -48,10 +49,27 @@ Quat Quat::angle_axis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::euler(float x_deg, float y_deg, float z_deg) {
+  // The same few turns come again tick after tick (a character's facing, a steady spin): the
+  // last ones are kept, by the bits of their angles, and given back as they were worked out.
+  struct Kept {
+    uint32_t x, y, z;
+    Quat q;
+  };
+  constexpr int kKept = 4;
+  thread_local Kept kept[kKept] = {};
+  thread_local int filled = 0, next = 0;
+  const uint32_t bx = float_bits(x_deg), by = float_bits(y_deg),
+                 bz = float_bits(z_deg);
+  for (int i = 0; i < filled; ++i)
+    if (kept[i].x == bx && kept[i].y == by && kept[i].z == bz) return kept[i].q;
   Quat qx = angle_axis(x_deg, {1, 0, 0});
   Quat qy = angle_axis(y_deg, {0, 1, 0});
   Quat qz = angle_axis(z_deg, {0, 0, 1});
-  return qy * qx * qz;
+  Quat q = qy * qx * qz;
+  kept[next] = {bx, by, bz, q};
+  next = (next + 1) % kKept;
+  if (filled < kKept) ++filled;
+  return q;
 }
 
 static float wrap360(float deg) {

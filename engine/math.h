@@ -9,8 +9,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
+
+// The bits of a float, for comparing values bit for bit (no std::bit_cast in every library the
+// game is built with).
+inline uint32_t float_bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;

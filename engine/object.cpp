@@ -28,28 +28,22 @@ const Transform* Transform::parent() const {
 void Transform::set_local_position(Vec3 p) {
   local_position_ = p;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_local_rotation(Quat q) {
   local_rotation_ = q.normalized();
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_local_scale(Vec3 s) {
   local_scale_ = s;
   ++version_;
+  ++changes_;
 }
 
-Vec2 Transform::rect_size() const {
-  Vec2 size = layout_.size_delta;
-  const Transform* p = parent();
-  if (has_rect_ && p && p->has_rect_) {
-    Vec2 ps = p->rect_size();
-    size.x += (layout_.anchor_max.x - layout_.anchor_min.x) * ps.x;
-    size.y += (layout_.anchor_max.y - layout_.anchor_min.y) * ps.y;
-  }
-  return size;
-}
+Vec2 Transform::rect_size() const { return world().rect_size; }
 
 Rect Transform::rect() const {
   Vec2 s = rect_size();
@@ -58,36 +52,77 @@ Rect Transform::rect() const {
 
 Vec3 Transform::anchor_offset() const {
   const Transform* p = parent();
+  return anchor_offset(p, p ? p->rect_size() : Vec2{});
+}
+
+Vec3 Transform::anchor_offset(const Transform* p, Vec2 parent_size) const {
   if (!has_rect_ || !p || !p->has_rect_) return {};
-  Rect pr = p->rect();
-  Vec2 ps{pr.width, pr.height};
+  Vec2 ps = parent_size;
+  Rect pr{-p->layout_.pivot.x * ps.x, -p->layout_.pivot.y * ps.y, ps.x, ps.y};
   // The anchor reference point: between the anchors, weighted by this object's pivot.
   Vec2 a{layout_.anchor_min.x + (layout_.anchor_max.x - layout_.anchor_min.x) * layout_.pivot.x,
          layout_.anchor_min.y + (layout_.anchor_max.y - layout_.anchor_min.y) * layout_.pivot.y};
-  return {pr.x + a.x * ps.x, pr.y + a.y * ps.y, 0};
+  return {pr.x + a.x * pr.width, pr.y + a.y * pr.height, 0};
+}
+
+uint64_t Transform::changes_ = 1;
+
+const Transform::World& Transform::world() const {
+  static uint64_t serials = 0;
+  if (world_.serial != 0 && world_.checked_at == changes_) return world_;
+  const Transform* p = parent();
+  const World* pw = p ? &p->world() : nullptr;
+  if (world_.serial != 0 && world_.version == version_ && world_.parent == p &&
+      (!pw || pw->serial == world_.parent_serial)) {
+    world_.checked_at = changes_;
+    return world_;
+  }
+  World& w = world_;
+  w.parent = p;
+  w.parent_serial = pw ? pw->serial : 0;
+  w.version = version_;
+  Vec2 size = layout_.size_delta;
+  if (has_rect_ && p && p->has_rect_) {
+    Vec2 ps = pw->rect_size;
+    size.x += (layout_.anchor_max.x - layout_.anchor_min.x) * ps.x;
+    size.y += (layout_.anchor_max.y - layout_.anchor_min.y) * ps.y;
+  }
+  w.rect_size = size;
+  Vec3 local = local_position_ + anchor_offset(p, pw ? pw->rect_size : Vec2{});
+  if (pw) {
+    w.position = pw->position + pw->rotation.rotate(engine::scale(pw->scale, local));
+    w.rotation = (pw->rotation * local_rotation_).normalized();
+    w.scale = engine::scale(pw->scale, local_scale_);
+  } else {
+    w.position = local;
+    w.rotation = local_rotation_;
+    w.scale = local_scale_;
+  }
+  w.serial = ++serials;
+  w.checked_at = changes_;
+  return w;
 }
 
 void Transform::set_anchors(Vec2 min, Vec2 max) {
   layout_.anchor_min = min;
   layout_.anchor_max = max;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_pivot(Vec2 pivot) {
   layout_.pivot = pivot;
   ++version_;
+  ++changes_;
 }
 
 void Transform::set_size_delta(Vec2 size) {
   layout_.size_delta = size;
   ++version_;
+  ++changes_;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  Vec3 local = local_position_ + anchor_offset();
-  return p ? p->transform_point(local) : local;
-}
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::set_position(Vec3 world) {
   const Transform* p = parent();
@@ -95,32 +130,28 @@ void Transform::set_position(Vec3 world) {
   set_local_position(local - anchor_offset());
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? (p->rotation() * local_rotation_).normalized() : local_rotation_;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::set_rotation(Quat q) {
   const Transform* p = parent();
   set_local_rotation(p ? p->rotation().inverse() * q : q);
 }
 
-Vec3 Transform::lossy_scale() const {
-  const Transform* p = parent();
-  return p ? engine::scale(p->lossy_scale(), local_scale_) : local_scale_;
-}
+Vec3 Transform::lossy_scale() const { return world().scale; }
 
 void Transform::rotate(Vec3 euler_deg) {
   set_local_rotation(local_rotation_ * Quat::euler(euler_deg));
 }
 
 Vec3 Transform::transform_point(Vec3 local) const {
-  return position() + rotation().rotate(engine::scale(lossy_scale(), local));
+  const World& w = world();
+  return w.position + w.rotation.rotate(engine::scale(w.scale, local));
 }
 
-Vec3 Transform::inverse_transform_point(Vec3 world) const {
-  Vec3 v = rotation().inverse().rotate(world - position());
-  Vec3 s = lossy_scale();
+Vec3 Transform::inverse_transform_point(Vec3 world_point) const {
+  const World& w = world();
+  Vec3 v = w.rotation.inverse().rotate(world_point - w.position);
+  Vec3 s = w.scale;
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
@@ -168,6 +199,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   parent_ = parent;
+  ++Transform::changes_;
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!template_) {
@@ -215,10 +247,6 @@ void Object::attach(std::unique_ptr<Component> c) {
 
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
-
-bool Component::active_and_enabled() const {
-  return enabled_ && object_->active_in_hierarchy() && !object_->is_template();
-}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;

@@ -59,7 +59,7 @@ class Object {
   template <class T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   // On this object or the nearest descendant that has one (active ones only unless asked).
@@ -110,5 +110,9 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   LifeHandle life_ = std::make_shared<Life>();
 };
+
+inline bool Component::active_and_enabled() const {
+  return enabled_ && object_->active_in_hierarchy() && !object_->is_template();
+}
 
 }  // namespace engine

@@ -40,6 +40,7 @@ Object& Scene::create(std::string name, Object* parent) {
   objects_.push_back(std::move(o));
   if (parent) {
     ref.parent_ = parent;
+    ++Transform::changes_;
     parent->children_.push_back(&ref);
     ref.active_in_hierarchy_ = parent->active_in_hierarchy_;
   } else {
@@ -82,6 +83,7 @@ void Scene::copy_tree(const Object& src, Object* parent, std::vector<Object*>& m
   t.local_scale_ = st.local_scale_;
   t.layout_ = st.layout_;
   t.has_rect_ = st.has_rect_;
+  t.forget_world();
   made.push_back(&dst);
   pairs.emplace_back(&src, &dst);
   for (Object* c : src.children_) copy_tree(*c, &dst, made, pairs);
@@ -133,6 +135,7 @@ Object& Scene::instantiate(const Object& original, Vec3 position, Quat rotation,
 void Scene::awaken(Component* c) {
   if (c->awoken_) return;
   c->awoken_ = true;
+  ++activation_epoch_;
   c->awake();
   c->was_active_ = c->active_and_enabled();
   if (c->was_active_) c->on_enable();
@@ -141,11 +144,6 @@ void Scene::awaken(Component* c) {
 const std::vector<Component*>& Scene::typed(const std::type_info& type,
                                             bool (*is)(Component*)) const {
   TypedList& t = typed_[std::type_index(type)];
-  if (t.removals != removals_) {
-    t.list.clear();
-    t.scanned = 0;
-    t.removals = removals_;
-  }
   for (; t.scanned < components_.size(); ++t.scanned)
     if (Component* c = components_[t.scanned]; c && is(c)) t.list.push_back(c);
   return t.list;
@@ -168,6 +166,7 @@ void Scene::finish_build() {
 }
 
 void Scene::notify_active_changed(Object& o) {
+  ++activation_epoch_;
   for (auto& c : o.components_) {
     if (!c->awoken_) continue;
     bool now = c->active_and_enabled();
@@ -199,9 +198,9 @@ void Scene::destroy_object(Object* o) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
     std::replace(unstarted_.begin(), unstarted_.end(), c.get(), static_cast<Component*>(nullptr));
+    drop_from_lists(c.get());
     components_dirty_ = true;
     ++components_version_;
-    ++removals_;
   }
   o->life_->alive = false;
   if (o->parent_) {
@@ -211,6 +210,7 @@ void Scene::destroy_object(Object* o) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
   }
   o->parent_ = nullptr;
+  ++Transform::changes_;
   auto it = std::find_if(objects_.begin(), objects_.end(),
                          [o](const std::unique_ptr<Object>& p) { return p.get() == o; });
   if (it != objects_.end()) {
@@ -231,12 +231,28 @@ void Scene::flush_removals() {
       if (alive) destroy_object(o);
     }
   }
-  if (components_dirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
-    components_dirty_ = false;
-    ++removals_;  // the lists' places in components_ have moved
-  }
+  if (components_dirty_) close_up_components();
+}
+
+void Scene::drop_from_lists(const Component* c) {
+  auto drop = [c](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) list.erase(it);
+  };
+  for (auto& [type, t] : typed_) drop(t.list);
+  for (CallerList& l : callers_) drop(l.list);
+}
+
+void Scene::close_up_components() {
+  // Where each list stood in components_ before the gaps close: the live components before it.
+  std::vector<size_t> live_before(components_.size() + 1, 0);
+  for (size_t i = 0; i < components_.size(); ++i)
+    live_before[i + 1] = live_before[i] + (components_[i] ? 1 : 0);
+  for (auto& [type, t] : typed_) t.scanned = live_before[std::min(t.scanned, components_.size())];
+  for (CallerList& l : callers_) l.scanned = live_before[std::min(l.scanned, components_.size())];
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                    components_.end());
+  components_dirty_ = false;
 }
 
 Object* Scene::find(std::string_view name) const {
@@ -273,7 +289,7 @@ Camera* Scene::main_camera() const {
     return cached;
   main_camera_ = nullptr;
   for (Component* c : components_) {
-    auto* cam = dynamic_cast<Camera*>(c);
+    auto* cam = component_cast<Camera>(c);
     if (cam && cam->active_and_enabled() && cam->object().tag_ == "MainCamera") {
       main_camera_ = cam;
       return cam;
@@ -283,6 +299,15 @@ Camera* Scene::main_camera() const {
 }
 
 void Scene::run_starts() {
+  // Those waiting are the same, none of them awoken, enabled or made active since: none starts.
+  if (activation_epoch_ == starts_epoch_ && unstarted_.size() == starts_size_) return;
+  const uint64_t epoch = activation_epoch_;
+  run_starts_pass();
+  starts_epoch_ = epoch;
+  starts_size_ = unstarted_.size();
+}
+
+void Scene::run_starts_pass() {
   size_t n = unstarted_.size();
   bool any_left = false, any_started = false;
   for (size_t i = 0; i < n; ++i) {
@@ -311,11 +336,6 @@ void Scene::run_starts() {
 
 const std::vector<Component*>& Scene::callers(int slot, uint32_t bit) const {
   CallerList& l = callers_[slot];
-  if (l.removals != removals_) {
-    l.list.clear();
-    l.scanned = 0;
-    l.removals = removals_;
-  }
   // Each one after those of its execution order or earlier: the order of a stable sort.
   for (; l.scanned < components_.size(); ++l.scanned) {
     Component* c = components_[l.scanned];

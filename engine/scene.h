@@ -55,7 +55,7 @@ class Scene {
   template <class T>
   T* find_component() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && c->object().active_in_hierarchy()) return t;
+      if (auto* t = component_cast<T>(c); t && c->object().active_in_hierarchy()) return t;
     return nullptr;
   }
   // Every live (not removed, not template) component of type T, active or not, in creation order.
@@ -68,7 +68,7 @@ class Scene {
         if (components_[i]) f(*components_[i]);
     } else {
       const std::vector<Component*>& list =
-          typed(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+          typed(typeid(T), [](Component* c) { return component_cast<T>(c) != nullptr; });
       for (size_t i = 0; i < list.size(); ++i) f(*static_cast<T*>(list[i]));
     }
   }
@@ -107,6 +107,7 @@ class Scene {
   void register_component(Component* c);
   void notify_active_changed(Object& o);
   void destroy_object(Object* o);
+  void run_starts_pass();
   void awaken(Component* c);
   const std::vector<Component*>& typed(const std::type_info& type,
                                        bool (*is)(Component*)) const;
@@ -134,22 +135,27 @@ class Scene {
   int defer_awake_ = 0;
   mutable Ref<Camera> main_camera_;
   uint64_t components_version_ = 0;
-  // Lists of components, in the order of components_, brought up to date when asked for: in
-  // full after a removal, otherwise by looking only at the components added since.
-  uint64_t removals_ = 0;
+  // Lists of components, in the order of components_, brought up to date when asked for by
+  // looking only at the components added since; a removed component leaves each list at once,
+  // and the count of components looked at follows components_ when it closes up.
   struct TypedList {
-    uint64_t removals = ~uint64_t(0);
     size_t scanned = 0;  // components_ looked at
     std::vector<Component*> list;
   };
   mutable std::unordered_map<std::type_index, TypedList> typed_;
   struct CallerList {
-    uint64_t removals = ~uint64_t(0);
     size_t scanned = 0;
     std::vector<Component*> list;  // by execution order, then components_ order
   };
   mutable CallerList callers_[4];
+  void drop_from_lists(const Component* c);
+  void close_up_components();
   std::vector<Component*> unstarted_;
+  // Bumped whenever a component may have become ready to start (awoken, enabled, its object
+  // made active); run_starts looks again only then, or when components were added.
+  uint64_t activation_epoch_ = 0;
+  uint64_t starts_epoch_ = ~uint64_t(0);
+  size_t starts_size_ = 0;
 };
 
 }  // namespace engine

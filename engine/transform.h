@@ -59,7 +59,11 @@ class Transform {
 
   // UI rectangle. Objects made with Scene::create_ui have one.
   bool is_rect() const { return has_rect_; }
-  void make_rect() { has_rect_ = true; }
+  void make_rect() {
+    if (has_rect_) return;
+    has_rect_ = true;
+    forget_world();
+  }
   const RectLayout& layout() const { return layout_; }
   void set_anchors(Vec2 min, Vec2 max);
   void set_pivot(Vec2 pivot);
@@ -77,9 +81,34 @@ class Transform {
  private:
   friend class Object;
   friend class Scene;
-  // Offset of the anchor reference point from the parent's pivot (UI only).
+  // Offset of the anchor reference point from the parent's pivot (UI only), the parent's
+  // rectangle being `parent_size`.
   Vec3 anchor_offset() const;
+  Vec3 anchor_offset(const Transform* p, Vec2 parent_size) const;
   const Transform* parent() const;
+
+  // The world placement, worked out from the parent's and kept until this transform, its parent
+  // or the parent's placement changes (a serial names each working out, so a child sees that
+  // its parent's changed).
+  struct World {
+    uint64_t serial = 0;  // 0: not worked out
+    uint64_t checked_at = 0;  // the changes count when last found up to date
+    uint64_t parent_serial = 0;
+    const Transform* parent = nullptr;
+    uint32_t version = 0;
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+    Vec2 rect_size{};
+  };
+  const World& world() const;
+  void forget_world() {
+    world_.serial = 0;
+    ++changes_;
+  }
+  // Counts every change to any transform's values or any object's parent: while it stands
+  // still, a placement found up to date is still up to date.
+  static uint64_t changes_;
 
   Object* owner_;
   Vec3 local_position_{};
@@ -88,6 +117,7 @@ class Transform {
   RectLayout layout_{};
   bool has_rect_ = false;
   uint32_t version_ = 0;
+  mutable World world_;
 };
 
 }  // namespace engine

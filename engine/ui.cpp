@@ -9,6 +9,21 @@ namespace engine {
 
 void Canvas::refresh(Vec2 frame, SafeArea safe) {
   if (frame.x <= 0 || frame.y <= 0) return;
+  // The same inputs as last time, compared bit for bit, and the root as that left it: nothing
+  // to do.
+  const Placed now{object().id(),
+                   transform().version(),
+                   float_bits(frame.x),
+                   float_bits(frame.y),
+                   float_bits(reference_resolution.x),
+                   float_bits(reference_resolution.y),
+                   float_bits(safe.left),
+                   float_bits(safe.top),
+                   float_bits(safe.right),
+                   float_bits(safe.bottom),
+                   float_bits(match_width_or_height),
+                   uint32_t(within_safe_area) | uint32_t(expand) << 1};
+  if (now == placed_) return;
   // The rectangle covered, in frame pixels.
   Vec2 origin{0, 0}, screen = frame;
   if (within_safe_area) {
@@ -35,6 +50,8 @@ void Canvas::refresh(Vec2 frame, SafeArea safe) {
   if (t.local_scale() != scl) t.set_local_scale(scl);
   if (t.layout().size_delta != size) t.set_size_delta(size);
   if (t.layout().pivot != Vec2{0.5f, 0.5f}) t.set_pivot({0.5f, 0.5f});
+  placed_ = now;
+  placed_.version = t.version();
 }
 
 void UISlider::set_value(float v) {

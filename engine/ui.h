@@ -48,7 +48,19 @@ class Canvas : public ComponentOf<Canvas> {
   void refresh(Vec2 screen, SafeArea safe = {});
 
  private:
+  // What the last refresh placed the root from, and the root's transform as it left it: the
+  // same again changes nothing.
+  struct Placed {
+    uint64_t object;
+    uint32_t version;
+    uint32_t frame_x, frame_y, reference_x, reference_y;  // the floats' bits
+    uint32_t safe_left, safe_top, safe_right, safe_bottom;
+    uint32_t match;
+    uint32_t flags;  // within the safe area, expand
+    bool operator==(const Placed&) const = default;
+  };
   float scale_ = 1;
+  Placed placed_{};
 };
 
 // Something drawn on a canvas; pointer hits land on graphics that are raycast targets.

@@ -228,6 +228,31 @@ void WorldState::attach(ColliderState& c) {
   }
 }
 
+bool WorldState::sig_unchanged(const ColliderState& c, bool with_scale) const {
+  const ShapeSig& was = c.sig;
+  const Collider& comp = *c.comp;
+  if (was.kind != c.kind || was.trigger != comp.is_trigger || !(was.center == comp.center) ||
+      was.material != comp.material.get())
+    return false;
+  switch (c.kind) {
+    case ShapeKind::Sphere:
+      if (!(was.dims == Vec3{static_cast<const SphereCollider&>(comp).radius, 0, 0})) return false;
+      break;
+    case ShapeKind::Box:
+      if (!(was.dims == static_cast<const BoxCollider&>(comp).size)) return false;
+      break;
+    case ShapeKind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(comp);
+      if (!(was.dims == Vec3{cap.radius, cap.height, 0})) return false;
+      break;
+    }
+    case ShapeKind::None:
+      if (!(was.dims == Vec3{})) return false;
+      break;
+  }
+  return !with_scale || was.scale == abs3(c.obj->transform().lossy_scale());
+}
+
 ShapeSig WorldState::current_sig(const ColliderState& c, bool with_scale) const {
   ShapeSig s;
   s.kind = c.kind;
@@ -314,6 +339,7 @@ void WorldState::place_solo(ColliderState& c) {
 }
 
 void WorldState::compute_rel(ColliderState& c) {
+  c.body->zones_placed = false;
   const Transform& ct = c.obj->transform();
   if (c.obj == c.body->obj) {
     c.rel = btTransform(btQuaternion::getIdentity(),

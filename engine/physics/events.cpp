@@ -78,6 +78,163 @@ struct VolumeQuery : btCollisionWorld::ContactResultCallback {
   std::vector<OverlapPair>& out;
 };
 
+// Whether a volume and a body's collider interpenetrate, decided by plain geometry where the
+// answer is clear, as Bullet's convex test decides it: to that test a sphere is a point with a
+// radius, a capsule a segment with one, and a box its inner box with its margin for a radius.
+// Where the two surfaces come within kUnsure of each other, anything is placed out of the x-y
+// plane, or the pair is one that Bullet tests otherwise (two boxes), Bullet's own test decides.
+constexpr float kUnsure = 2e-3f;
+
+struct P2 {
+  float x, y;
+};
+
+// A shape's inner part in the x-y plane, and how far its surface lies around it.
+struct Core {
+  enum Kind { Point, Segment, Box } kind;
+  P2 a, b;          // the point, or the segment's ends; a box's centre
+  P2 ax{1, 0}, ay{0, 1};  // a box's axes
+  P2 half{0, 0};    // a box's half sizes
+  float radius = 0;
+};
+
+bool core_of(const btCollisionShape& s, const btTransform& t, Core& c) {
+  constexpr float e = 1e-5f;
+  const btMatrix3x3& m = t.getBasis();
+  const btVector3& o = t.getOrigin();
+  if (std::fabs(o.z()) > e || std::fabs(m[0][2]) > e || std::fabs(m[1][2]) > e ||
+      std::fabs(m[2][0]) > e || std::fabs(m[2][1]) > e || !(s.getLocalScaling() == btVector3(1, 1, 1)))
+    return false;
+  const P2 at{o.x(), o.y()};
+  switch (s.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      c = {Core::Point, at, at};
+      c.radius = static_cast<const btSphereShape&>(s).getRadius();
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& cap = static_cast<const btCapsuleShape&>(s);
+      if (cap.getUpAxis() != 1) return false;
+      const float h = cap.getHalfHeight();
+      c = {Core::Segment, {at.x - m[0][1] * h, at.y - m[1][1] * h},
+           {at.x + m[0][1] * h, at.y + m[1][1] * h}};
+      c.radius = cap.getRadius();
+      return true;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto& box = static_cast<const btBoxShape&>(s);
+      const btVector3& inner = box.getHalfExtentsWithoutMargin();
+      c = {Core::Box, at, at, {m[0][0], m[1][0]}, {m[0][1], m[1][1]}, {inner.x(), inner.y()}};
+      c.radius = box.getMargin();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+float point_segment2(P2 p, P2 a, P2 b) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  float len2 = dx * dx + dy * dy;
+  float t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  float ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+// In the box's own frame: the box from -h to h.
+float point_box2(P2 p, P2 h) {
+  float dx = std::max(std::fabs(p.x) - h.x, 0.0f), dy = std::max(std::fabs(p.y) - h.y, 0.0f);
+  return dx * dx + dy * dy;
+}
+
+bool segment_meets_box(P2 a, P2 b, P2 h) {
+  float t0 = 0, t1 = 1;
+  const float d[2] = {b.x - a.x, b.y - a.y}, s[2] = {a.x, a.y}, lim[2] = {h.x, h.y};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (std::fabs(s[k]) > lim[k]) return false;
+      continue;
+    }
+    float u = (-lim[k] - s[k]) / d[k], w = (lim[k] - s[k]) / d[k];
+    if (u > w) std::swap(u, w);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, w);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+float segment_box2(P2 a, P2 b, P2 h) {
+  if (segment_meets_box(a, b, h)) return 0;
+  float best = std::min(point_box2(a, h), point_box2(b, h));
+  for (P2 c : {P2{h.x, h.y}, P2{-h.x, h.y}, P2{h.x, -h.y}, P2{-h.x, -h.y}})
+    best = std::min(best, point_segment2(c, a, b));
+  return best;
+}
+
+P2 in_box(const Core& box, P2 p) {
+  float dx = p.x - box.a.x, dy = p.y - box.a.y;
+  return {dx * box.ax.x + dy * box.ax.y, dx * box.ay.x + dy * box.ay.y};
+}
+
+enum class Verdict { Apart, Inside, Unsure };
+
+Verdict judge(const Core& u, const Core& v) {
+  const Core& p = u.kind <= v.kind ? u : v;  // Point < Segment < Box
+  const Core& q = u.kind <= v.kind ? v : u;
+  float d2;
+  if (p.kind == Core::Point && q.kind == Core::Point) {
+    float dx = p.a.x - q.a.x, dy = p.a.y - q.a.y;
+    d2 = dx * dx + dy * dy;
+  } else if (p.kind == Core::Point && q.kind == Core::Segment) {
+    d2 = point_segment2(p.a, q.a, q.b);
+  } else if (p.kind == Core::Point && q.kind == Core::Box) {
+    d2 = point_box2(in_box(q, p.a), q.half);
+  } else if (p.kind == Core::Segment && q.kind == Core::Box) {
+    d2 = segment_box2(in_box(q, p.a), in_box(q, p.b), q.half);
+  } else {
+    return Verdict::Unsure;
+  }
+  const float d = std::sqrt(d2), reach = p.radius + q.radius;
+  if (d < reach - kUnsure) return Verdict::Inside;
+  if (d > reach + kUnsure) return Verdict::Apart;
+  return Verdict::Unsure;
+}
+
+// Adds the body's colliders that the volume interpenetrates and returns true, or returns false
+// (adding nothing) when Bullet's test is to decide.
+bool plain_overlaps(ColliderState& volume, BodyState& b, std::vector<OverlapPair>& out) {
+  Core v;
+  if (!core_of(*volume.solo->getCollisionShape(), volume.solo->getWorldTransform(), v))
+    return false;
+  constexpr int kMost = 8;
+  ColliderState* inside[kMost];
+  int n = 0;
+  auto one = [&](const btCollisionShape& s, const btTransform& t, int index) {
+    Core c;
+    if (!core_of(s, t, c)) return false;
+    switch (judge(v, c)) {
+      case Verdict::Unsure: return false;
+      case Verdict::Apart: return true;
+      case Verdict::Inside: break;
+    }
+    if (index < int(b.children.size()) && b.children[index]) inside[n++] = b.children[index];
+    return true;
+  };
+  const btCollisionShape* bs = b.rb->getCollisionShape();
+  const btTransform& bt = b.rb->getWorldTransform();
+  if (bs->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(bs);
+    int children = compound->getNumChildShapes();
+    if (children > kMost) return false;
+    for (int i = 0; i < children; ++i)
+      if (!one(*compound->getChildShape(i), bt * compound->getChildTransform(i), i)) return false;
+  } else if (!one(*bs, bt, 0)) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) out.push_back({volume.order, inside[i]->order, &volume, inside[i]});
+  return true;
+}
+
 }  // namespace
 
 void WorldState::detect() {
@@ -172,6 +329,7 @@ void WorldState::detect() {
     q.m_collisionFilterGroup = group_of(*c.obj);
     q.m_collisionFilterMask = mask_of(*c.obj);
     if (!q.needsCollision(b.rb->getBroadphaseHandle())) continue;
+    if (plain_overlaps(c, b, overlaps_next)) continue;
     world->contactPairTest(c.solo.get(), b.rb.get(), q);
   }
   std::sort(overlaps_next.begin(), overlaps_next.end());

@@ -136,6 +136,10 @@ struct RigidBody::Impl {
   std::vector<std::unique_ptr<btCollisionShape>> graveyard;
   bool in_world = false;
   physics_detail::Box box;  // while in the world: for the volume pairs
+  // The body's placement its zones were last put at (their places relative to it unchanged
+  // since, while zones_placed).
+  btTransform zones_from = btTransform::getIdentity();
+  bool zones_placed = false;
   bool rebuild = true;
   bool placed = false;  // has taken its object's placement since joining the world
   uint64_t touched_step = 0;  // the last step after which it touched something
@@ -255,6 +259,8 @@ struct WorldState {
   void place_solo(ColliderState& c);
   void compute_rel(ColliderState& c);
   ShapeSig current_sig(const ColliderState& c, bool with_scale) const;
+  // Whether current_sig(c, with_scale) would equal c.sig.
+  bool sig_unchanged(const ColliderState& c, bool with_scale) const;
   void drop_overlaps_of(ColliderState& c, bool as_volume, bool tell);
 
   // Bodies.

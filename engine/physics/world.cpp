@@ -11,6 +11,7 @@
 //   5. the callbacks, in a stable order (see events.cpp)
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/engine.h"
 #include "engine/physics/internal.h"
@@ -161,7 +162,17 @@ void WorldState::before_step() {
     }
     bool moved = !(k == c.key);
     // The body's own object is placed by the body every step: its scale is read each time.
-    ShapeSig s = current_sig(c, moved || (c.body && c.obj == c.body->obj));
+    const bool with_scale = moved || (c.body && c.obj == c.body->obj);
+    if (!moved && sig_unchanged(c, with_scale)) {
+      if (c.role == Role::Static &&
+          (matrix_changed || c.layer_version != c.obj->layer_version())) {
+        c.layer_version = c.obj->layer_version();
+        world->removeCollisionObject(c.solo.get());
+        world->addCollisionObject(c.solo.get(), group_of(*c.obj), mask_of(*c.obj));
+      }
+      continue;
+    }
+    ShapeSig s = current_sig(c, with_scale);
     if (s.trigger != c.sig.trigger) {
       resolve(c);
       continue;
@@ -337,7 +348,11 @@ void WorldState::after_step() {
     }
     if (!b.zones.empty()) {
       const btTransform& t = b.rb->getWorldTransform();
-      for (ColliderState* z : b.zones) z->solo->setWorldTransform(t * z->rel);
+      if (!b.zones_placed || std::memcmp(&t, &b.zones_from, sizeof t) != 0) {
+        for (ColliderState* z : b.zones) z->solo->setWorldTransform(t * z->rel);
+        b.zones_from = t;
+        b.zones_placed = true;
+      }
     }
   }
 }
