@@ -363,9 +363,10 @@ void build_menu(engine::Scene& s) {
   (void)records_btn;
   add_cup_button(s, start_panel, menu, kCupAt, kCupSize);
   // One player against the bot, or two people on this device: the stored "Players", kept between
-  // visits. Beside the card, level with its bottom row.
+  // visits. Over the card's upper left corner, in the sky above the logo, where every frame
+  // from 4:3 to 21:9 shows it whole.
   engine::Object& players_btn = ui::place(s, "PlayersButton", &start_panel, {0.5f, 0.5f},
-                                          {-740, -342}, {340, 144});
+                                          {-520, 452}, {340, 144});
   ui::image(players_btn, art::picture(art::Pic::ButtonPill), false);
   engine::Object& players_label = ui::stretch(s, "PlayersLabel", &players_btn);
   auto players_text = [] {

@@ -121,6 +121,34 @@ TEST(ScriptedInput, TheControlsEventGivesEveryControlInsideTheWindowAtAnySize) {
   }
 }
 
+// The start panel's controls lie inside the frame at every shape from 4:3 to 21:9.
+TEST(ScriptedInput, TheMenusControlsEventGivesTheStartPanelInsideTheWindowAtEveryShape) {
+  const char* names[] = {"StartButton", "SettingsButton", "SoundToggle", "RecordsButton",
+                         "PlayersButton", "CupButton"};
+  for (auto [w, h] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2340, 1080},
+                      std::pair{2520, 1080}}) {
+    Dir dir("menu-controls");
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    RunResult r = run_noggin({"--headless", "--scene", "Menu", "--window", size, "--frames", "3",
+                              "--trace", "-", "--settings", "s.ini"},
+                             dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<json> c = events(r.out, "controls");
+    ASSERT_FALSE(c.empty());
+    for (const char* name : names) {
+      const json* found = nullptr;
+      for (const json& it : c.back()["items"])
+        if (it["name"] == name) found = &it;
+      ASSERT_NE(found, nullptr) << name;
+      double x = (*found)["x"], y = (*found)["y"], iw = (*found)["w"], ih = (*found)["h"];
+      EXPECT_GE(x, 0) << name << " at " << size;
+      EXPECT_GE(y, 0) << name << " at " << size;
+      EXPECT_LE(x + iw, w) << name << " at " << size;
+      EXPECT_LE(y + ih, h) << name << " at " << size;
+    }
+  }
+}
+
 TEST(ScriptedInput, StateComesEveryNFramesWithPauseVelocitiesAndDirections) {
   Dir dir("state");
   RunResult r = run_noggin({"--headless", "--scene", "Game", "--frames", "50", "--state-every",
