@@ -56,6 +56,11 @@ constexpr float kTipSpeed = 4;
 // With the player's head this close to the ball, the player may be about to head it: the bot
 // waits longer (it nodded in the very frame of the player's header, a touch that did nothing).
 constexpr float kPlayerNear = kOnHeadReach + 0.5f;
+// The player's shoe (a box on the bot's side of its root, about 0.5 from its middle to a corner),
+// and how near a ball touches it.
+constexpr engine::Vec3 kShoeCentre{0.2f, -0.85f, 0};
+constexpr float kShoeReach = 0.5f + 0.4f + 0.12f;
+constexpr float kHeldNoNodFromX = 7.5f;  // a step from its own goal mouth (8.6)
 constexpr float kTipAfterNearPlayerSeconds = 0.7f;
 
 // Up to `degrees` either way, drawn; nothing is drawn for 0.
@@ -168,9 +173,18 @@ void EnemyController::tipOffHead() {
   }
   const int64_t now = engine::time().ticks();
   if (onHeadSinceTick_ < 0) onHeadSinceTick_ = now;
-  const bool player_near =
-      PlayerPos && engine::distance(ballRB->transform().position(),
-                                    PlayerPos->transform().position() + kHeadCentre) <= kPlayerNear;
+  const engine::Vec3 ball = ballRB->transform().position();
+  const engine::Vec3 player = PlayerPos ? PlayerPos->transform().position() : engine::Vec3{1e6f, 0, 0};
+  // Held there by the player too (its shoe or head on the ball's other side), a nod may not send
+  // it forward: by its own goal it squirted out backwards, off the head into the bot's net. There
+  // that ball is the player's to free.
+  if (transform().position().x > kHeldNoNodFromX &&
+      (engine::distance(ball, player + kHeadCentre) <= kOnHeadReach ||
+       engine::distance(ball, player + kShoeCentre) <= kShoeReach)) {
+    onHeadSinceTick_ = -1;
+    return;
+  }
+  const bool player_near = engine::distance(ball, player + kHeadCentre) <= kPlayerNear;
   const float wait = player_near ? kTipAfterNearPlayerSeconds : kTipAfterSeconds;
   if (now - onHeadSinceTick_ < engine::Time::to_ticks(wait) || strikeTooSoon()) return;
   onHeadSinceTick_ = -1;
