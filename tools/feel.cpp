@@ -101,6 +101,19 @@ struct MatchResult {
   std::vector<bool> goal_by_bot;
 };
 
+// On the ball: whether it began touching either character (any part of it, turned as it is)
+// since it was last asked. The distance test of the loop sees a touch only in the frames that
+// find the ball still against the head or shoe; a ball that bounces off in one step (off a head
+// coming at it, off a shoe turned over in a super combo) is already away again.
+class BallTouches : public engine::ComponentOf<BallTouches> {
+ public:
+  bool touched[2] = {false, false};  // the human's character, the bot
+  void on_collision_enter(engine::Object& other) override {
+    if (other.compare_tag("PlayerHead")) touched[0] = true;
+    if (other.compare_tag("EnemyHead")) touched[1] = true;
+  }
+};
+
 // A goal this soon after the opening kick-off counts as one scored from it.
 constexpr double kKickoffGoalSeconds = 3;
 // Two goals are the same goal again when the ball's path over this many frames before each
@@ -278,6 +291,7 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
   engine::Object* chars[2] = {eng.scene().find_with_tag("PlayerHead"),
                               eng.scene().find_with_tag("EnemyHead")};
   engine::Object* ball_obj = eng.scene().find_with_tag("Ball");
+  BallTouches& touches = ball_obj->add_component<BallTouches>();
   EnemyController* enemy = chars[1]->get_component<EnemyController>();
   engine::RigidBody* bodies[3] = {ball_obj->get_component<engine::RigidBody>(),
                                   chars[0]->get_component<engine::RigidBody>(),
@@ -381,9 +395,11 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         engine::Vec3 root = chars[1 - last_touch]->transform().position();
         const float r = tuning::world::kBallRadius + 0.03f;
         if (engine::distance(bp, root + engine::Vec3{0, 0.2f, 0}) < 0.8f + r ||
-            engine::distance(bp, root + engine::Vec3{0, -0.85f, 0}) < 0.45f + r)
+            engine::distance(bp, root + engine::Vec3{0, -0.85f, 0}) < 0.45f + r ||
+            touches.touched[1 - last_touch])
           last_touch = -1;  // its head, or its shoe
       }
+      touches.touched[0] = touches.touched[1] = false;
     }
     GameController* gc = GameController::instace.get();
     auto* ball = eng.scene().find_with_tag("Ball");
