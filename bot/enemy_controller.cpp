@@ -126,7 +126,10 @@ void EnemyController::landOnAnything() {
 
 void EnemyController::on_collision_enter(engine::Object& other) {
   if (other.compare_tag("Ball") && startOfMatch) startOfMatch = false;
-  if (other.compare_tag("Field") && !canJump) start_routine("changeFaceDown", changeFaceDown());
+  // A touch of the turf while rising is the take-off, not a landing: counted as one, it let the
+  // next frame's jump go off too, and the two impulses flung the bot up at twice a jump's speed.
+  if (other.compare_tag("Field") && !canJump && enemyRB->velocity().y <= kLandingRise)
+    start_routine("changeFaceDown", changeFaceDown());
 }
 
 // --- Faces ---

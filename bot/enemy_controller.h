@@ -155,4 +155,9 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   float pressGap_ = 1;                // ... this far on the ball's goal side
   void drawKickoffHold(float from_now);
   bool headerWouldHitOwnHead() const;
+  // A ball that has come to rest on top of the head (where the header leaves it) is nodded off
+  // forward once it has lain there a moment.
+  int64_t onHeadSinceTick_ = -1;
+  bool ballRestsOnHead() const;
+  void tipOffHead();
 };

@@ -41,6 +41,7 @@ void EnemyController::update() {
   // walks: walking is a direct step, and it went on behind the pause plane onto a ball at rest.
   if (engine::time().time_scale() == 0) return;
   landOnAnything();
+  tipOffHead();
   engine::Vec3 v = ballRB->velocity();
   if (v.x <= kStillMaxVelocityX && v.y == 0) {
     // One counter a frame; the first to run out marks the ball as still. A moving frame stops

@@ -40,6 +40,29 @@ constexpr float kStunSeconds = 3;
 constexpr engine::Vec3 kHeadCentre{0, 0.2f, 0};
 constexpr float kHeaderLeastFacing = 0.5f;
 
+// A ball on top of the head: touching it (within a hair), its centre higher above the head's
+// centre than this share of the distance between them (50 degrees and up, from a shoulder over
+// the top to the other shoulder). Lying there, or carried along as the bot walks: a ball that
+// only flies past or bounces off is not there for long.
+constexpr float kHeadRadius = 0.8f;
+constexpr float kOnHeadReach = kHeadRadius + 0.4f + 0.12f;  // head and ball radius, and a hair
+constexpr float kOnHeadLeastRise = 0.766f;                   // sin 50 degrees
+// After this long there it is nodded off forward: up and over the front of the head at a gentle
+// 4 units a second, so that it drops a little way in front of the bot (a pass to no one, not a
+// shot). From any spot the rule above allows, the push points away from the head's centre.
+constexpr float kTipAfterSeconds = 0.3f;
+constexpr float kTipAngle = 115;
+constexpr float kTipSpeed = 4;
+// With the player's head this close to the ball, the player may be about to head it: the bot
+// waits longer (it nodded in the very frame of the player's header, a touch that did nothing).
+constexpr float kPlayerNear = kOnHeadReach + 0.5f;
+// The player's shoe (a box on the bot's side of its root, about 0.5 from its middle to a corner),
+// and how near a ball touches it.
+constexpr engine::Vec3 kShoeCentre{0.2f, -0.85f, 0};
+constexpr float kShoeReach = 0.5f + 0.4f + 0.12f;
+constexpr float kHeldNoNodFromX = 7.5f;  // a step from its own goal mouth (8.6)
+constexpr float kTipAfterNearPlayerSeconds = 0.7f;
+
 // Up to `degrees` either way, drawn; nothing is drawn for 0.
 float spread(float degrees) {
   return degrees > 0 ? degrees * (2 * engine::random().value() - 1) : 0;
@@ -126,6 +149,49 @@ void EnemyController::HeadKick() {
   struck();
   ballRB->set_velocity({0, 0, 0});
   ballRB->add_force(engine::direction(kHeaderAngle + spread(headerSpread)) * shootPower,
+                    engine::ForceMode::Force);
+  engine::play_voice(headerVoice, headerSound);
+  strike_trace("header");
+}
+
+bool EnemyController::ballRestsOnHead() const {
+  if (ballRB->is_kinematic()) return false;
+  const engine::Vec3 ball = ballRB->transform().position();
+  engine::Vec3 to = ball - (transform().position() + kHeadCentre);
+  float len = to.length();
+  return len <= kOnHeadReach && to.y >= kOnHeadLeastRise * len;
+}
+
+// Whatever else goes on (a goal being cheered, the final whistle, guarding its spot by its own
+// wall, even dazed by a stun): a ball the header left on top of the head, or wedged between the
+// head and the wall behind it, lay there for seconds. The bot now nods it off forward, as a
+// header. (Only its super combo and plain combo, which carry the ball themselves, leave it be.)
+void EnemyController::tipOffHead() {
+  if (comboTimer || !ballRestsOnHead()) {
+    onHeadSinceTick_ = -1;
+    return;
+  }
+  const int64_t now = engine::time().ticks();
+  if (onHeadSinceTick_ < 0) onHeadSinceTick_ = now;
+  const engine::Vec3 ball = ballRB->transform().position();
+  const engine::Vec3 player = PlayerPos ? PlayerPos->transform().position() : engine::Vec3{1e6f, 0, 0};
+  // Held there by the player too (its shoe or head on the ball's other side), a nod may not send
+  // it forward: by its own goal it squirted out backwards, off the head into the bot's net. There
+  // that ball is the player's to free.
+  if (transform().position().x > kHeldNoNodFromX &&
+      (engine::distance(ball, player + kHeadCentre) <= kOnHeadReach ||
+       engine::distance(ball, player + kShoeCentre) <= kShoeReach)) {
+    onHeadSinceTick_ = -1;
+    return;
+  }
+  const bool player_near = engine::distance(ball, player + kHeadCentre) <= kPlayerNear;
+  const float wait = player_near ? kTipAfterNearPlayerSeconds : kTipAfterSeconds;
+  if (now - onHeadSinceTick_ < engine::Time::to_ticks(wait) || strikeTooSoon()) return;
+  onHeadSinceTick_ = -1;
+  struck();
+  const float step = engine::time().fixed_delta_time();
+  ballRB->set_velocity({0, 0, 0});
+  ballRB->add_force(engine::direction(kTipAngle) * (kTipSpeed * ballRB->mass() / step),
                     engine::ForceMode::Force);
   engine::play_voice(headerVoice, headerSound);
   strike_trace("header");

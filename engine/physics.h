@@ -99,8 +99,11 @@ class RigidBody : public ComponentOf<RigidBody> {
   void set_continuous(bool on);
   float swept_radius() const { return swept_radius_; }
   void set_swept_radius(float r);
-  // Speed cap in units a second (0: none): after each step a faster body is slowed to it, its
-  // direction kept, whatever flung it (a push, a squeeze between two bodies, a strike).
+  // Speed cap in units a second (0: none): in each step, once the contacts are solved and before
+  // the body moves, and again after the step, a faster body is slowed to it, its direction kept,
+  // whatever flung it (a push, a squeeze between two bodies, a bounce off a body that was
+  // walked into it). The one exception is a step for which a continuous force was added
+  // (ForceMode::Force: a strike): that push is the body's for the step.
   float max_speed() const { return max_speed_; }
   void set_max_speed(float v);
   // A box the origin is held in (none unless set): after each step a body past one of its sides

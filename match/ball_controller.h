@@ -35,7 +35,8 @@ class BallController : public engine::ComponentOf<BallController> {
   engine::Ref<EnemyController> EnemyC;     // the bot, or none with two players ...
   engine::Ref<PlayerController> Player2C;  // ... when the right side is a second human
   engine::Ref<GameController> gc;
-  float ballMaxSpeed = 10;
+  static constexpr float kMaxSpeed = 10;
+  float ballMaxSpeed = kMaxSpeed;
   bool endOfMatch = false;
   bool playerWin = false;
   bool enemyWin = false;

@@ -1,5 +1,7 @@
 #include "player/player_controller.h"
 
+#include <algorithm>
+
 #include "bot/enemy_controller.h"
 #include "controls/button_cooldown_manager.h"
 #include "engine/camera.h"
@@ -128,7 +130,11 @@ void PlayerController::update() {
 }
 
 void PlayerController::on_collision_enter(engine::Object& other) {
-  if (other.compare_tag("Field") && !canJump) start_routine("changeFaceDown", changeFaceDown());
+  // A touch of the turf while rising is the take-off, not a landing: counted as one, a held jump
+  // went off again the next frame, and the two impulses flung the character up at twice a
+  // jump's speed (a ball it met on the way left at 20 units a second and more).
+  if (other.compare_tag("Field") && !canJump && playerRB->velocity().y <= kLandingRise)
+    start_routine("changeFaceDown", changeFaceDown());
 }
 
 // --- Walking and jumping ---
@@ -264,13 +270,34 @@ void PlayerController::setCooldown(int mode) {
   }
 }
 
+// A ball put ahead of the character by a shot or the super combo stays in front of the goal it
+// attacks: a combo started a step from the bot's goal line put the ball straight into the net,
+// through the bot standing on the line, and counted a goal before any shot (most of the goals the
+// bot seemed to shoot into its own net were these).
+float PlayerController::placed_x(float x) const {
+  const float held = held_x(*ballRB, x);
+  return ahead() > 0 ? std::min(held, ballPlaceMostAhead) : std::max(held, -ballPlaceMostAhead);
+}
+
+// Each strike has its gauge, but three of them came within a quarter of a second (a kick-up, the
+// shot a few frames later, then the header at the ball flying off the shoe): with the bot's
+// touch, four strikes in 0.3 s, which nobody watching can follow. So any strike also waits a
+// moment after the last one; a held button strikes as soon as that has passed.
+bool PlayerController::strikeTooSoon() const {
+  return lastStrikeTick_ >= 0 &&
+         engine::time().ticks() - lastStrikeTick_ < engine::Time::to_ticks(strikeGapSeconds);
+}
+
+void PlayerController::struck() { lastStrikeTick_ = engine::time().ticks(); }
+
 void PlayerController::shoot() {
-  if (!canShootCooldown || !canShoot || !canJump || comboTime || stunActive) return;
+  if (!canShootCooldown || !canShoot || !canJump || comboTime || stunActive || strikeTooSoon())
+    return;
   float x = transform().position().x;
   engine::Transform& ball = ballRB->transform();
   engine::Vec3 bp = ball.position();
   if (ahead() * (bp.x - x) < 0)
-    ball.set_position({held_x(*ballRB, x + ahead() * kShotBallAhead), bp.y, bp.z});
+    ball.set_position({placed_x(x + ahead() * kShotBallAhead), bp.y, bp.z});
   ballRB->set_velocity({0, 0, 0});
   canShootCooldown = false;
   // From the own half a long, flatter shot; from the far half a softer, steeper one.
@@ -278,14 +305,16 @@ void PlayerController::shoot() {
       ? engine::direction(aimed(kShotAngleOwnHalf)) * (kShotBoostOwnHalf * shootPower)
       : engine::direction(aimed(kShotAngleFarHalf)) * shootPower;
   ballRB->add_force(force, engine::ForceMode::Force);
+  struck();
   engine::play_voice(shotVoice, shotSound);
   engine::trace().emit("strike", {{"by", traceName()}, {"kind", "shoot"}});
   ButtonCdlM->startCooldownAnim(1);
 }
 
 void PlayerController::HeadKick() {
-  if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive) return;
+  if (!canHeadKickCooldown || !canHeadKick || comboTime || stunActive || strikeTooSoon()) return;
   canHeadKickCooldown = false;
+  struck();
   ballRB->add_force(engine::direction(aimed(kHeaderAngle)) * shootPower, engine::ForceMode::Force);
   engine::play_voice(headerVoice, headerSound);
   engine::trace().emit("strike", {{"by", traceName()}, {"kind", "header"}});
@@ -293,8 +322,10 @@ void PlayerController::HeadKick() {
 }
 
 void PlayerController::kickInAir() {
-  if (!canKickCooldown || !canShoot || !canJump || comboTime || stunActive) return;
+  if (!canKickCooldown || !canShoot || !canJump || comboTime || stunActive || strikeTooSoon())
+    return;
   canKickCooldown = false;
+  struck();
   ballRB->add_force({0, kickPower, 0}, engine::ForceMode::Force);
   engine::play_voice(kickUpVoice, kickUpSound);
   engine::trace().emit("strike", {{"by", traceName()}, {"kind", "kickup"}});
@@ -332,7 +363,7 @@ engine::Routine PlayerController::comboCor() {
   {
     engine::Vec3 bp = ballRB->transform().position();
     ballRB->transform().set_position(
-        {held_x(*ballRB, me.position().x + ahead() * kComboBallAhead), bp.y, bp.z});
+        {placed_x(me.position().x + ahead() * kComboBallAhead), bp.y, bp.z});
   }
   ComboParticlePlayer->set_active(true);
 

@@ -71,6 +71,12 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   bool endOfMatchFace = false;
   // The character's super-combo ball is in flight: it stuns the rival it reaches (two players).
   bool comboBallFlying = false;
+  // Seconds from any of the character's strikes (shot, header, kick-up) until another may
+  // follow (scene data; 0: each strike waits only for its own gauge).
+  float strikeGapSeconds = 0;
+  // How far towards the goal it attacks (|x|) a shot or the super combo puts the ball ahead of
+  // the character at most (scene data: in front of that goal's mouth).
+  float ballPlaceMostAhead = 1e9f;
 
   // Who the trace names for this character: "player", or "player2" on the right.
   const char* traceName() const { return side == 2 ? "player2" : "player"; }
@@ -110,6 +116,10 @@ class PlayerController : public engine::ComponentOf<PlayerController> {
   const StatusImage& avatar() const;
 
  private:
+  int64_t lastStrikeTick_ = -1;  // game time of the last strike, -1 before the first
+  bool strikeTooSoon() const;
+  void struck();
+  float placed_x(float x) const;
   void rotateHead(int _dir);
   // +1 on the left, -1 on the right: the way toward the goal it attacks.
   float ahead() const { return side == 2 ? -1.0f : 1.0f; }

@@ -112,6 +112,8 @@ PlayerController& build_human(engine::Scene& s, GameRefs& r, int side) {
   pc.jumpSpeed = tp::kJumpSpeed;
   pc.shootPower = tp::kShootPower;
   pc.kickPower = tp::kKickPower;
+  pc.strikeGapSeconds = tp::kStrikeGap;
+  pc.ballPlaceMostAhead = tw::kGoalMouthX - tw::kBallRadius;
   pc.GoalDirection = &aim;
   pc.stunParticle = body.stun_effect;
   pc.ComboParticleBall = r.ball_fire;

@@ -262,6 +262,10 @@ inline constexpr float kJumpHeight = 2.2f;
 // The kick-up throws a ball at the shoe about 3 units up, over the head.
 inline constexpr float kShootPower = 11.2f * world::kBallMass / kStep;  // 560
 inline constexpr float kKickPower = 7.6f * world::kBallMass / kStep;   // 380
+// Any strike waits this long after the character's last one, whatever its own gauge says: a
+// little over a sixth of a second, so that the player adds at most two touches to any 0.3 s of a
+// scramble and, with the bot's one, no four strikes come within 0.3 s.
+inline constexpr float kStrikeGap = 0.17f;
 
 // Super combo phases and the camera shake, seconds.
 inline constexpr float kComboJumpTimer = 0.5f;

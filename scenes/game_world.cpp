@@ -201,6 +201,9 @@ void build_game_world(engine::Scene& s, GameRefs& r) {
   body.set_angular_drag(tw::kBallAngularDrag);
   body.set_sleep_threshold(tw::kBallSleep);
   body.set_continuous(true);
+  // Held to the ball's cap within each step too (the ball's own cap acts before the step):
+  // bounced off a head that ran and jumped into it, it left at up to 25 units a second.
+  body.set_max_speed(BallController::kMaxSpeed);
   // Lifted by a super combo it shoves a character in its way aside instead of launching it.
   body.set_pushes_at_speed(false);
   auto& sphere = ball.add_component<engine::SphereCollider>();

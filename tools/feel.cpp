@@ -15,7 +15,8 @@
 // --level plays the bot at that level (the stored "BotLevel", 0 Easy to 3 Champion; default
 // Normal); --reaction is the autopilot's reaction time in frames.
 // --json prints one JSON object with the headline figures instead of the table.
-// --verbose prints a line for each match (score, where the ball stayed longest, goal times);
+// --verbose prints a line for each match (score, where the ball stayed longest, goal times, and
+// the first few of the plays above and of the bot's own goals, with when and where);
 // --timeline prints where the ball and the characters are ten times a second, and every event.
 // --set changes a value on the built scene before the match, to try tunings without a rebuild:
 // bot.shootPower, bot.kickPower, bot.moveSpeed, bot.jumpSpeed, bot.startingX,
@@ -86,6 +87,8 @@ struct MatchResult {
   std::vector<double> bot_goal_times;  // seconds from the release or throw-in to each bot goal
   std::vector<std::string> fast_notes;  // the first few fast bodies, for --verbose
   std::vector<std::string> burst_notes; // the strikes of the first few bursts, for --verbose
+  std::vector<std::string> on_head_notes;  // the first few balls kept on a head, for --verbose
+  std::vector<std::string> own_goal_notes;  // the bot's own goals, for --verbose
   bool kickoff_goal = false;         // a goal within kKickoffGoalSeconds of the opening kick-off
   int kickoff_scorer = -1;           // 0 human, 1 bot: who scored it
   std::string kickoff_strike;        // the last strike before it
@@ -96,6 +99,19 @@ struct MatchResult {
   // The ball's path over the last kRepeatFrames before each goal, and who scored it.
   std::vector<std::vector<engine::Vec2>> goal_paths;
   std::vector<bool> goal_by_bot;
+};
+
+// On the ball: whether it began touching either character (any part of it, turned as it is)
+// since it was last asked. The distance test of the loop sees a touch only in the frames that
+// find the ball still against the head or shoe; a ball that bounces off in one step (off a head
+// coming at it, off a shoe turned over in a super combo) is already away again.
+class BallTouches : public engine::ComponentOf<BallTouches> {
+ public:
+  bool touched[2] = {false, false};  // the human's character, the bot
+  void on_collision_enter(engine::Object& other) override {
+    if (other.compare_tag("PlayerHead")) touched[0] = true;
+    if (other.compare_tag("EnemyHead")) touched[1] = true;
+  }
 };
 
 // A goal this soon after the opening kick-off counts as one scored from it.
@@ -271,9 +287,11 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
   double kickoff_t = -1;
   std::string last_strike = "none";
   float last_strike_x = 0;
+  double last_strike_t = 0;
   engine::Object* chars[2] = {eng.scene().find_with_tag("PlayerHead"),
                               eng.scene().find_with_tag("EnemyHead")};
   engine::Object* ball_obj = eng.scene().find_with_tag("Ball");
+  BallTouches& touches = ball_obj->add_component<BallTouches>();
   EnemyController* enemy = chars[1]->get_component<EnemyController>();
   engine::RigidBody* bodies[3] = {ball_obj->get_component<engine::RigidBody>(),
                                   chars[0]->get_component<engine::RigidBody>(),
@@ -341,6 +359,16 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         if (on_head[c] > kOnHeadSeconds && !on_head_counted[c]) {
           ++m.ball_on_head_long;
           on_head_counted[c] = true;
+          if (m.on_head_notes.size() < 6) {
+            char note[160];
+            GameController* g = GameController::instace.get();
+            auto* bcon = ball_obj->get_component<BallController>();
+            std::snprintf(note, sizeof note, "%.2fs on the %s's head since %.2fs, at (%.2f, %.2f)%s",
+                          now, c == 0 ? "human" : "bot", now - on_head[c], bp.x, bp.y,
+                          g && g->gameIsFinished ? ", after the final whistle"
+                          : bcon && bcon->endOfMatch ? ", after a goal" : "");
+            m.on_head_notes.push_back(note);
+          }
         }
         if (!held) on_head_counted[c] = false;
       }
@@ -367,9 +395,11 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         engine::Vec3 root = chars[1 - last_touch]->transform().position();
         const float r = tuning::world::kBallRadius + 0.03f;
         if (engine::distance(bp, root + engine::Vec3{0, 0.2f, 0}) < 0.8f + r ||
-            engine::distance(bp, root + engine::Vec3{0, -0.85f, 0}) < 0.45f + r)
+            engine::distance(bp, root + engine::Vec3{0, -0.85f, 0}) < 0.45f + r ||
+            touches.touched[1 - last_touch])
           last_touch = -1;  // its head, or its shoe
       }
+      touches.touched[0] = touches.touched[1] = false;
     }
     GameController* gc = GameController::instace.get();
     auto* ball = eng.scene().find_with_tag("Ball");
@@ -445,7 +475,13 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         // Into the bot's net off the bot's own strike (a human goal), or the other way round.
         if (last_touch == (human ? 1 : 0)) {
           ++m.own_goals[human ? 1 : 0];
-          if (human) m.own_goal_strikes[last_strike] += 1;
+          if (human) {
+            m.own_goal_strikes[last_strike] += 1;
+            char note[160];
+            std::snprintf(note, sizeof note, "%.2fs off the %s at %.2fs, struck at x %.2f",
+                          number(j, "t"), last_strike.c_str(), last_strike_t, last_strike_x);
+            m.own_goal_notes.push_back(note);
+          }
         }
         m.goal_paths.push_back(path);
         m.goal_by_bot.push_back(!human);
@@ -462,6 +498,7 @@ MatchResult play(uint64_t seed, bool idle, app::Style style, int level, int reac
         if (ball) last_touch = text(j, "by") == "bot" ? 1 : 0;
         last_strike = text(j, "by") + " " + text(j, "kind");
         last_strike_x = ball ? ball->transform().position().x : 0;
+        last_strike_t = number(j, "t");
         struck = true;
         strike_step = steps;
         strike_times.push_back(now);
@@ -637,6 +674,8 @@ int main(int argc, char** argv) {
       std::printf(" %c%.1f", m.goal_sides[i], m.goal_times[i]);
     for (const std::string& note : m.fast_notes) std::printf("\n    fast: %s", note.c_str());
     for (const std::string& note : m.burst_notes) std::printf("\n    burst: %s", note.c_str());
+    for (const std::string& note : m.on_head_notes) std::printf("\n    on head: %s", note.c_str());
+    for (const std::string& note : m.own_goal_notes) std::printf("\n    own goal: %s", note.c_str());
     std::printf("\n");
   }
 

@@ -432,9 +432,10 @@ void RigidBody::add_force(Vec3 f, ForceMode mode) {
   f.z = 0;
   // Bullet drops forces on a sleeping body.
   impl_->rb->activate();
-  if (mode == ForceMode::Force)
+  if (mode == ForceMode::Force) {
     impl_->rb->applyCentralForce(to_bt(f));
-  else
+    impl_->forced = true;
+  } else
     impl_->rb->applyCentralImpulse(to_bt(f));
 }
 
@@ -444,6 +445,7 @@ void RigidBody::sleep() {
   impl_->rb->setLinearVelocity(btVector3(0, 0, 0));
   impl_->rb->setAngularVelocity(btVector3(0, 0, 0));
   impl_->rb->clearForces();
+  impl_->forced = false;
 }
 
 void RigidBody::wake_up() {

@@ -152,6 +152,9 @@ struct RigidBody::Impl {
   // convex shapes, so the world sweeps these itself, against the fixed colliders.
   btVector3 before_step_origin{0, 0, 0};
   bool sweep_after_step = false;
+  // A continuous force was added for the coming step (a strike): its push may carry the body
+  // past its speed cap for that one step.
+  bool forced = false;
   physics_detail::ChainKey key;
   uint32_t layer_version = 0;
   // The placement last exchanged with the object, to tell Bullet's motion from the game's.
@@ -206,6 +209,16 @@ struct VolumePair {
   BodyState* body;
 };
 
+// Bullet's world with the bodies' speed caps applied inside each step: after the solver has
+// answered the contacts and before the bodies move, so that no capped body travels faster than
+// its cap within a step either (a ball met by a head that runs and jumps at it left the contact
+// at 25 units a second and covered half a unit in one step before the next step's cap).
+struct CappedWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  struct WorldState* state = nullptr;
+  void integrateTransforms(btScalar step) override;
+};
+
 struct WorldState {
   WorldState(PhysicsWorld& owner, Scene& scene);
   ~WorldState();
@@ -217,7 +230,7 @@ struct WorldState {
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphere_box, box_sphere;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<CappedWorld> world;
   PairFilter filter;
 
   std::vector<BodyState*> bodies;                        // creation order
@@ -274,6 +287,7 @@ struct WorldState {
   // The step.
   void step(float seconds);
   void before_step();
+  void cap_speeds();  // inside Bullet's step, before the bodies move
   void after_step();
   void detect();
   void deliver();

@@ -81,8 +81,9 @@ WorldState::WorldState(PhysicsWorld& o, Scene& s) : owner(o), scene(s) {
                                           box_sphere.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                    solver.get(), config.get());
+  world = std::make_unique<CappedWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                        config.get());
+  world->state = this;
   world->setGravity(to_bt(owner.gravity()));
   // Fixed objects keep their boxes; the ones we move are refreshed by hand.
   world->setForceUpdateAllAabbs(false);
@@ -319,13 +320,30 @@ void hold_in_limits(BodyState& b) {
 
 }  // namespace
 
+void CappedWorld::integrateTransforms(btScalar step) {
+  if (state) state->cap_speeds();
+  btDiscreteDynamicsWorld::integrateTransforms(step);
+}
+
+void WorldState::cap_speeds() {
+  for (BodyState* b : bodies) {
+    if (!b->in_world || b->forced || b->comp->is_kinematic()) continue;
+    float cap = b->comp->max_speed();
+    if (!(cap > 0)) continue;
+    btVector3 v = b->rb->getLinearVelocity();
+    if (v.length2() > cap * cap) b->rb->setLinearVelocity(v * (cap / v.length()));
+  }
+}
+
 void WorldState::after_step() {
   for (BodyState* bp : bodies) {
     BodyState& b = *bp;
     if (!b.in_world) continue;
+    const bool forced = b.forced;
+    b.forced = false;
     if (b.sweep_after_step) sweep_back(*world, b, last_step);
     if (!b.comp->is_kinematic()) {
-      if (float cap = b.comp->max_speed(); cap > 0) {
+      if (float cap = b.comp->max_speed(); cap > 0 && !forced) {
         btVector3 v = b.rb->getLinearVelocity();
         if (v.length2() > cap * cap) b.rb->setLinearVelocity(v * (cap / v.length()));
       }

@@ -53,6 +53,51 @@ TEST(BotOwnGoal, NoHeaderAtABallBehindOrOnTopOfTheHead) {
   }
 }
 
+// A ball the header leaves alone can come to rest on top of the head, or wedge between the head
+// and the wall behind it at the bot's own goal, and it lay there for seconds (during play, while
+// a goal was cheered, while the bot was stunned). The bot nods it off forward within a moment.
+TEST(BotOwnGoal, ABallLeftOnTopOfTheHeadIsNoddedOffForward) {
+  namespace tw = tuning::world;
+  struct Case {
+    const char* where;
+    float bot_x;
+    engine::Vec3 from_head;  // where the ball is put, from the head's centre
+    bool stunned, goal_cheered;
+  };
+  const Case cases[] = {
+      {"on top, in the middle", 2, {0, 1.2f, 0}, false, false},
+      {"wedged against its own wall", 8.8f, {0.4f, 1.13f, 0}, false, false},
+      {"on top, stunned", 2, {0, 1.2f, 0}, true, false},
+      {"on top, a goal being cheered", 2, {0, 1.2f, 0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    BotGame g(5);
+    g.play(true);
+    g.place_player(-6);
+    g.place_bot(c.bot_x);
+    g.bot->MovingDir = D::none;
+    if (c.stunned) g.bot->stun();
+    g.bot->endOfMatch = c.goal_cheered;
+    g.eng.run_frames(10);
+    engine::Vec3 head = g.bot->transform().position() + engine::Vec3{0, 0.2f, 0};
+    g.place_ball(head + c.from_head);
+    double on_head = 0, longest = 0;
+    for (int i = 0; i < 120; ++i) {
+      g.eng.run_frame();
+      engine::Vec3 h = g.bot->transform().position() + engine::Vec3{0, 0.2f, 0};
+      engine::Vec3 b = g.ball_object->transform().position();
+      bool on = engine::distance(b, h) <= 0.8f + tw::kBallRadius + 0.1f &&
+                b.y - tw::kBallRadius >= h.y + 0.8f - 0.1f;
+      on_head = on ? on_head + 1.0 / 60 : 0;
+      longest = std::max(longest, on_head);
+    }
+    EXPECT_LT(longest, 0.75) << "seconds on the head";
+    EXPECT_GE(headers(g), 1) << "nodded off";
+    EXPECT_LT(g.ball_object->transform().position().x, c.bot_x) << "forward, not behind";
+  }
+}
+
 // Headers and shots leave at angles drawn within the level's spread of their own, so that one
 // situation does not always give one ball path; with no spread they keep their own angles.
 TEST(BotVariety, HeadersAndShotsSpreadAsTheLevelSaysAndNoMore) {

@@ -63,8 +63,13 @@ int64_t frame_of(const json& e) { return e["frame"].get<int64_t>(); }
 // A jump in the last moments before the end panel (idle matches at Easy that end with the ball
 // in the air, and with the bot's combo after the whistle): every body comes down and is at rest
 // on the pitch, a head or a wall's foot, none hanging where the panel found it.
+// The matches are the first two seeds whose match runs out of time with no goal in its last eight
+// seconds: after the goal that ends a match, or one whose throw-in would come after the final
+// whistle, the ball is held at its kick-off place by rule, and the cheering keeps the player from
+// jumping.
 TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
-  for (int seed : {1, 18}) {
+  int tried = 0;
+  for (int seed = 1, found = 0; found < 2 && seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Dir probe_dir("end-probe");
     RunResult probe = idle_match(probe_dir, seed, 4300, "", {"--set", "BotLevel=0"});
@@ -72,6 +77,12 @@ TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
     auto panels = events(probe.out, "panel");
     ASSERT_EQ(panels.size(), 1u);
     const int panel = int(frame_of(panels[0]));
+    auto goals = events(probe.out, "goal");
+    if (events(probe.out, "timeup").empty() ||
+        (!goals.empty() && frame_of(goals.back()) > panel - 480))
+      continue;
+    ++found;
+    ++tried;
 
     // The same match with a jump 60 ticks before the panel.
     Dir dir("end-rest");
@@ -103,6 +114,7 @@ TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
       EXPECT_LT(b[1].get<double>(), limit) << body << " hangs in the air at y " << b[1];
     }
   }
+  EXPECT_EQ(tried, 2) << "two matches that run out of time";
 }
 
 // The bot's first super combo (seed 1, found by a probe run) rises for 48 frames before its

@@ -175,6 +175,56 @@ TEST(Body, ASpeedCapHoldsABodyAfterEveryStep) {
   }
 }
 
+// The cap holds within the step too, once the contacts are solved and before the body moves: a
+// capped ball met by a heavy body coming at it fast, or set going too fast, travels no further
+// in the step than its cap allows. A force added for the step (a strike) is the one push let
+// through: the body moves and leaves at what the force gives.
+TEST(Body, ASpeedCapHoldsWithinTheStepExceptForAForceOfThatStep) {
+  struct Case {
+    const char* what;
+    Vec3 set_v;        // the ball's speed before the step
+    float force;       // along +x, added for the step
+    float hitter_v;    // a heavy ball coming at it from the left, 0: none
+    float most_moved;  // how far the ball may go in the step
+    float least_moved;
+  };
+  const float cap = 10;
+  const Case cases[] = {
+      {"set going too fast", {60, 0, 0}, 0, 0, cap * kStep + 1e-4f, cap * kStep - 1e-4f},
+      {"met by a fast heavy body", {0, 0, 0}, 0, 40, cap * kStep + 1e-3f, 0},
+      {"pushed by a force of the step", {0, 0, 0}, 1500, 0, 30 * kStep + 1e-3f, 30 * kStep - 1e-3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    w.load([&](Scene& s) {
+      RigidBody& rb = ball(s, "Ball", {0, 0, 0});
+      rb.set_use_gravity(false);
+      rb.set_max_speed(cap);
+      if (c.hitter_v > 0) ball(s, "Hitter", {-0.599f, 0, 0}, 0.3f, 50)
+                              .set_use_gravity(false);
+    });
+    RigidBody& rb = w.body("Ball");
+    rb.set_velocity(c.set_v);
+    if (c.hitter_v > 0) w.body("Hitter").set_velocity({c.hitter_v, 0, 0});
+    if (c.force > 0) rb.add_force({c.force, 0, 0}, ForceMode::Force);
+    // Step until the ball has moved.
+    float moved = 0;
+    for (int i = 0; i < 3 && moved < 1e-4f; ++i) {
+      float before = w.find("Ball").transform().position().x;
+      w.steps(1);
+      moved = w.find("Ball").transform().position().x - before;
+    }
+    EXPECT_LE(moved, c.most_moved);
+    EXPECT_GE(moved, c.least_moved);
+    if (c.force > 0)
+      EXPECT_NEAR(rb.velocity().x, 30, 1e-3f) << "the strike's speed, for its step";
+    else
+      EXPECT_LE(rb.velocity().length(), cap + 1e-3f);
+    if (c.hitter_v > 0) EXPECT_GT(moved, 0.5f * cap * kStep) << "and it was hit";
+  }
+}
+
 // A body with limits is back inside them when a step ends, before anything else reads where it
 // is, and keeps no speed outwards; its other speed, and a body inside the limits, are left alone.
 TEST(Body, LimitsHoldABodyAfterEveryStep) {

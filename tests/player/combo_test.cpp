@@ -179,6 +179,47 @@ TEST(ComboCases, ByTheFarWallStrikesPutTheBallNoFurtherThanThePitchAllows) {
   EXPECT_GE(g3.ball().transform().position().x, -limit - 1e-4f);
 }
 
+// A step from the bot's goal line the super combo put the ball a step and a half ahead: in the
+// bot's net, through the bot keeping its line, a goal before any shot (and the shot put a ball
+// from behind the character in there alike). The ball now stays in front of the mouth.
+TEST(ComboCases, NearTheBotsGoalTheBallIsPutInFrontOfTheMouthNotInTheNet) {
+  namespace tw = tuning::world;
+  const float most = tw::kGoalMouthX - tw::kBallRadius;
+  struct Case {
+    const char* what;
+    float x;
+    float ball_from_x;
+    bool combo;
+  };
+  const Case cases[] = {
+      {"combo at 7.9", 7.9f, 0.9f, true},
+      {"combo at 7.2", 7.2f, 0.9f, true},
+      {"shot of a ball behind at 7.9", 7.9f, -0.3f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game g;
+    ready(g, c.x);
+    float at = g.body().transform().position().x;
+    g.place_ball({at + c.ball_from_x, -1.35f, 0});
+    g.frames(4);
+    g.player().setKickMode(1);
+    if (c.combo) {
+      g.player().DoCombo();
+      ASSERT_TRUE(g.player().comboTime);
+    } else {
+      g.player().shoot();
+      ASSERT_EQ(g.strikes("shoot"), 1);
+    }
+    EXPECT_LE(g.ball().transform().position().x, most + 1e-4f);
+    EXPECT_GT(g.ball().transform().position().x, at - 0.75f) << "still by the character";
+    if (c.combo) {
+      g.seconds(tp::kComboRise);  // the rise: nothing counts as a goal
+      EXPECT_TRUE(g.events("goal").empty());
+    }
+  }
+}
+
 TEST(ComboCases, TheBotJumpsAtTheShotOnlyPastThree) {
   for (float x : {3.0f, 3.05f}) {
     SCOPED_TRACE(x);

@@ -137,6 +137,37 @@ TEST(PlayerJump, HeldJumpJumpsAgainAfterEachLandingAndClearsTheBall) {
   EXPECT_TRUE(p.canJump) << "a released control does not jump";
 }
 
+// A touch of the turf in the take-off's own step is no landing: counted as one, a held jump went
+// off again the next frame and the two impulses flung the character up at twice a jump's speed
+// (a ball it met left at 20 units a second and more). Both characters, the same rule.
+TEST(PlayerJump, ATouchOfTheTurfWhileRisingIsNoLanding) {
+  for (bool bot : {false, true}) {
+    SCOPED_TRACE(bot ? "the bot" : "the player");
+    Game g;
+    g.kick_off();
+    g.stand_player_at(-4);
+    engine::Object& field = *g.scene().find_with_tag("Field");
+    PlayerController& p = g.player();
+    EnemyController& e = g.bot();
+    engine::Component& who = bot ? static_cast<engine::Component&>(e) : p;
+    engine::RigidBody& body = bot ? *e.enemyRB : g.body();
+    auto can_jump = [&] { return bot ? e.canJump : p.canJump; };
+    auto jump = [&] { bot ? e.doJump() : p.doJump(); };
+    g.frames(1);
+    jump();
+    ASSERT_FALSE(can_jump());
+    const float one_jump = body.velocity().y;
+    ASSERT_GT(one_jump, 3);
+    who.on_collision_enter(field);  // the turf, as it is left
+    g.frames(1);
+    EXPECT_FALSE(can_jump());
+    jump();
+    EXPECT_LE(body.velocity().y, one_jump + 0.01f) << "one jump's speed, not two";
+    for (int i = 0; i < 180 && !can_jump(); ++i) g.frames(1);
+    EXPECT_TRUE(can_jump()) << "the real landing still counts";
+  }
+}
+
 TEST(PlayerJump, RefusedWhileStunnedAndAfterAGoalUntilTheReset) {
   Game g;
   g.bench_bot();

@@ -162,6 +162,7 @@ TEST_F(Struck, HeaderAndKickUpAddToTheBallsMotion) {
   EXPECT_NEAR(angle_of(push), 30, 0.5f);
   EXPECT_NEAR(push.length(), tp::kShootPower * kStep / tw::kBallMass, 0.03f * push.length());
 
+  g.seconds(tp::kStrikeGap);  // any strike waits a moment after the last one
   g.place_ball({x + 1.4f, -1.0f, 0});
   g.ball().set_velocity(v0);
   p().setKickMode(1);
@@ -172,6 +173,48 @@ TEST_F(Struck, HeaderAndKickUpAddToTheBallsMotion) {
   push = push_of(g, g.ball().velocity(), v0);
   EXPECT_NEAR(angle_of(push), 90, 0.5f);
   EXPECT_NEAR(push.length(), tp::kKickPower * kStep / tw::kBallMass, 0.03f * push.length());
+}
+
+// Each strike has its own gauge, and any strike also waits a moment after the character's last
+// one: three strikes in a quarter of a second (kick-up, shot, header) and the bot's touch made
+// four in 0.3 s. A strike tried within the gap is refused and keeps its readiness; a moment
+// later it goes.
+TEST(StrikeGap, AnyStrikeWaitsAMomentAfterTheCharactersLastOne) {
+  enum Kind { Shot, Header, KickUp };
+  const char* names[] = {"shoot", "header", "kickup"};
+  struct Case {
+    Kind first, second;
+  };
+  const Case cases[] = {{KickUp, Shot}, {Shot, Header}, {Header, KickUp}, {KickUp, Header}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(names[c.first]) + " then " + names[c.second]);
+    Game g;
+    g.bench_bot();
+    g.kick_off();
+    g.stand_player_at(-4);
+    PlayerController& pc = g.player();
+    auto strike = [&](Kind k) {
+      float x = g.body().transform().position().x;
+      g.place_ball(k == Header ? engine::Vec3{x + 1.2f, 0.4f, 0} : engine::Vec3{x + 1.0f, -1.35f, 0});
+      pc.setKickMode(1);
+      pc.setKickMode(2);
+      if (k == Shot) pc.shoot();
+      else if (k == Header) pc.HeadKick();
+      else pc.kickInAir();
+    };
+    strike(c.first);
+    ASSERT_EQ(g.strikes(names[c.first]), 1);
+    g.frames(int(tp::kStrikeGap * 60) - 1);
+    strike(c.second);
+    EXPECT_EQ(g.strikes(names[c.second]), 0) << "within the gap";
+    EXPECT_TRUE(c.second == Shot ? pc.canShootCooldown
+                : c.second == Header ? pc.canHeadKickCooldown
+                                     : pc.canKickCooldown)
+        << "and still ready";
+    g.frames(2);
+    strike(c.second);
+    EXPECT_EQ(g.strikes(names[c.second]), 1) << "after it";
+  }
 }
 
 TEST_F(Struck, InTheAirOnlyTheHeaderWorks) {
