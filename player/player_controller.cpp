@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "match/ball_controller.h"
+#include "match/cup.h"
 #include "match/game_controller.h"
 #include "match/haptics.h"
 #include "match/pitch_bounds.h"
@@ -75,9 +76,14 @@ void PlayerController::awake() {
   // A stored index from another roster (or a hand-edited settings file) would read past the
   // end of the roster: fall back to the first avatar so that faces, name and portrait agree.
   if (indexAvatar < 0 || indexAvatar >= int(availableAvatars.size())) indexAvatar = 0;
-  // The second player wears the next avatar of the roster, never the first player's.
-  if (side == 2 && !availableAvatars.empty())
-    indexAvatar = (indexAvatar + 1) % int(availableAvatars.size());
+  // The second player wears the next avatar of the roster that is open (the cup opens the
+  // rest), never the first player's.
+  if (side == 2 && !availableAvatars.empty()) {
+    const int n = int(availableAvatars.size());
+    int next = (indexAvatar + 1) % n;
+    for (int k = 1; k < n && !cup::is_open(cup::Kind::Avatar, next); ++k) next = (next + 1) % n;
+    indexAvatar = next;
+  }
 
   GameController::instace->updateName(side, indexAvatar);
 

@@ -39,6 +39,27 @@ TEST(TwoPlayers, OnlyAStored2MakesTheRightSideASecondPlayer) {
   }
 }
 
+// The second player wears the next avatar the cup has opened after the left one's: never one
+// the menu would not let a player pick.
+TEST(TwoPlayers, TheSecondPlayerWearsTheNextOpenAvatar) {
+  const struct {
+    const char* settings;
+    int left, right;
+  } cases[] = {{"Players=2\n", 0, 1},
+               {"Players=2\nselectedAvatar=1\n", 1, 0},
+               {"Players=2\nselectedAvatar=1\nUnlockAvatar3=1\n", 1, 3},
+               {"Players=2\nselectedAvatar=1\nUnlockAvatar2=1\n", 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Game g(c.settings);
+    g.frames(1);
+    PlayerController* p2 = second_player(g);
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(g.player().indexAvatar, c.left);
+    EXPECT_EQ(p2->indexAvatar, c.right);
+  }
+}
+
 // Each strike of each side, on the ground with the ball in front of it: the left side's push
 // the ball to the right (toward the goal it attacks), the right side's to the left, as far.
 TEST(TwoPlayers, TheRightPlayersStrikesAreTheLeftOnesMirrored) {
