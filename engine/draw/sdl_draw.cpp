@@ -207,6 +207,44 @@ PixelRect SdlDrawer::box(const Prim& p) const {
   return r.intersect(frame);
 }
 
+PixelRect SdlDrawer::cover(const Thing& t) const {
+  // The largest box that one of its pictures, put down plainly and opaque, paints over: only
+  // pictures drawn upright from a copy already made at their drawn size (the very pixels that
+  // will be put down), and only the part of the copy that is opaque.
+  PixelRect best;
+  for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) {
+    const Prim& p = prims_[i];
+    if (p.kind != PrimKind::Quad || !p.texture || p.blend != BlendMode::Alpha ||
+        p.color.a != 255)
+      continue;
+    cover_pieces_.clear();
+    if (split_textured_quad(p.q, p.uv, p.wrap, cover_pieces_) != 1) continue;
+    const TexVertex* v = cover_pieces_.data();
+    Parallelogram q{v[0].position, v[1].position - v[0].position, v[3].position - v[0].position};
+    UvSpan uv{v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y};
+    CopyPlan plan;
+    float ls, lt;
+    if (!plan_copy(q, uv, frame_.y, plan) || !is_rectangle(q, ls, lt) || !is_upright(q, ls, lt))
+      continue;
+    if (plan.dst.width() != plan.src.width() || plan.dst.height() != plan.src.height()) continue;
+    const SoftImage* img = textures_.made_soft_scaled(p.texture, p.hue, plan.picture_w,
+                                                      plan.picture_h);
+    if (!img) continue;
+    PixelRect c = img->opaque_core().intersect(plan.src);
+    if (c.empty()) continue;
+    bool flip_x = (q.edge_s.x < 0) != (uv.u1 < uv.u0);
+    bool flip_y = (q.edge_t.y < 0) != (uv.v1 < uv.v0);
+    PixelRect r;
+    r.x0 = plan.dst.x0 + (flip_x ? plan.src.x1 - c.x1 : c.x0 - plan.src.x0);
+    r.x1 = plan.dst.x0 + (flip_x ? plan.src.x1 - c.x0 : c.x1 - plan.src.x0);
+    r.y0 = plan.dst.y0 + (flip_y ? plan.src.y1 - c.y1 : c.y0 - plan.src.y0);
+    r.y1 = plan.dst.y0 + (flip_y ? plan.src.y1 - c.y0 : c.y1 - plan.src.y0);
+    r = r.intersect({0, 0, int(frame_.x), int(frame_.y)});
+    if (r.area() > best.area()) best = r;
+  }
+  return best;
+}
+
 PixelRect SdlDrawer::box(const Thing& t) const {
   PixelRect r;
   for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) r = r.unite(box(prims_[i]));
@@ -294,7 +332,8 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   SoftTarget frame = frame_target();
   plan_things_.resize(things_.size());
   for (size_t i = 0; i < things_.size(); ++i)
-    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true};
+    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true,
+                       cover(things_[i])};
   using Use = BackdropPlanner::Use;
   const bool from_last = retained_;
   const BackdropPlanner::Plan& plan =
@@ -338,8 +377,23 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
     changed_ = plan.restore;
   for (size_t i = 0; i < things_.size(); ++i) {
     if (plan.use[i] == Use::Fresh) {
-      draw_thing(things_[i], frame);
-      if (!whole) changed_.push_back(plan_things_[i].box.intersect(frame.clip));
+      const BackdropPlanner::Plan::Parts& parts = plan.parts[i];
+      if (!parts.clipped) {
+        draw_thing(things_[i], frame);
+        if (!whole) changed_.push_back(plan_things_[i].box.intersect(frame.clip));
+        continue;
+      }
+      // Only around what covers it (its copies kept as if drawn whole, as the layer's are).
+      const Thing& th = things_[i];
+      for (uint32_t k = th.first_prim; k < th.first_prim + th.prim_count; ++k)
+        keep_copies(prims_[k]);
+      SoftTarget part = frame;
+      for (uint32_t k = parts.first_fresh; k < parts.first_fresh + parts.fresh_count; ++k) {
+        part.clip = plan.rects[k].intersect(frame.clip);
+        if (part.clip.empty()) continue;
+        draw_thing(things_[i], part);
+        if (!whole) changed_.push_back(part.clip);
+      }
       continue;
     }
     const Thing& th = things_[i];

@@ -316,6 +316,13 @@ const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float h
   return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
 }
 
+const SoftImage* SdlTextureCache::made_soft_scaled(const TexturePtr& texture, float hue_shift,
+                                                   int w, int h) const {
+  if (!texture || w <= 0 || h <= 0) return nullptr;
+  auto it = scaled_.find({texture->id() * 360 + uint64_t(hue_degrees(hue_shift)), w, h});
+  return it == scaled_.end() ? nullptr : it->second.soft.get();
+}
+
 void SdlTextureCache::keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h) {
   if (texture && w > 0 && h > 0) find(texture, hue_degrees(hue_shift), w, h, false);
 }

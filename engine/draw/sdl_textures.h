@@ -76,6 +76,10 @@ class SdlTextureCache {
   const SdlPicture* scaled(const TexturePtr& texture, float hue_shift, int w, int h);
   const SoftImage* soft_scaled(const TexturePtr& texture, float hue_shift, int w, int h,
                                bool now = false);
+  // The copy at w x h for the drawer's own drawing if it has been made, else null; asks for
+  // nothing and counts nothing as drawn.
+  const SoftImage* made_soft_scaled(const TexturePtr& texture, float hue_shift, int w,
+                                    int h) const;
   // Counts a copy at w x h, if there is one, as drawn on this frame (a picture kept in the
   // backdrop layer is not drawn, but its copy is kept as if it were).
   void keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h);
