@@ -85,7 +85,10 @@ class SdlTextureCache {
   void keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h);
   // Ends a frame: forgets sizes not asked for again and keeps the copies within their budgets.
   void end_frame();
-  // Drops pictures whose engine texture no longer exists.
+  // Pictures at their own size not drawn for this many frames are dropped by sweep().
+  static constexpr uint64_t kIdleFrames = 600;
+  // Drops pictures whose engine texture no longer exists, and those at their own size that
+  // have not been drawn for kIdleFrames.
   void sweep();
 
   size_t scaled_count() const { return scaled_.size(); }
