@@ -179,6 +179,26 @@ PixelRect SdlDrawer::box(const Prim& p) const {
   float margin = 1;
   switch (p.kind) {
     case PrimKind::Quad:
+      if (p.texture && std::fabs(std::fabs(p.uv.u1 - p.uv.u0) - 1) < 1e-4f &&
+          std::fabs(std::fabs(p.uv.v1 - p.uv.v0) - 1) < 1e-4f &&
+          std::fabs(std::min(p.uv.u0, p.uv.u1)) < 1e-4f &&
+          std::fabs(std::min(p.uv.v0, p.uv.v1)) < 1e-4f && textures_.round(p.texture)) {
+        // A disc of light, whole (the menu's rays): only the box around its ellipse, turned
+        // as it may be, and two of the picture's pixels more on every side for its copies'
+        // blending and their nearest texels.
+        float k = 1 + float(SdlTextureCache::kRoundSlack) /
+                          float(std::min(p.texture->width(), p.texture->height()));
+        Vec2 hs = p.q.edge_s * (0.5f * k), ht = p.q.edge_t * (0.5f * k);
+        Vec2 c = p.q.origin + (p.q.edge_s + p.q.edge_t) * 0.5f;
+        float ex = std::sqrt(hs.x * hs.x + ht.x * ht.x), ey = std::sqrt(hs.y * hs.y + ht.y * ht.y);
+        margin = 2 * std::max(p.q.edge_s.length() / float(p.texture->width()),
+                              p.q.edge_t.length() / float(p.texture->height())) + 4;
+        take(c.x - ex, frame_.y - (c.y - ey));
+        take(c.x + ex, frame_.y - (c.y + ey));
+        break;
+      }
+      corners(p.q);
+      break;
     case PrimKind::Radial:
     case PrimKind::Label:
       corners(p.q);

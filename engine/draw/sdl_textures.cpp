@@ -191,6 +191,29 @@ bool SdlTextureCache::opaque(const TexturePtr& texture) {
   return all;
 }
 
+bool SdlTextureCache::round(const TexturePtr& texture) const {
+  if (!texture) return false;
+  auto it = round_.find(texture->id());
+  if (it != round_.end()) return it->second.opaque;
+  const Image& image = texture->image();
+  bool clear = !image.empty();
+  const double w = image.width, h = image.height;
+  // Two pixels' slack for the ellipse's own soft edge.
+  const double k = 1 + kRoundSlack / std::min(w, h);
+  for (int y = 0; y < image.height && clear; ++y) {
+    double v = (y + 0.5) / h * 2 - 1;
+    for (int x = 0; x < image.width; ++x) {
+      double u = (x + 0.5) / w * 2 - 1;
+      if (u * u + v * v > k * k && image.at(x, y).a != 0) {
+        clear = false;
+        break;
+      }
+    }
+  }
+  round_.emplace(texture->id(), Opacity{texture, clear});
+  return clear;
+}
+
 SdlTextureCache::Entry* SdlTextureCache::find(const TexturePtr& texture, int degrees, int w,
                                               int h, bool make_entry) {
   // Texture ids are never reused, so an id and a degree name one picture for good.
@@ -421,6 +444,8 @@ void SdlTextureCache::sweep() {
   }
   for (auto it = opacity_.begin(); it != opacity_.end();)
     it = it->second.owner.expired() ? opacity_.erase(it) : std::next(it);
+  for (auto it = round_.begin(); it != round_.end();)
+    it = it->second.owner.expired() ? round_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -60,6 +60,11 @@ class SdlTextureCache {
   const SoftImage* soft(const TexturePtr& texture, float hue_shift = 0);
   // Whether every pixel of the picture is opaque (turning its hue changes none of that).
   bool opaque(const TexturePtr& texture);
+  // Whether every pixel of the picture outside the ellipse that fits inside it (grown by
+  // two pixels each way for its soft edge, kRoundSlack / size in its -1..1 units) is clear (a
+  // disc of light): turned, it touches no more than that ellipse's box.
+  static constexpr double kRoundSlack = 4;
+  bool round(const TexturePtr& texture) const;
 
   // Frames running on which the same size must be asked for before a copy is made at it; and
   // the pixels of copies made in one frame at most (a larger copy waits kSteadyFramesLarge).
@@ -142,6 +147,7 @@ class SdlTextureCache {
   };
   std::unordered_map<SizeKey, Asked, SizeHash> asked_;  // sizes without a copy
   std::unordered_map<uint64_t, Opacity> opacity_;
+  mutable std::unordered_map<uint64_t, Opacity> round_;  // `opaque` standing for round
   uint64_t frame_ = 0;
   size_t scaled_pixels_ = 0;
   size_t scaled_budget_ = kScaledBudget;
