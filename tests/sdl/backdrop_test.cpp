@@ -358,20 +358,19 @@ TEST(Backdrop, TheMenuFromTheLayerEqualsItDrawnAfreshAndKeepsThePanelsFace) {
   scenes::register_all(*rig.eng);
   rig.eng->load_scene(scenes::kMenu);
   rig.eng->set_drawing(false);
-  // From the frame on which both have made their copies of the large pictures (until then
-  // the frame drawn afresh shows them scaled as they are, the layer from their copies).
-  const int from = SdlTextureCache::kSteadyFramesLarge + 10, frames = 150;
+  // Equal from the first frame: large copies are made over frames in both alike, and nothing
+  // goes into the layer before its copies are whole. Restored little once all have settled.
+  const int settled = 60, frames = 200;
   const int64_t whole = int64_t(size.x) * int64_t(size.y);
   int small = 0;
-  for (int k = 0; k < from + frames; ++k) {
+  for (int k = 0; k < frames; ++k) {
     rig.frames(1);
     Image a = rig.draw();
     fresh->present(rig.eng->scene());
-    if (k < from) continue;
     ASSERT_EQ(a.pixels, fresh->last_frame().pixels) << "frame " << k;
-    small += rig.drawer().stats().restored_pixels < whole * 8 / 10;
+    if (k >= settled) small += rig.drawer().stats().restored_pixels < whole * 8 / 10;
   }
-  EXPECT_GT(small, frames - 20);
+  EXPECT_GT(small, frames - settled - 15);
 }
 
 TEST(Backdrop, TheBrowsersCopyOfOnlyWhatChangedKeepsUpWithTheWholeFrame) {
