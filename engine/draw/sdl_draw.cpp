@@ -352,8 +352,8 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   SoftTarget frame = frame_target();
   plan_things_.resize(things_.size());
   for (size_t i = 0; i < things_.size(); ++i)
-    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]),
-                       !waits_for_copy(things_[i]), cover(things_[i])};
+    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true,
+                       cover(things_[i])};
   using Use = BackdropPlanner::Use;
   const bool from_last = retained_;
   const BackdropPlanner::Plan& plan =

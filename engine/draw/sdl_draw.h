@@ -148,7 +148,6 @@ class SdlDrawer {
   PixelRect box(const Prim& p) const;
   PixelRect box(const Thing& t) const;
   PixelRect cover(const Thing& t) const;
-  bool waits_for_copy(const Thing& t) const;
 
   // ---- drawing what was written down
   void draw_things();                       // everything, through SDL or the drawer's own way

@@ -103,37 +103,6 @@ void SdlDrawer::own_piece(const SoftTarget& t, const Parallelogram& q, UvSpan uv
   if (img) soft_quad(t, *img, soft_quad_of(q, frame_.y, uv, img->width(), img->height()), paint);
 }
 
-bool SdlDrawer::waits_for_copy(const Thing& t) const {
-  // A large copy is made over several frames: until it is whole the thing is drawn anew from
-  // the picture as it is, and kept out of the layer (which would else make the copy at once).
-  for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) {
-    const Prim& p = prims_[i];
-    if (!p.texture) continue;
-    CopyPlan plan;
-    if (p.kind == PrimKind::Radial) {
-      if (plan_copy(p.q, p.uv, frame_.y, plan) &&
-          textures_.copy_pending(p.texture, 0, plan.picture_w, plan.picture_h))
-        return true;
-      continue;
-    }
-    if (p.kind != PrimKind::Quad) continue;
-    cover_pieces_.clear();
-    split_textured_quad(p.q, p.uv, p.wrap, cover_pieces_);
-    for (size_t k = 0; k < cover_pieces_.size(); k += 4) {
-      const TexVertex* v = &cover_pieces_[k];
-      Parallelogram pq{v[0].position, v[1].position - v[0].position,
-                       v[3].position - v[0].position};
-      if (!plan_copy(pq, {v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y}, frame_.y, plan)) continue;
-      float ls = pq.edge_s.length(), lt = pq.edge_t.length();
-      bool half = smooth_turn(p.texture, plan) && !is_upright(pq, ls, lt);
-      if (textures_.copy_pending(p.texture, p.hue, half ? (plan.picture_w + 1) / 2 : plan.picture_w,
-                                 half ? (plan.picture_h + 1) / 2 : plan.picture_h))
-        return true;
-    }
-  }
-  return false;
-}
-
 void SdlDrawer::keep_copies(const Prim& p) {
   // The copies a thing in the layer would be drawn from: kept as if drawn, so that the cache
   // holds (and drops) the same copies as it would if the frame were drawn afresh.

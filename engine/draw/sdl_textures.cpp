@@ -75,8 +75,16 @@ Image hue_rotated(const Image& image, int degrees) {
   return out;
 }
 
+namespace {
+
+// One output pixel's share of the input along an axis.
+struct Tap {
+  int index;
+  float weight;
+};
+
 // For each of `out` pixels, the input pixels that make it and their weights (summing to 1).
-std::vector<std::vector<Resampler::Tap>> Resampler::taps(int in, int out) {
+std::vector<std::vector<Tap>> taps(int in, int out) {
   std::vector<std::vector<Tap>> t(static_cast<size_t>(out));
   float step = float(in) / out;
   for (int o = 0; o < out; ++o) {
@@ -101,64 +109,59 @@ std::vector<std::vector<Resampler::Tap>> Resampler::taps(int in, int out) {
   return t;
 }
 
-Resampler::Resampler(const Image& image, int w, int h)
-    : image_(image), w_(w), h_(h), tx_(taps(image.width, w)), ty_(taps(image.height, h)) {}
+}  // namespace
 
-void Resampler::rows(int y0, int y1, Image& band) {
+Image resample(const Image& image, int w, int h) {
+  if (image.empty() || w <= 0 || h <= 0) return {};
+  if (w == image.width && h == image.height) return image;
+  auto tx = taps(image.width, w);
+  auto ty = taps(image.height, h);
+  Image out(w, h);
   auto byte = [](float v) {
     // Rounded as std::lround does (the values are never negative), without its call.
     double r = double(v) + 0.5;
     return uint8_t(r >= 255 ? 255 : r <= 0 ? 0 : int(r));
   };
-  const int w = w_;
   // Rows first, in premultiplied floats, then down the columns: a band of output rows at a
   // time, from the input rows that band reads only (a large copy's rows in floats would take
   // four times the copy itself).
-  for (int b0 = y0; b0 < y1; b0 += kBand) {
-    const int b1 = std::min(y1, b0 + kBand);
-    int i0 = image_.height, i1 = -1;
+  constexpr int kBand = 32;
+  std::vector<float> rows;
+  for (int b0 = 0; b0 < h; b0 += kBand) {
+    const int b1 = std::min(h, b0 + kBand);
+    int i0 = image.height, i1 = -1;
     for (int y = b0; y < b1; ++y)
-      for (const Tap& t : ty_[size_t(y)]) {
+      for (const Tap& t : ty[size_t(y)]) {
         i0 = std::min(i0, t.index);
         i1 = std::max(i1, t.index);
       }
     if (i1 < i0) continue;
-    rows_.resize(size_t(w) * size_t(i1 - i0 + 1) * 4);
+    rows.resize(size_t(w) * size_t(i1 - i0 + 1) * 4);
     for (int y = i0; y <= i1; ++y)
       for (int x = 0; x < w; ++x) {
         float acc[4] = {0, 0, 0, 0};
-        for (const Tap& t : tx_[size_t(x)]) {
-          const Rgba& p = image_.at(t.index, y);
+        for (const Tap& t : tx[size_t(x)]) {
+          const Rgba& p = image.at(t.index, y);
           float a = p.a / 255.0f * t.weight;
           acc[0] += p.r * a;
           acc[1] += p.g * a;
           acc[2] += p.b * a;
           acc[3] += a;
         }
-        std::copy(acc, acc + 4, &rows_[(size_t(y - i0) * w + x) * 4]);
+        std::copy(acc, acc + 4, &rows[(size_t(y - i0) * w + x) * 4]);
       }
     for (int y = b0; y < b1; ++y)
       for (int x = 0; x < w; ++x) {
         float acc[4] = {0, 0, 0, 0};
-        for (const Tap& t : ty_[size_t(y)]) {
-          const float* p = &rows_[(size_t(t.index - i0) * w + x) * 4];
+        for (const Tap& t : ty[size_t(y)]) {
+          const float* p = &rows[(size_t(t.index - i0) * w + x) * 4];
           for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
         }
-        Rgba& o = band.at(x, y - y0);
-        if (acc[3] <= 0) {
-          o = {};
-          continue;
-        }
+        Rgba& o = out.at(x, y);
+        if (acc[3] <= 0) continue;
         o = {byte(acc[0] / acc[3]), byte(acc[1] / acc[3]), byte(acc[2] / acc[3]), byte(acc[3] * 255)};
       }
   }
-}
-
-Image resample(const Image& image, int w, int h) {
-  if (image.empty() || w <= 0 || h <= 0) return {};
-  if (w == image.width && h == image.height) return image;
-  Image out(w, h);
-  Resampler(image, w, h).rows(0, h, out);
   return out;
 }
 
@@ -322,8 +325,8 @@ bool SdlTextureCache::wanted(const SizeKey& key, bool now, bool budgeted) {
   // for a picture that has kept its size a good while (a flash of the hit effect never does).
   const size_t pixels = size_t(key.w) * size_t(key.h);
   if (budgeted) {
-    if (copied_this_frame_ > 0 && copied_this_frame_ + pixels > copy_pixels_per_frame_)
-      return false;
+    if (pixels > kCopyPixelsPerFrame && steady < uint64_t(kSteadyFramesLarge)) return false;
+    if (copied_this_frame_ > 0 && copied_this_frame_ + pixels > kCopyPixelsPerFrame) return false;
     copied_this_frame_ += pixels;
   }
   asked_.erase(it);
@@ -348,64 +351,10 @@ const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float h
   int deg = hue_degrees(hue_shift);
   Entry* e = find(texture, deg, w, h, false);
   if (!e) {
-    SizeKey key{texture->id() * 360 + uint64_t(deg), w, h};
-    // A copy larger than a frame's share is made a band of rows at a time, over frames.
-    if (!now && size_t(w) * size_t(h) > copy_pixels_per_frame_) return soft_scaled_later(texture, key, deg);
-    if (!wanted(key, now, true)) return nullptr;
+    if (!wanted({texture->id() * 360 + uint64_t(deg), w, h}, now, true)) return nullptr;
     e = find(texture, deg, w, h, true);
   }
   return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
-}
-
-const SoftImage* SdlTextureCache::soft_scaled_later(const TexturePtr& texture, const SizeKey& key,
-                                                    int degrees) {
-  if (!job_ || !(job_->key == key)) {
-    // One at a time: another waits, unless the one under way is no longer asked for.
-    if (job_ && job_->asked + 1 >= frame_) return nullptr;
-    job_.reset();
-    if (!wanted(key, false)) return nullptr;
-    auto j = std::make_unique<Job>();
-    j->key = key;
-    j->texture = texture;
-    if (degrees != 0) j->turned = hue_rotated(texture->image(), degrees);
-    const Image& source = degrees != 0 ? j->turned : texture->image();
-    if (source.empty()) return nullptr;
-    j->resampler = std::make_unique<Resampler>(source, key.w, key.h);
-    j->soft = std::make_unique<SoftImage>(key.w, key.h);
-    job_ = std::move(j);
-  }
-  Job& j = *job_;
-  j.asked = frame_;
-  // This frame's share of rows (at least one, unless copies already took the share).
-  if (copied_this_frame_ < copy_pixels_per_frame_) {
-    int rows = int(std::max<size_t>(1, (copy_pixels_per_frame_ - copied_this_frame_) /
-                                           size_t(key.w)));
-    rows = std::min(rows, key.h - j.next_row);
-    if (j.band.width != key.w || j.band.height < rows) j.band = Image(key.w, rows);
-    j.resampler->rows(j.next_row, j.next_row + rows, j.band);
-    j.soft->add_rows(j.band, rows);
-    j.next_row += rows;
-    copied_this_frame_ += size_t(rows) * size_t(key.w);
-  }
-  if (!j.soft->complete()) return nullptr;
-  Entry* e = find(texture, degrees, key.w, key.h, true);
-  e->tried_soft = true;
-  e->picture.width = key.w;
-  e->picture.height = key.h;
-  e->picture.opaque = j.soft->opaque();
-  e->soft = std::move(j.soft);
-  e->bytes += e->soft->bytes();
-  if (degrees != 0) hue_bytes_ += e->soft->bytes();
-  ++uploads_;
-  job_.reset();
-  return e->soft.get();
-}
-
-bool SdlTextureCache::copy_pending(const TexturePtr& texture, float hue_shift, int w,
-                                   int h) const {
-  if (!texture || w <= 0 || h <= 0 || size_t(w) * h > kLargestScaled) return false;
-  SizeKey key{texture->id() * 360 + uint64_t(hue_degrees(hue_shift)), w, h};
-  return size_t(w) * size_t(h) > copy_pixels_per_frame_ && !scaled_.count(key);
 }
 
 const SoftImage* SdlTextureCache::made_soft_scaled(const TexturePtr& texture, float hue_shift,
@@ -461,7 +410,6 @@ void SdlTextureCache::keep_within_budgets() {
 }
 
 void SdlTextureCache::end_frame() {
-  if (job_ && job_->asked + 1 < frame_) job_.reset();
   for (auto it = asked_.begin(); it != asked_.end();)
     it = it->second.last + 1 < frame_ ? asked_.erase(it) : std::next(it);
   keep_within_budgets();

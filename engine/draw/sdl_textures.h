@@ -10,11 +10,9 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/draw/soft_raster.h"
 #include "engine/texture.h"
@@ -38,27 +36,6 @@ int hue_degrees(float shift);
 // The picture resized to w x h: averaged over each new pixel's footprint when shrinking,
 // interpolated when growing, with alpha weighted so that clear pixels leave no dark fringe.
 Image resample(const Image& image, int w, int h);
-
-// The same a few rows at a time (the same pixels): a large copy made over several frames.
-// `image` must outlive it.
-class Resampler {
- public:
-  Resampler(const Image& image, int w, int h);
-  // Output rows y0..y1 into the first y1 - y0 rows of `band` (w wide).
-  void rows(int y0, int y1, Image& band);
-
- private:
-  struct Tap {
-    int index;
-    float weight;
-  };
-  static std::vector<std::vector<Tap>> taps(int in, int out);
-  static constexpr int kBand = 32;
-  const Image& image_;
-  int w_, h_;
-  std::vector<std::vector<Tap>> tx_, ty_;
-  std::vector<float> rows_;
-};
 
 class SdlTextureCache {
  public:
@@ -90,14 +67,10 @@ class SdlTextureCache {
   bool round(const TexturePtr& texture) const;
 
   // Frames running on which the same size must be asked for before a copy is made at it; and
-  // the pixels of copies made in one frame at most (unless set otherwise): a larger copy is
-  // made a band of rows at a time over as many frames as it takes, one such at a time, and
-  // drawn from once it is whole.
+  // the pixels of copies made in one frame at most (a larger copy waits kSteadyFramesLarge).
   static constexpr int kSteadyFrames = 3;
   static constexpr size_t kCopyPixelsPerFrame = size_t(400) << 10;
-  void set_copy_pixels_per_frame(size_t pixels) { copy_pixels_per_frame_ = std::max<size_t>(pixels, 1); }
-  // Whether a copy at w x h is one made over frames and not yet whole (or not yet begun).
-  bool copy_pending(const TexturePtr& texture, float hue_shift, int w, int h) const;
+  static constexpr int kSteadyFramesLarge = 30;
 
   // A copy made at exactly w x h pixels, for the software renderer, which copies a picture
   // fastest when it needs no scaling. Made only once the same size has been asked for on
@@ -158,8 +131,6 @@ class SdlTextureCache {
   enum class Form { Texture, Soft };
 
   Entry* find(const TexturePtr& texture, int degrees, int w, int h, bool make);
-  // A copy larger than a frame's share: its next rows, and the copy once whole.
-  const SoftImage* soft_scaled_later(const TexturePtr& texture, const SizeKey& key, int degrees);
   // Makes the entry's picture in the form asked for; false if it cannot be made.
   bool make(const TexturePtr& texture, Entry& e, Form form);
   // `budgeted`: the drawer's own copies, made within a share of each frame (the copies SDL
@@ -183,19 +154,6 @@ class SdlTextureCache {
   size_t hue_bytes_ = 0;
   uint64_t uploads_ = 0;
   size_t copied_this_frame_ = 0;  // pixels of the copies made at a drawn size this frame
-  size_t copy_pixels_per_frame_ = kCopyPixelsPerFrame;
-  // The copy being made over frames.
-  struct Job {
-    SizeKey key;
-    TexturePtr texture;
-    Image turned;  // the picture with its hue turned, when it is
-    std::unique_ptr<Resampler> resampler;
-    std::unique_ptr<SoftImage> soft;
-    Image band;
-    int next_row = 0;
-    uint64_t asked = 0;  // the frame that last asked for it
-  };
-  std::unique_ptr<Job> job_;
 };
 
 // Converts straight-alpha RGBA pixels to SDL's ARGB8888 words (the software frame's format).

@@ -188,41 +188,7 @@ SoftImage::SoftImage(const uint32_t* argb, int width, int height, int stride)
   index();
 }
 
-SoftImage::SoftImage(int width, int height) : width_(width), height_(height) {
-  if (width <= 0 || height <= 0) {
-    width_ = height_ = 0;
-    return;
-  }
-  pixels_.resize(size_t(width) * size_t(height));
-  row_runs_.assign(size_t(height_) + 1, 0);
-  opaque_ = true;
-  rows_done_ = 0;
-}
-
-void SoftImage::add_rows(const Image& band, int count) {
-  count = std::min(count, height_ - rows_done_);
-  for (int j = 0; j < count; ++j) {
-    const Rgba* in = &band.pixels[size_t(j) * size_t(band.width)];
-    uint32_t* out = pixels_.data() + size_t(rows_done_ + j) * size_t(width_);
-    for (int x = 0; x < width_; ++x) {
-      const Rgba& p = in[x];
-      out[x] = premultiply((uint32_t(p.a) << 24) | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) |
-                           p.b);
-    }
-  }
-  index_rows(rows_done_, rows_done_ + count);
-  rows_done_ += count;
-}
-
 void SoftImage::index() {
-  row_runs_.assign(size_t(height_) + 1, 0);
-  opaque_ = true;
-  bounds_ = {};
-  index_rows(0, height_);
-  rows_done_ = height_;
-}
-
-void SoftImage::index_rows(int y_begin, int y_end) {
   // Short opaque stretches inside see-through ones, and short clear gaps between them, are
   // simply blended: blending an opaque pixel puts it down as it is and a clear one leaves the
   // frame as it was, so this only saves starting and ending runs.
@@ -234,7 +200,10 @@ void SoftImage::index_rows(int y_begin, int y_end) {
     Kind kind;
   };
   std::vector<Seg> segs;
-  for (int y = y_begin; y < y_end; ++y) {
+  row_runs_.assign(size_t(height_) + 1, 0);
+  opaque_ = true;
+  bounds_ = {};
+  for (int y = 0; y < height_; ++y) {
     const uint32_t* p = row(y);
     segs.clear();
     for (int x = 0; x < width_;) {

@@ -44,12 +44,6 @@ class SoftImage {
   explicit SoftImage(const Image& image);
   // From straight-alpha ARGB8888 words (an SDL surface's pixels), `stride` words a row.
   SoftImage(const uint32_t* argb, int width, int height, int stride);
-  // Built a few rows at a time (a large copy made over several frames): add_rows() takes the
-  // next `count` rows from the first rows of `band` (straight alpha, as wide as the picture);
-  // complete() once every row has come. Until then it must not be drawn.
-  SoftImage(int width, int height);
-  void add_rows(const Image& band, int count);
-  bool complete() const { return rows_done_ >= height_; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -71,14 +65,12 @@ class SoftImage {
 
  private:
   void index();
-  void index_rows(int y_begin, int y_end);
 
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
   PixelRect bounds_;
   mutable PixelRect core_;
   mutable bool core_known_ = false;
-  int rows_done_ = 0;
   std::vector<uint32_t> pixels_;
   std::vector<Run> runs_;
   std::vector<uint32_t> row_runs_;  // height + 1 offsets into runs_

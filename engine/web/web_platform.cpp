@@ -386,9 +386,6 @@ std::unique_ptr<SdlFrame> WebPlatform::make_frame(std::string* error) const {
     size_t frame_pixels = size_t(width_) * size_t(height_);
     f->drawer().textures().set_scaled_budget(
         std::max(SdlTextureCache::kLargestScaled, std::min(2 * frame_pixels, SdlTextureCache::kScaledBudget)));
-    // And a phone's slower core makes copies in smaller shares a frame (a sixteenth of the
-    // frame's pixels: some 10 ms at full speed here), so that no frame waits long on them.
-    f->drawer().textures().set_copy_pixels_per_frame(frame_pixels / 16);
   }
   return f;
 }

@@ -358,19 +358,20 @@ TEST(Backdrop, TheMenuFromTheLayerEqualsItDrawnAfreshAndKeepsThePanelsFace) {
   scenes::register_all(*rig.eng);
   rig.eng->load_scene(scenes::kMenu);
   rig.eng->set_drawing(false);
-  // Equal from the first frame: large copies are made over frames in both alike, and nothing
-  // goes into the layer before its copies are whole. Restored little once all have settled.
-  const int settled = 60, frames = 200;
+  // From the frame on which both have made their copies of the large pictures (until then
+  // the frame drawn afresh shows them scaled as they are, the layer from their copies).
+  const int from = SdlTextureCache::kSteadyFramesLarge + 10, frames = 150;
   const int64_t whole = int64_t(size.x) * int64_t(size.y);
   int small = 0;
-  for (int k = 0; k < frames; ++k) {
+  for (int k = 0; k < from + frames; ++k) {
     rig.frames(1);
     Image a = rig.draw();
     fresh->present(rig.eng->scene());
+    if (k < from) continue;
     ASSERT_EQ(a.pixels, fresh->last_frame().pixels) << "frame " << k;
-    if (k >= settled) small += rig.drawer().stats().restored_pixels < whole * 8 / 10;
+    small += rig.drawer().stats().restored_pixels < whole * 8 / 10;
   }
-  EXPECT_GT(small, frames - settled - 15);
+  EXPECT_GT(small, frames - 20);
 }
 
 TEST(Backdrop, TheBrowsersCopyOfOnlyWhatChangedKeepsUpWithTheWholeFrame) {

@@ -313,40 +313,6 @@ TEST(DrawWorld, APictureLongUndrawnIsLetGoAndMadeAgainTheSame) {
   EXPECT_EQ(paints, 1);
 }
 
-TEST(DrawWorld, ALargeCopyIsMadeOverFramesWithinEachFramesShare) {
-  // A copy larger than a frame's share of copying is made a band of rows a frame, and is
-  // then the very copy made at once; a picture asked for at another size meanwhile waits.
-  Image img(300, 200);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x)
-      img.at(x, y) = {uint8_t(x), uint8_t(y), uint8_t(x ^ y), uint8_t(x < 20 ? 0 : 128 + y / 2)};
-  TexturePtr tex = Texture::from_image("large", img);
-  TexturePtr other = Texture::from_image("other", img);
-  SdlRig rig;
-  SdlTextureCache& cache = rig.drawer().textures();
-  const int w = 450, h = 310;
-  const size_t share = 20000;
-  cache.set_copy_pixels_per_frame(share);
-  int frames = 0;
-  const SoftImage* made = nullptr;
-  while (!made && frames < 100) {
-    EXPECT_EQ(cache.copy_pending(tex, 0, w, h), true);
-    made = cache.soft_scaled(tex, 0, w, h);
-    EXPECT_EQ(cache.soft_scaled(other, 0, w, h), nullptr);  // one at a time
-    cache.end_frame();
-    ++frames;
-  }
-  ASSERT_NE(made, nullptr);
-  EXPECT_FALSE(cache.copy_pending(tex, 0, w, h));
-  // Asked for on kSteadyFrames frames, then a share of rows each frame.
-  const int rows_a_frame = int(share / w);
-  EXPECT_EQ(frames, SdlTextureCache::kSteadyFrames - 1 + (h + rows_a_frame - 1) / rows_a_frame);
-  SoftImage at_once(resample(img, w, h));
-  for (int y = 0; y < h; ++y)
-    ASSERT_TRUE(std::equal(made->row(y), made->row(y) + w, at_once.row(y))) << "row " << y;
-  EXPECT_EQ(made->opaque_core(), at_once.opaque_core());
-}
-
 TEST(DrawWorld, APictureIsRoundWhenAllOutsideItsEllipseIsClear) {
   // Round pictures are given the box of their ellipse, however they are turned: a texel of
   // colour outside it (past its soft edge) makes a picture square again.
