@@ -81,6 +81,23 @@ const BackdropPlanner::Plan& BackdropPlanner::plan(const std::vector<Thing>& thi
   for (auto it = tracks_.begin(); it != tracks_.end();)
     it = it->second.seen != frame_ ? tracks_.erase(it) : std::next(it);
 
+  // What covers what: the largest boxes only, so that cutting around them stays cheap.
+  constexpr size_t kMostCovers = 12;
+  constexpr int64_t kLeastCover = 48 * 48;
+  covers_.clear();
+  for (size_t i = 0; i < things.size(); ++i) {
+    PixelRect c = things[i].cover.intersect(things[i].box);
+    if (c.area() >= kLeastCover) covers_.push_back({i, c});
+  }
+  if (covers_.size() > kMostCovers) {
+    std::stable_sort(covers_.begin(), covers_.end(), [](const auto& a, const auto& b) {
+      return a.second.area() > b.second.area();
+    });
+    covers_.resize(kMostCovers);
+    std::sort(covers_.begin(), covers_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+
   // In drawing order, against the boxes drawn anew so far.
   fresh_.clear();
   next_.clear();
@@ -88,7 +105,21 @@ const BackdropPlanner::Plan& BackdropPlanner::plan(const std::vector<Thing>& thi
   for (size_t i = 0; i < things.size(); ++i) {
     const Thing& t = things[i];
     if (!t.layerable || tracks_[t.key].steady < kSettleFrames) {
-      if (!t.box.empty()) fresh_.push_back(t.box);
+      if (t.box.empty()) continue;
+      // Drawn anew only where nothing drawn after it covers it.
+      scratch_.clear();
+      for (const auto& [j, c] : covers_)
+        if (j > i && c.overlaps(t.box)) scratch_.push_back(c);
+      if (scratch_.empty()) {
+        fresh_.push_back(t.box);
+        continue;
+      }
+      Plan::Parts& parts = p.parts[i];
+      parts.clipped = true;
+      parts.first_fresh = uint32_t(p.rects.size());
+      subtract_boxes(t.box, scratch_, p.rects);
+      parts.fresh_count = uint32_t(p.rects.size()) - parts.first_fresh;
+      fresh_.insert(fresh_.end(), p.rects.begin() + parts.first_fresh, p.rects.end());
       continue;
     }
     scratch_.clear();

@@ -11,7 +11,10 @@
 // the parts over things drawn anew (the posts over the strip of clouds that drifts across the
 // sky, a goal net over the ball), which are drawn anew over them each frame. Anything else is
 // drawn anew over the layer. The layer with the rest drawn over it in order is then exactly
-// the frame that drawing everything in order would give. Where the parts left out of the layer
+// the frame that drawing everything in order would give. A thing that paints a box of opaque
+// pixels (a panel's face, the pitch) hides what lies below it there: what is drawn anew below
+// it is drawn only around that box (the menu's rays turn behind the start panel), and the
+// box itself stays in the layer. Where the parts left out of the layer
 // move (the ball goes on behind the net), only those parts of the layer are composed again.
 #pragma once
 
@@ -33,10 +36,11 @@ class BackdropPlanner {
     uint64_t signature = 0;  // everything that decides its pixels
     PixelRect box;           // every pixel it may touch (empty if none)
     bool layerable = true;   // whether it can be drawn into the layer at all
+    PixelRect cover;         // pixels it paints over whatever lies below (empty if none)
   };
 
   enum class Use : uint8_t {
-    Fresh,    // drawn anew over the layer
+    Fresh,    // drawn anew over the layer (only outside what covers it, when `clipped`)
     Layered,  // in the layer
     Split,    // in the layer but for the parts over things drawn anew, drawn anew there
   };
@@ -44,10 +48,13 @@ class BackdropPlanner {
   struct Plan {
     std::vector<Use> use;  // for each thing
     // For a split thing: the parts of its box in the layer, and those drawn anew (none
-    // overlapping another of the same thing), as ranges of `rects`.
+    // overlapping another of the same thing), as ranges of `rects`. For a thing drawn anew
+    // that something above covers in part: `clipped`, and the parts of its box left showing
+    // as those drawn anew (none at all when it is covered whole).
     struct Parts {
       uint32_t first_layered = 0, layered_count = 0;
       uint32_t first_fresh = 0, fresh_count = 0;
+      bool clipped = false;
     };
     std::vector<Parts> parts;  // for each thing
     std::vector<PixelRect> rects;
@@ -86,6 +93,7 @@ class BackdropPlanner {
   std::vector<PixelRect> drawn_;  // boxes drawn anew on the last frame
   std::vector<PixelRect> fresh_;  // and on this one
   std::vector<PixelRect> scratch_;
+  std::vector<std::pair<size_t, PixelRect>> covers_;  // things that cover, and what
   bool have_layer_ = false;
   uint32_t base_ = 0;
   int width_ = 0, height_ = 0;

@@ -179,6 +179,26 @@ PixelRect SdlDrawer::box(const Prim& p) const {
   float margin = 1;
   switch (p.kind) {
     case PrimKind::Quad:
+      if (p.texture && std::fabs(std::fabs(p.uv.u1 - p.uv.u0) - 1) < 1e-4f &&
+          std::fabs(std::fabs(p.uv.v1 - p.uv.v0) - 1) < 1e-4f &&
+          std::fabs(std::min(p.uv.u0, p.uv.u1)) < 1e-4f &&
+          std::fabs(std::min(p.uv.v0, p.uv.v1)) < 1e-4f && textures_.round(p.texture)) {
+        // A disc of light, whole (the menu's rays): only the box around its ellipse, turned
+        // as it may be, and two of the picture's pixels more on every side for its copies'
+        // blending and their nearest texels.
+        float k = 1 + float(SdlTextureCache::kRoundSlack) /
+                          float(std::min(p.texture->width(), p.texture->height()));
+        Vec2 hs = p.q.edge_s * (0.5f * k), ht = p.q.edge_t * (0.5f * k);
+        Vec2 c = p.q.origin + (p.q.edge_s + p.q.edge_t) * 0.5f;
+        float ex = std::sqrt(hs.x * hs.x + ht.x * ht.x), ey = std::sqrt(hs.y * hs.y + ht.y * ht.y);
+        margin = 2 * std::max(p.q.edge_s.length() / float(p.texture->width()),
+                              p.q.edge_t.length() / float(p.texture->height())) + 4;
+        take(c.x - ex, frame_.y - (c.y - ey));
+        take(c.x + ex, frame_.y - (c.y + ey));
+        break;
+      }
+      corners(p.q);
+      break;
     case PrimKind::Radial:
     case PrimKind::Label:
       corners(p.q);
@@ -205,6 +225,44 @@ PixelRect SdlDrawer::box(const Prim& p) const {
   PixelRect r{int(std::floor(x0 - margin)), int(std::floor(y0 - margin)),
               int(std::ceil(x1 + margin)), int(std::ceil(y1 + margin))};
   return r.intersect(frame);
+}
+
+PixelRect SdlDrawer::cover(const Thing& t) const {
+  // The largest box that one of its pictures, put down plainly and opaque, paints over: only
+  // pictures drawn upright from a copy already made at their drawn size (the very pixels that
+  // will be put down), and only the part of the copy that is opaque.
+  PixelRect best;
+  for (uint32_t i = t.first_prim; i < t.first_prim + t.prim_count; ++i) {
+    const Prim& p = prims_[i];
+    if (p.kind != PrimKind::Quad || !p.texture || p.blend != BlendMode::Alpha ||
+        p.color.a != 255)
+      continue;
+    cover_pieces_.clear();
+    if (split_textured_quad(p.q, p.uv, p.wrap, cover_pieces_) != 1) continue;
+    const TexVertex* v = cover_pieces_.data();
+    Parallelogram q{v[0].position, v[1].position - v[0].position, v[3].position - v[0].position};
+    UvSpan uv{v[0].uv.x, v[0].uv.y, v[2].uv.x, v[2].uv.y};
+    CopyPlan plan;
+    float ls, lt;
+    if (!plan_copy(q, uv, frame_.y, plan) || !is_rectangle(q, ls, lt) || !is_upright(q, ls, lt))
+      continue;
+    if (plan.dst.width() != plan.src.width() || plan.dst.height() != plan.src.height()) continue;
+    const SoftImage* img = textures_.made_soft_scaled(p.texture, p.hue, plan.picture_w,
+                                                      plan.picture_h);
+    if (!img) continue;
+    PixelRect c = img->opaque_core().intersect(plan.src);
+    if (c.empty()) continue;
+    bool flip_x = (q.edge_s.x < 0) != (uv.u1 < uv.u0);
+    bool flip_y = (q.edge_t.y < 0) != (uv.v1 < uv.v0);
+    PixelRect r;
+    r.x0 = plan.dst.x0 + (flip_x ? plan.src.x1 - c.x1 : c.x0 - plan.src.x0);
+    r.x1 = plan.dst.x0 + (flip_x ? plan.src.x1 - c.x0 : c.x1 - plan.src.x0);
+    r.y0 = plan.dst.y0 + (flip_y ? plan.src.y1 - c.y1 : c.y0 - plan.src.y0);
+    r.y1 = plan.dst.y0 + (flip_y ? plan.src.y1 - c.y0 : c.y1 - plan.src.y0);
+    r = r.intersect({0, 0, int(frame_.x), int(frame_.y)});
+    if (r.area() > best.area()) best = r;
+  }
+  return best;
 }
 
 PixelRect SdlDrawer::box(const Thing& t) const {
@@ -294,7 +352,8 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
   SoftTarget frame = frame_target();
   plan_things_.resize(things_.size());
   for (size_t i = 0; i < things_.size(); ++i)
-    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true};
+    plan_things_[i] = {things_[i].key, signature(things_[i]), box(things_[i]), true,
+                       cover(things_[i])};
   using Use = BackdropPlanner::Use;
   const bool from_last = retained_;
   const BackdropPlanner::Plan& plan =
@@ -338,8 +397,23 @@ void SdlDrawer::draw_with_backdrop(uint32_t base) {
     changed_ = plan.restore;
   for (size_t i = 0; i < things_.size(); ++i) {
     if (plan.use[i] == Use::Fresh) {
-      draw_thing(things_[i], frame);
-      if (!whole) changed_.push_back(plan_things_[i].box.intersect(frame.clip));
+      const BackdropPlanner::Plan::Parts& parts = plan.parts[i];
+      if (!parts.clipped) {
+        draw_thing(things_[i], frame);
+        if (!whole) changed_.push_back(plan_things_[i].box.intersect(frame.clip));
+        continue;
+      }
+      // Only around what covers it (its copies kept as if drawn whole, as the layer's are).
+      const Thing& th = things_[i];
+      for (uint32_t k = th.first_prim; k < th.first_prim + th.prim_count; ++k)
+        keep_copies(prims_[k]);
+      SoftTarget part = frame;
+      for (uint32_t k = parts.first_fresh; k < parts.first_fresh + parts.fresh_count; ++k) {
+        part.clip = plan.rects[k].intersect(frame.clip);
+        if (part.clip.empty()) continue;
+        draw_thing(things_[i], part);
+        if (!whole) changed_.push_back(part.clip);
+      }
       continue;
     }
     const Thing& th = things_[i];

@@ -147,6 +147,7 @@ class SdlDrawer {
   uint64_t signature(const Thing& t) const;
   PixelRect box(const Prim& p) const;
   PixelRect box(const Thing& t) const;
+  PixelRect cover(const Thing& t) const;
 
   // ---- drawing what was written down
   void draw_things();                       // everything, through SDL or the drawer's own way
@@ -196,6 +197,7 @@ class SdlDrawer {
   std::vector<SDL_Vertex> mesh_vertices_;
   std::vector<int> mesh_indices_;
   std::vector<TexVertex> pieces_;
+  mutable std::vector<TexVertex> cover_pieces_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
   RadialFill radial_;

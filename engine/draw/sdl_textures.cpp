@@ -116,34 +116,52 @@ Image resample(const Image& image, int w, int h) {
   if (w == image.width && h == image.height) return image;
   auto tx = taps(image.width, w);
   auto ty = taps(image.height, h);
-  // Rows first, in premultiplied floats.
-  std::vector<float> rows(size_t(w) * image.height * 4);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (const Tap& t : tx[size_t(x)]) {
-        const Rgba& p = image.at(t.index, y);
-        float a = p.a / 255.0f * t.weight;
-        acc[0] += p.r * a;
-        acc[1] += p.g * a;
-        acc[2] += p.b * a;
-        acc[3] += a;
-      }
-      std::copy(acc, acc + 4, &rows[(size_t(y) * w + x) * 4]);
-    }
   Image out(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
+  auto byte = [](float v) {
+    // Rounded as std::lround does (the values are never negative), without its call.
+    double r = double(v) + 0.5;
+    return uint8_t(r >= 255 ? 255 : r <= 0 ? 0 : int(r));
+  };
+  // Rows first, in premultiplied floats, then down the columns: a band of output rows at a
+  // time, from the input rows that band reads only (a large copy's rows in floats would take
+  // four times the copy itself).
+  constexpr int kBand = 32;
+  std::vector<float> rows;
+  for (int b0 = 0; b0 < h; b0 += kBand) {
+    const int b1 = std::min(h, b0 + kBand);
+    int i0 = image.height, i1 = -1;
+    for (int y = b0; y < b1; ++y)
       for (const Tap& t : ty[size_t(y)]) {
-        const float* p = &rows[(size_t(t.index) * w + x) * 4];
-        for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
+        i0 = std::min(i0, t.index);
+        i1 = std::max(i1, t.index);
       }
-      Rgba& o = out.at(x, y);
-      if (acc[3] <= 0) continue;
-      auto byte = [](float v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); };
-      o = {byte(acc[0] / acc[3]), byte(acc[1] / acc[3]), byte(acc[2] / acc[3]), byte(acc[3] * 255)};
-    }
+    if (i1 < i0) continue;
+    rows.resize(size_t(w) * size_t(i1 - i0 + 1) * 4);
+    for (int y = i0; y <= i1; ++y)
+      for (int x = 0; x < w; ++x) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const Tap& t : tx[size_t(x)]) {
+          const Rgba& p = image.at(t.index, y);
+          float a = p.a / 255.0f * t.weight;
+          acc[0] += p.r * a;
+          acc[1] += p.g * a;
+          acc[2] += p.b * a;
+          acc[3] += a;
+        }
+        std::copy(acc, acc + 4, &rows[(size_t(y - i0) * w + x) * 4]);
+      }
+    for (int y = b0; y < b1; ++y)
+      for (int x = 0; x < w; ++x) {
+        float acc[4] = {0, 0, 0, 0};
+        for (const Tap& t : ty[size_t(y)]) {
+          const float* p = &rows[(size_t(t.index - i0) * w + x) * 4];
+          for (int k = 0; k < 4; ++k) acc[k] += p[k] * t.weight;
+        }
+        Rgba& o = out.at(x, y);
+        if (acc[3] <= 0) continue;
+        o = {byte(acc[0] / acc[3]), byte(acc[1] / acc[3]), byte(acc[2] / acc[3]), byte(acc[3] * 255)};
+      }
+  }
   return out;
 }
 
@@ -171,6 +189,29 @@ bool SdlTextureCache::opaque(const TexturePtr& texture) {
                                            [](const Rgba& p) { return p.a == 255; });
   opacity_.emplace(texture->id(), Opacity{texture, all});
   return all;
+}
+
+bool SdlTextureCache::round(const TexturePtr& texture) const {
+  if (!texture) return false;
+  auto it = round_.find(texture->id());
+  if (it != round_.end()) return it->second.opaque;
+  const Image& image = texture->image();
+  bool clear = !image.empty();
+  const double w = image.width, h = image.height;
+  // Two pixels' slack for the ellipse's own soft edge.
+  const double k = 1 + kRoundSlack / std::min(w, h);
+  for (int y = 0; y < image.height && clear; ++y) {
+    double v = (y + 0.5) / h * 2 - 1;
+    for (int x = 0; x < image.width; ++x) {
+      double u = (x + 0.5) / w * 2 - 1;
+      if (u * u + v * v > k * k && image.at(x, y).a != 0) {
+        clear = false;
+        break;
+      }
+    }
+  }
+  round_.emplace(texture->id(), Opacity{texture, clear});
+  return clear;
 }
 
 SdlTextureCache::Entry* SdlTextureCache::find(const TexturePtr& texture, int degrees, int w,
@@ -316,6 +357,13 @@ const SoftImage* SdlTextureCache::soft_scaled(const TexturePtr& texture, float h
   return make(texture, *e, Form::Soft) ? e->soft.get() : nullptr;
 }
 
+const SoftImage* SdlTextureCache::made_soft_scaled(const TexturePtr& texture, float hue_shift,
+                                                   int w, int h) const {
+  if (!texture || w <= 0 || h <= 0) return nullptr;
+  auto it = scaled_.find({texture->id() * 360 + uint64_t(hue_degrees(hue_shift)), w, h});
+  return it == scaled_.end() ? nullptr : it->second.soft.get();
+}
+
 void SdlTextureCache::keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h) {
   if (texture && w > 0 && h > 0) find(texture, hue_degrees(hue_shift), w, h, false);
 }
@@ -382,8 +430,22 @@ void SdlTextureCache::sweep() {
   };
   sweep_map(entries_);
   sweep_map(scaled_);
+  // Pictures at their own size not drawn for a while: made again (from the texture's image,
+  // without painting it) if they are drawn again. Most pictures are drawn from their copies at
+  // the drawn size; the picture itself serves only until that copy is made, and every avatar's
+  // faces met in match after match would otherwise stay twice in memory.
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.used + kIdleFrames < frame_) {
+      drop(it->second);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = opacity_.begin(); it != opacity_.end();)
     it = it->second.owner.expired() ? opacity_.erase(it) : std::next(it);
+  for (auto it = round_.begin(); it != round_.end();)
+    it = it->second.owner.expired() ? round_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -60,6 +60,11 @@ class SdlTextureCache {
   const SoftImage* soft(const TexturePtr& texture, float hue_shift = 0);
   // Whether every pixel of the picture is opaque (turning its hue changes none of that).
   bool opaque(const TexturePtr& texture);
+  // Whether every pixel of the picture outside the ellipse that fits inside it (grown by
+  // two pixels each way for its soft edge, kRoundSlack / size in its -1..1 units) is clear (a
+  // disc of light): turned, it touches no more than that ellipse's box.
+  static constexpr double kRoundSlack = 4;
+  bool round(const TexturePtr& texture) const;
 
   // Frames running on which the same size must be asked for before a copy is made at it; and
   // the pixels of copies made in one frame at most (a larger copy waits kSteadyFramesLarge).
@@ -76,12 +81,19 @@ class SdlTextureCache {
   const SdlPicture* scaled(const TexturePtr& texture, float hue_shift, int w, int h);
   const SoftImage* soft_scaled(const TexturePtr& texture, float hue_shift, int w, int h,
                                bool now = false);
+  // The copy at w x h for the drawer's own drawing if it has been made, else null; asks for
+  // nothing and counts nothing as drawn.
+  const SoftImage* made_soft_scaled(const TexturePtr& texture, float hue_shift, int w,
+                                    int h) const;
   // Counts a copy at w x h, if there is one, as drawn on this frame (a picture kept in the
   // backdrop layer is not drawn, but its copy is kept as if it were).
   void keep_scaled(const TexturePtr& texture, float hue_shift, int w, int h);
   // Ends a frame: forgets sizes not asked for again and keeps the copies within their budgets.
   void end_frame();
-  // Drops pictures whose engine texture no longer exists.
+  // Pictures at their own size not drawn for this many frames are dropped by sweep().
+  static constexpr uint64_t kIdleFrames = 600;
+  // Drops pictures whose engine texture no longer exists, and those at their own size that
+  // have not been drawn for kIdleFrames.
   void sweep();
 
   size_t scaled_count() const { return scaled_.size(); }
@@ -135,6 +147,7 @@ class SdlTextureCache {
   };
   std::unordered_map<SizeKey, Asked, SizeHash> asked_;  // sizes without a copy
   std::unordered_map<uint64_t, Opacity> opacity_;
+  mutable std::unordered_map<uint64_t, Opacity> round_;  // `opaque` standing for round
   uint64_t frame_ = 0;
   size_t scaled_pixels_ = 0;
   size_t scaled_budget_ = kScaledBudget;

@@ -245,6 +245,40 @@ void SoftImage::index() {
   }
 }
 
+PixelRect SoftImage::opaque_core() const {
+  if (core_known_) return core_;
+  core_known_ = true;
+  core_ = {};
+  if (opaque_) return core_ = {0, 0, width_, height_};
+  // Each row's longest opaque run; then, from each row down, the rows whose runs share the
+  // most columns with it (stopping once no taller box could beat the best so far).
+  std::vector<int> a(size_t(height_), 0), b(size_t(height_), 0);
+  for (int y = 0; y < height_; ++y)
+    for (const Run* r = runs_begin(y); r != runs_end(y); ++r)
+      if (r->opaque && r->x1 - r->x0 > b[size_t(y)] - a[size_t(y)]) {
+        a[size_t(y)] = r->x0;
+        b[size_t(y)] = r->x1;
+      }
+  int64_t best = 0;
+  for (int y0 = 0; y0 < height_; ++y0) {
+    int lo = a[size_t(y0)], hi = b[size_t(y0)];
+    for (int y1 = y0 + 1; y1 <= height_ && lo < hi; ++y1) {
+      if (y1 > y0 + 1) {
+        lo = std::max(lo, a[size_t(y1 - 1)]);
+        hi = std::min(hi, b[size_t(y1 - 1)]);
+        if (lo >= hi) break;
+      }
+      if (int64_t(hi - lo) * (height_ - y0) <= best) break;
+      int64_t area = int64_t(hi - lo) * (y1 - y0);
+      if (area > best) {
+        best = area;
+        core_ = {lo, y0, hi, y1};
+      }
+    }
+  }
+  return core_;
+}
+
 void soft_fill(const SoftTarget& t, PixelRect r, uint32_t argb) {
   r = r.intersect(t.clip);
   for (int y = r.y0; y < r.y1; ++y) std::fill_n(t.row(y) + r.x0, r.x1 - r.x0, argb);

@@ -58,6 +58,10 @@ class SoftImage {
   size_t bytes() const {
     return pixels_.size() * 4 + runs_.size() * sizeof(Run) + row_runs_.size() * 4;
   }
+  // A large upright box of pixels that are all fully opaque (empty when there is none worth
+  // having): put down plainly, the picture hides whatever lies below it there. Found once,
+  // on the first asking.
+  PixelRect opaque_core() const;
 
  private:
   void index();
@@ -65,6 +69,8 @@ class SoftImage {
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
   PixelRect bounds_;
+  mutable PixelRect core_;
+  mutable bool core_known_ = false;
   std::vector<uint32_t> pixels_;
   std::vector<Run> runs_;
   std::vector<uint32_t> row_runs_;  // height + 1 offsets into runs_

@@ -28,7 +28,7 @@ EM_JS(void, noggin_put_frame, (const uint8_t* rgba, int w, int h, const int32_t*
   var start = performance.now();
   var canvas = Module['canvas'];
   if (!Module.nogginContext) {
-    Module.nogginContext = canvas.getContext('2d', {alpha: false});
+    Module.nogginContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
     // A context the browser gave back after losing it starts blank.
     canvas.addEventListener('contextrestored', function() { Module.nogginBlank = true; });
   }
@@ -309,8 +309,13 @@ EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
   return EM_FALSE;
 }
 
-// Hands the canvas's touches and mouse and the window's keys and visibility to `p`, or with
-// null takes them back.
+EM_BOOL on_resize(int, const EmscriptenUiEvent*, void* user) {
+  static_cast<WebPlatform*>(user)->page_resized();
+  return EM_FALSE;
+}
+
+// Hands the canvas's touches and mouse and the window's keys, size and visibility to `p`, or
+// with null takes them back.
 void listen_to_page(const char* c, WebPlatform* p) {
   void* u = p;
   const bool on = p != nullptr;
@@ -325,6 +330,7 @@ void listen_to_page(const char* c, WebPlatform* p) {
   emscripten_set_keydown_callback(window, u, EM_FALSE, on ? on_key : nullptr);
   emscripten_set_keyup_callback(window, u, EM_FALSE, on ? on_key : nullptr);
   emscripten_set_visibilitychange_callback(u, EM_FALSE, on ? on_visibility : nullptr);
+  emscripten_set_resize_callback(window, u, EM_FALSE, on ? on_resize : nullptr);
 }
 
 }  // namespace
@@ -402,6 +408,10 @@ void WebPlatform::poll(Input& input) {
                    float(insets[3]) * k});
   }
   // A turned phone or a resized window: the next frame is drawn at the new size.
+  constexpr int kPollsBetweenMeasures = 60;
+  if (!resized_ && ++polls_unmeasured_ < kPollsBetweenMeasures) return;
+  resized_ = false;
+  polls_unmeasured_ = 0;
   if (fit_canvas() && width_ > 0 && height_ > 0) {
     std::string error;
     std::unique_ptr<SdlFrame> f = make_frame(&error);

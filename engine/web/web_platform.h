@@ -63,6 +63,8 @@ class WebPlatform final : public Platform {
     bool focus_lost = false;
   };
   Pending& pending() { return pending_; }
+  // The window was resized (or turned, or went full screen): the canvas is measured again.
+  void page_resized() { resized_ = true; }
   // CSS pixels of the canvas to the frame's pixels (origin bottom-left, y upward).
   Vec2 to_frame(double css_x, double css_y) const;
 
@@ -80,6 +82,10 @@ class WebPlatform final : public Platform {
   std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
   std::vector<int32_t> boxes_;  // the parts of it put on the canvas
   bool put_whole_ = true;
+  // Measuring the canvas costs the page a layout query: done when the window says it was
+  // resized, and once a second in case a change came without a resize.
+  bool resized_ = false;
+  int polls_unmeasured_ = 0;
   bool gl_ = false;  // frames put on the canvas through WebGL (see noggin_gl_start)
   std::unique_ptr<WebAudioSink> audio_;
   Pending pending_;

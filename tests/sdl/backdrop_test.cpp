@@ -1,7 +1,8 @@
 // The backdrop layer: what the planner keeps in it and when it composes it again, the boxes it
-// works with, and the frames drawn from the layer being exactly those drawn afresh, for a
-// scene made to move in every way the layer must follow and for the Game scene itself; and the
-// browser's copy of only the parts of each frame that changed.
+// works with, what is left out under opaque faces, and the frames drawn from the layer being
+// exactly those drawn afresh, for a scene made to move in every way the layer must follow and
+// for the Game scene and the menu themselves; and the browser's copy of only the parts of each
+// frame that changed.
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -127,6 +128,61 @@ TEST(Backdrop, PlannerLayersWhatSettlesAndComposesAgainOnlyWhatMoved) {
             std::vector<PixelRect>{frame});
   std::vector<BackdropPlanner::Thing> swapped{still[0], still[2], still[1]};
   EXPECT_TRUE(planner.plan(swapped, 0xff000000u, 100, 80, true).rebuild);
+}
+
+TEST(Backdrop, WhatIsDrawnAnewIsLeftOutWhereSomethingAboveCoversIt) {
+  // A sky, a sunburst turning over it (changing every frame), a panel whose face is opaque, a
+  // label on the panel. The sunburst is drawn only around the panel's face, whatever the
+  // panel is doing itself; a cover below the sunburst, a small one and one that hides it whole
+  // are told apart.
+  const PixelRect frame{0, 0, 200, 100};
+  const PixelRect burst{20, 0, 180, 100};
+  const PixelRect panel{60, 20, 140, 90}, face{64, 24, 136, 86};
+  struct Case {
+    const char* what;
+    PixelRect panel, panel_cover;
+    bool panel_moves;
+    std::vector<PixelRect> burst_drawn;  // empty: drawn whole
+  } cases[] = {
+      {"a panel at rest", panel, face, false,
+       {{20, 0, 180, 24}, {20, 86, 180, 100}, {20, 24, 64, 86}, {136, 24, 180, 86}}},
+      {"a panel moving", panel, face, true,
+       {{20, 0, 180, 24}, {20, 86, 180, 100}, {20, 24, 64, 86}, {136, 24, 180, 86}}},
+      {"a cover too small to count", panel, {70, 30, 80, 40}, false, {}},
+      {"a cover past its own box", panel, {0, 0, 200, 100}, false,
+       {{20, 0, 180, 20}, {20, 90, 180, 100}, {20, 20, 60, 90}, {140, 20, 180, 90}}},
+      {"a panel over it all", frame, frame, false, {{0, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BackdropPlanner planner;
+    for (int k = 0; k < kSettle + 3; ++k) {
+      std::vector<BackdropPlanner::Thing> things{
+          {1, 10, frame, true, frame},
+          {2, uint64_t(100 + k), burst},
+          {3, uint64_t(c.panel_moves ? 200 + k : 200), c.panel, true, c.panel_cover},
+          {4, 300, {70, 40, 130, 60}}};
+      const BackdropPlanner::Plan& p = planner.plan(things, 0xff000000u, 200, 100, true);
+      ASSERT_EQ(p.use[1], Use::Fresh);
+      const BackdropPlanner::Plan::Parts& parts = p.parts[1];
+      std::vector<PixelRect> drawn(p.rects.begin() + parts.first_fresh,
+                                   p.rects.begin() + parts.first_fresh + parts.fresh_count);
+      bool whole = c.burst_drawn.empty();
+      EXPECT_EQ(parts.clipped, !whole);
+      // The sky below it never clips it, and the pixels it is drawn in are those asked for.
+      std::vector<PixelRect> want = whole ? std::vector<PixelRect>{burst} : c.burst_drawn;
+      std::vector<PixelRect> got = whole ? std::vector<PixelRect>{burst} : drawn;
+      for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+          ASSERT_EQ(cover(got, x, y), cover(want, x, y) ? 1 : 0) << x << "," << y;
+      if (k > kSettle && !c.panel_moves && !whole && c.burst_drawn[0].area() > 0) {
+        // The panel's face and the label on it stay in the layer: nothing there is restored.
+        EXPECT_NE(p.use[2], Use::Fresh);
+        EXPECT_EQ(p.use[3], Use::Layered);
+        for (const PixelRect& r : p.restore) EXPECT_FALSE(r.overlaps(face)) << r.x0 << "," << r.y0;
+      }
+    }
+  }
 }
 
 namespace {
@@ -287,6 +343,35 @@ TEST(Backdrop, TheGameSceneFromTheLayerEqualsItDrawnAfreshAndThroughSdl) {
     }
   }
   EXPECT_GT(partial, 300);
+}
+
+TEST(Backdrop, TheMenuFromTheLayerEqualsItDrawnAfreshAndKeepsThePanelsFace) {
+  // The menu at a phone's shape: its rays turn behind the start panel and the pitch, the
+  // clouds drift, the logo and the start button beat. The rays are drawn only around the
+  // panel's and the pitch's opaque faces, which stay in the layer: a good part of the frame is
+  // never restored nor drawn again (it all was, before), and the pixels are those of drawing
+  // everything afresh.
+  const Vec2 size{1170, 540};
+  SdlRig rig(size);
+  auto fresh = fresh_platform(size);
+  ASSERT_TRUE(fresh);
+  scenes::register_all(*rig.eng);
+  rig.eng->load_scene(scenes::kMenu);
+  rig.eng->set_drawing(false);
+  // From the frame on which both have made their copies of the large pictures (until then
+  // the frame drawn afresh shows them scaled as they are, the layer from their copies).
+  const int from = SdlTextureCache::kSteadyFramesLarge + 10, frames = 150;
+  const int64_t whole = int64_t(size.x) * int64_t(size.y);
+  int small = 0;
+  for (int k = 0; k < from + frames; ++k) {
+    rig.frames(1);
+    Image a = rig.draw();
+    fresh->present(rig.eng->scene());
+    if (k < from) continue;
+    ASSERT_EQ(a.pixels, fresh->last_frame().pixels) << "frame " << k;
+    small += rig.drawer().stats().restored_pixels < whole * 8 / 10;
+  }
+  EXPECT_GT(small, frames - 20);
 }
 
 TEST(Backdrop, TheBrowsersCopyOfOnlyWhatChangedKeepsUpWithTheWholeFrame) {

@@ -283,6 +283,65 @@ TEST(DrawWorld, ASweepingHueKeepsItsTurnedCopiesWithinABudget) {
   }
 }
 
+TEST(DrawWorld, APictureLongUndrawnIsLetGoAndMadeAgainTheSame) {
+  // Pictures met once (a bot's faces in one match) must not stay in memory for good: one not
+  // drawn for a while is dropped, and drawn again it is made again, pixel for pixel the same,
+  // from its texture's image (not painted again).
+  SdlRig rig;
+  Renderer* r = nullptr;
+  int paints = 0;
+  rig.load([&](Scene& s) {
+    add_camera(s);
+    auto tex = Texture::lazy("faces", 64, 64, [&](Image& img) {
+      ++paints;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) img.at(x, y) = {uint8_t(x * 4), uint8_t(y * 4), 90, 255};
+    });
+    r = &add_quad(s, tex, {0, 0, 0}, {2, 2});
+  });
+  SdlTextureCache& cache = rig.drawer().textures();
+  rig.drawer().set_copy_path(false);  // drawn from the picture at its own size
+  Image before = rig.draw();
+  ASSERT_EQ(cache.size(), 1u);
+  r->object().set_active(false);
+  for (uint64_t i = 0; i <= SdlTextureCache::kIdleFrames + 120; ++i) rig.draw();
+  EXPECT_EQ(cache.size(), 0u);
+  r->object().set_active(true);
+  uint64_t made = cache.uploads();
+  EXPECT_EQ(rig.draw().pixels, before.pixels);
+  EXPECT_EQ(cache.uploads(), made + 1);
+  EXPECT_EQ(paints, 1);
+}
+
+TEST(DrawWorld, APictureIsRoundWhenAllOutsideItsEllipseIsClear) {
+  // Round pictures are given the box of their ellipse, however they are turned: a texel of
+  // colour outside it (past its soft edge) makes a picture square again.
+  auto disc = [](int w, int h, int edge_alpha, bool corner) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        double u = (x + 0.5) / w * 2 - 1, v = (y + 0.5) / h * 2 - 1, r = u * u + v * v;
+        uint8_t a = r <= 1 ? 200 : r <= 1.01 ? uint8_t(edge_alpha) : 0;
+        img.at(x, y) = {255, 240, 200, a};
+      }
+    if (corner) img.at(0, h - 1).a = 1;
+    return Texture::from_image("disc", img);
+  };
+  struct Case {
+    const char* what;
+    TexturePtr picture;
+    bool round;
+  } cases[] = {
+      {"a disc", disc(64, 64, 0, false), true},
+      {"a disc with a soft edge", disc(64, 64, 40, false), true},
+      {"an ellipse", disc(96, 40, 0, false), true},
+      {"a disc and a corner", disc(64, 64, 0, true), false},
+      {"a square", solid(kRed, 16, 16), false},
+  };
+  SdlRig rig;
+  for (const Case& c : cases) EXPECT_EQ(rig.drawer().textures().round(c.picture), c.round) << c.what;
+}
+
 TEST(DrawWorld, LazyPicturesArePaintedOnlyWhenDrawn) {
   SdlRig rig;
   int paints = 0;

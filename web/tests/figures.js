@@ -2,12 +2,14 @@
 // not asserted), in headless Chromium at a phone's 2340x1080 canvas (780x360 CSS pixels at three
 // device pixels to one), the CPU slowed N times as a slower phone would be:
 //   NODE_PATH=build-web/npm/node_modules node web/tests/figures.js [--throttle N] [--seconds S]
-//       [--loads K] [--matches M] [--no-replays] [--only download,start,menu,play,still,memory]
+//       [--loads K] [--matches M] [--no-replays]
+//       [--only download,start,menu,play,still,pause,end,memory]
 //       [--draw webgl]
 // Reported: the download (raw, gzip, brotli), the first menu frame (navigation to the first
 // frame of the menu, not of the title card) and the longest task after the first frame; on the
-// menu, in play and on a screen at rest (the tutorial card): frames a second, the main thread's
-// busy share, the worst second's frames and the longest task; over M matches with their instant
+// menu, in play, on a screen at rest (the tutorial card), on the pause panel and on the end
+// panel: frames a second, the main thread's busy share, the worst second's frames and the
+// longest task; over M matches with their instant
 // replays (autopilot, 1x): the wasm memory's peak and its size after each match. --draw webgl
 // puts the frames on the canvas through WebGL instead of the 2D context (the page's ?draw=webgl).
 'use strict';
@@ -19,7 +21,7 @@ const { SITE, serve, launch, phonePage, sleep } = require('./harness');
 
 function options() {
   const o = { throttle: 1, seconds: 10, loads: 5, matches: 5, draw: '', replays: true,
-              only: ['download', 'start', 'menu', 'play', 'still', 'memory'] };
+              only: ['download', 'start', 'menu', 'play', 'still', 'pause', 'end', 'memory'] };
   const a = process.argv.slice(2);
   for (let i = 0; i < a.length; ++i) {
     const v = a[i + 1];
@@ -78,10 +80,11 @@ function worstSecond(times, from, to) {
 
 // Frames a second, busy share, worst second and longest task over `seconds` on what `url` shows
 // once `ready` holds and `settle` ms have passed.
-async function steady(browser, o, what, url, ready) {
+async function steady(browser, o, what, url, ready, prepare) {
   const p = await page(browser, o.throttle);
   await p.page.goto(url);
   await p.until(ready, what, 60000 * o.throttle);
+  if (prepare) await prepare(p);
   await sleep(3000);
   const m0 = await metrics(p);
   const t0 = await p.value('noggin.frameTimes = [], performance.now()');
@@ -178,6 +181,22 @@ async function main() {
     if (o.only.includes('still'))
       await steady(browser, o, 'still (the tutorial card)', url('scene=Game'),
                    'window.noggin && noggin.frames > 0');
+    // The pause panel over a match in play (P pressed once the kick-off is over), and the end
+    // panel after a whole match of a minute that nobody plays (--idle).
+    // The pause panel over a match in play (P pressed once the kick-off is over), and the end
+    // panel after a whole match of a minute that nobody plays (--idle); no trace is written,
+    // which would cost the page time of its own.
+    if (o.only.includes('pause'))
+      await steady(browser, o, 'pause (the pause panel)', url('scene=Game&idle'),
+                   'window.noggin && noggin.frames > 0', async (p) => {
+                     await sleep(6000);
+                     await p.page.keyboard.press('KeyP');
+                     await p.untilRect('Resume', 20000);
+                   });
+    if (o.only.includes('end'))
+      await steady(browser, o, 'end (the end panel)', url('scene=Game&idle'),
+                   'window.noggin && noggin.frames > 0',
+                   (p) => p.untilRect('EndRestart', 200000));
     if (o.only.includes('memory')) await memory(browser, o, url(''));
   } finally {
     await browser.close();
