@@ -111,6 +111,13 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.kickoffHoldMax = level.kickoffHoldMax;
   bot.kickoffSpotMin = level.kickoffSpotMin;
   bot.kickoffSpotMax = level.kickoffSpotMax;
+  bot.openingHoldMin = level.openingHoldMin;
+  bot.openingHoldMax = level.openingHoldMax;
+  bot.openingSpotMin = level.openingSpotMin;
+  bot.openingSpotMax = level.openingSpotMax;
+  bot.openingNear = level.openingNear;
+  bot.pressGapMin = level.pressGapMin;
+  bot.pressGapMax = level.pressGapMax;
   bot.attackChance = level.attackChance;
   bot.attackSeconds = level.attackSeconds;
   bot.lateLevelSeconds = level.lateLevelSeconds;

@@ -54,6 +54,7 @@ struct BotGame {
   static void rules_alone(EnemyController& bot) {
     bot.headerSpread = bot.shotSpread = 0;
     bot.kickoffHoldMin = bot.kickoffHoldMax = 0;
+    bot.openingHoldMin = bot.openingHoldMax = 0;
     bot.attackChance = 0;
     bot.lateLevelSeconds = 0;
   }
