@@ -85,6 +85,7 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   // presses the ball (at attackChance) instead of waiting for it.
   float headerSpread = 0;
   float shotSpread = 0;
+  float comboSpread = 0;  // the same for the super combo's shot
   float kickoffHoldMin = 0;
   float kickoffHoldMax = 0;
   float kickoffSpotMin = 3, kickoffSpotMax = 3;  // where it guards meanwhile (x)

@@ -107,6 +107,7 @@ void build_bot(engine::Scene& s, GameRefs& r) {
   bot.turnHoldSeconds = level.turnHold;
   bot.headerSpread = level.headerSpread;
   bot.shotSpread = level.shotSpread;
+  bot.comboSpread = level.comboSpread;
   bot.kickoffHoldMin = level.kickoffHoldMin;
   bot.kickoffHoldMax = level.kickoffHoldMax;
   bot.kickoffSpotMin = level.kickoffSpotMin;

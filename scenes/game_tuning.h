@@ -362,7 +362,7 @@ struct Level {
   // Variety: degrees either way off a header's and a shot's angle; seconds, drawn between the
   // two, that it guards a spot (drawn between the two) at a kick-off or a throw-in; the chance, drawn every
   // attackSeconds, that it goes up and presses the ball.
-  float headerSpread, shotSpread;
+  float headerSpread, shotSpread, comboSpread;
   float kickoffHoldMin, kickoffHoldMax;
   float kickoffSpotMin, kickoffSpotMax;  // x of the spot it guards meanwhile
   // The same at the opening whistle, where it keeps goal: on a spot in front of its mouth for a
@@ -397,8 +397,9 @@ struct Level {
 //
 // The levels are tuned against four human stand-ins (noggin_feel --style: the autopilot, a
 // chaser, a keeper and a novice) at reaction times from 4 to 25 frames, and judged on seeds the
-// tuning did not use: tools/bot_grid.py runs the grid and prints the targets. Variety: headers
-// and shots leave within a few degrees of their angles (drawn), the bot guards a drawn spot for a
+// tuning did not use: tools/bot_grid.py runs the grid and prints the targets. Variety: headers,
+// shots and super combos leave within a few degrees of their angles (drawn; a combo fired from one
+// spot went in along one path, a tenth of the bot's goals), the bot guards a drawn spot for a
 // drawn while at each throw-in (it used to head the dropped ball over the player along one path
 // every time), goes up with the play at a drawn distance from the ball, 0.6 to 1.6 (it spent 95%
 // of play in its own half; with up to 2.6 it still stood off the play much of the time) and,
@@ -426,6 +427,7 @@ inline constexpr Level kNormal{
     .turnHold = 0.25f,
     .headerSpread = 12,
     .shotSpread = 10,
+    .comboSpread = 4,
     .kickoffHoldMin = 0.3f,
     .kickoffHoldMax = 2.0f,
     .kickoffSpotMin = 2.0f,

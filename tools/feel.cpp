@@ -173,6 +173,7 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "turnHold") e->turnHoldSeconds = v;
         else if (f == "headerSpread") e->headerSpread = v;
         else if (f == "shotSpread") e->shotSpread = v;
+        else if (f == "comboSpread") e->comboSpread = v;
         else if (f == "holdMin") e->kickoffHoldMin = v;
         else if (f == "holdMax") e->kickoffHoldMax = v;
         else if (f == "spotMin") e->kickoffSpotMin = v;

@@ -58,6 +58,7 @@ TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsEasy) {
     EXPECT_FLOAT_EQ(bot.turnHoldSeconds, want.turnHold);
     EXPECT_FLOAT_EQ(bot.headerSpread, want.headerSpread);
     EXPECT_FLOAT_EQ(bot.shotSpread, want.shotSpread);
+    EXPECT_FLOAT_EQ(bot.comboSpread, want.comboSpread);
     EXPECT_FLOAT_EQ(bot.kickoffHoldMin, want.kickoffHoldMin);
     EXPECT_FLOAT_EQ(bot.kickoffHoldMax, want.kickoffHoldMax);
     EXPECT_FLOAT_EQ(bot.kickoffSpotMin, want.kickoffSpotMin);
