@@ -450,7 +450,8 @@ inline constexpr Level kNormal{
 inline constexpr Level kEasy = [] {
   // A new settings file's level, so that a newcomer's first match is one to win: slower (4.5
   // units a second), a little late to every ball, a smaller head, rarely up with the play, its
-  // super combo rare. Slow as it is, it keeps goal a little longer at the opening whistle.
+  // super combo rare. Slow as it is, it keeps goal on its line and a little longer at the opening
+  // whistle.
   Level l = kNormal;
   l.moveSpeed = 0.075f;
   l.reaction = 0.12f;
@@ -459,8 +460,8 @@ inline constexpr Level kEasy = [] {
   l.superComboChance = 0.85f;
   l.openingHoldMin = 2.0f;
   l.openingHoldMax = 3.0f;
-  l.openingSpotMin = 7.2f;
-  l.openingSpotMax = 7.7f;
+  l.openingSpotMin = 7.6f;  // on its line: farther out the player's first header went over it
+  l.openingSpotMax = 8.1f;
   return l;
 }();
 inline constexpr Level kHard = [] {
