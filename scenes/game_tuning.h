@@ -409,9 +409,9 @@ struct Level {
 // player's super combo from the middle over a bot guarding the middle). On a spot in front of its
 // mouth it blocks that combo and meets the header that follows the drop.
 inline constexpr Level kNormal{
-    // Per frame: 7.1 units a second, faster than the player on the keys and slower than on the
+    // Per frame: 7.2 units a second, faster than the player on the keys and slower than on the
     // joystick, so that a player who runs at the ball gets there first.
-    .moveSpeed = 0.118f,
+    .moveSpeed = 0.1195f,
     .shootPower = kShootPower,
     .kickPower = kKickPower,
     .lobComboChance = 0.5f,
