@@ -465,10 +465,10 @@ inline constexpr Level kEasy = [] {
   return l;
 }();
 inline constexpr Level kHard = [] {
-  // Quicker to the ball than the player on the keys (7.5 units a second), it jumps at half the
+  // Quicker to the ball than the player on the keys (7.35 units a second), it jumps at half the
   // lobs and is up with the play nearly all the time.
   Level l = kNormal;
-  l.moveSpeed = 0.125f;
+  l.moveSpeed = 0.1225f;
   l.reaction = 0;
   l.lobShootChance = 0.5f;
   l.shootChance = 0.4f;
