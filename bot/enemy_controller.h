@@ -85,11 +85,19 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   // presses the ball (at attackChance) instead of waiting for it.
   float headerSpread = 0;
   float shotSpread = 0;
+  float comboSpread = 0;  // the same for the super combo's shot
   float kickoffHoldMin = 0;
   float kickoffHoldMax = 0;
   float kickoffSpotMin = 3, kickoffSpotMax = 3;  // where it guards meanwhile (x)
+  // The same at the opening whistle, when nobody has touched the ball yet and both gauges are
+  // full: whoever reached the dropped ball first used to score from it at once.
+  float openingHoldMin = 0, openingHoldMax = 0;
+  float openingSpotMin = 3, openingSpotMax = 3;
+  float openingNear = 1.5f;
   float attackChance = 0;
   float attackSeconds = 1;
+  // Up with the play, it keeps between these two distances on the ball's goal side (drawn).
+  float pressGapMin = 0.6f, pressGapMax = 2.6f;
   float lateLevelSeconds = 0;  // level on goals with this little time left, it presses close
 
   // Body.
@@ -150,10 +158,11 @@ class EnemyController : public engine::ComponentOf<EnemyController> {
   int64_t readyTick_ = 0;             // ... and the game time at which it turned true
   int64_t kickoffHoldUntil_ = -1;     // game time until which it guards ...
   float kickoffSpot_ = 3;             // ... this spot
+  float holdNear_ = 1.5f;             // ... unless the ball comes this close
   int64_t attackDrawTick_ = -1;       // game time of the last press-or-wait draw
   bool pressing_ = false;             // it goes up with the play ...
   float pressGap_ = 1;                // ... this far on the ball's goal side
-  void drawKickoffHold(float from_now);
+  void drawKickoffHold(float from_now, bool opening = false);
   bool headerWouldHitOwnHead() const;
   // A ball that has come to rest on top of the head (where the header leaves it) is nodded off
   // forward once it has lain there a moment.

@@ -3,6 +3,7 @@
 // with TriggerManagerBot) arm those actions or react at once.
 #include "bot/enemy_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -26,9 +27,7 @@ constexpr float kSpotSlack = 0.15f;
 // A ball this close to above the bot's root in x, and this high above it, is on its head.
 constexpr float kOnHeadHalfWidth = 0.6f;
 constexpr float kOnHeadAbove = 1.0f;
-// Up with the play, it keeps between these two distances on the ball's goal side (drawn).
-constexpr float kPressGapMin = 0.6f;
-constexpr float kPressGapMax = 2.6f;
+constexpr float kPressDeepest = 6.8f;
 
 constexpr float kPlainComboWait = 1;  // seconds, each of the two phases
 constexpr int kPlainComboMinSteps = 8;
@@ -123,7 +122,7 @@ void EnemyController::checkDirection() {
   // draws the same for the throw-in).
   GameController& gc = *GameController::instace;
   if (gc.gameReady && !sawReady_) {
-    drawKickoffHold(0);
+    drawKickoffHold(0, true);
     readyTick_ = now;
   }
   sawReady_ = gc.gameReady;
@@ -140,7 +139,7 @@ void EnemyController::checkDirection() {
   if (kickoffHoldUntil_ >= 0) {
     // Guarding: on its spot between the ball and its goal until its time is up, or the ball
     // comes near it or gets past it.
-    if (now < kickoffHoldUntil_ && x - ball_x > kHoldNear) {
+    if (now < kickoffHoldUntil_ && x - ball_x > holdNear_) {
       MovingDir = x > kickoffSpot_ + kSpotSlack   ? Direction2Move::left
                   : x < kickoffSpot_ - kSpotSlack ? Direction2Move::right
                                                   : stand;
@@ -155,12 +154,12 @@ void EnemyController::checkDirection() {
     attackDrawTick_ = now;
     pressing_ = engine::random().value() < attackChance;
     if (pressing_)
-      pressGap_ = kPressGapMin + (kPressGapMax - kPressGapMin) * engine::random().value();
+      pressGap_ = pressGapMin + (pressGapMax - pressGapMin) * engine::random().value();
     // Level on goals near the end: it goes for the win, close up on the ball.
     const float left = float(gc.timeSeconds - engine::Time::to_seconds(now - readyTick_));
     if (sawReady_ && gc.playerScore == gc.EnemyScore && left < lateLevelSeconds) {
       pressing_ = true;
-      pressGap_ = kPressGapMin;
+      pressGap_ = pressGapMin;
     }
   }
   Direction2Move dir = MovingDir;
@@ -170,7 +169,9 @@ void EnemyController::checkDirection() {
   } else if (pressing_) {
     // Up with the play: it keeps a drawn distance on the ball's goal side, wherever the ball is
     // (close, it presses; farther, it holds a line that still covers its goal).
-    float line = ball_x + pressGap_;
+    // Never deeper than kPressDeepest: by its own goal it meets the ball (a line 2.6 behind a
+    // ball at 6 had it back into its net, the ball left to the player).
+    float line = std::min(ball_x + pressGap_, std::max(kPressDeepest, ball_x + pressGapMin));
     dir = x > line + kSpotSlack   ? Direction2Move::left
           : x < line - kSpotSlack ? Direction2Move::right
                                   : stand;
@@ -193,11 +194,16 @@ void EnemyController::checkDirection() {
   MovingDir = dir;
 }
 
-void EnemyController::drawKickoffHold(float from_now) {
-  if (kickoffHoldMax <= 0) return;
+void EnemyController::drawKickoffHold(float from_now, bool opening) {
+  const float hold_min = opening ? openingHoldMin : kickoffHoldMin;
+  const float hold_max = opening ? openingHoldMax : kickoffHoldMax;
+  const float spot_min = opening ? openingSpotMin : kickoffSpotMin;
+  const float spot_max = opening ? openingSpotMax : kickoffSpotMax;
+  if (hold_max <= 0) return;
   pressing_ = false;
-  float hold = kickoffHoldMin + (kickoffHoldMax - kickoffHoldMin) * engine::random().value();
-  kickoffSpot_ = kickoffSpotMin + (kickoffSpotMax - kickoffSpotMin) * engine::random().value();
+  float hold = hold_min + (hold_max - hold_min) * engine::random().value();
+  kickoffSpot_ = spot_min + (spot_max - spot_min) * engine::random().value();
+  holdNear_ = opening ? openingNear : kHoldNear;
   kickoffHoldUntil_ = engine::time().ticks() + engine::Time::to_ticks(from_now + hold);
 }
 

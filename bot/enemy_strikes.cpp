@@ -269,15 +269,17 @@ engine::Routine EnemyController::comboCor() {
   }
   t = 0;
 
-  // The shot: the nearer the ball is to the aim point, the steeper it rises.
+  // The shot: the nearer the ball is to the aim point, the steeper it rises (and a few degrees
+  // off, drawn: a combo fired from one spot flew one path into the net every time).
   if (auto* bc = ballRB->object().get_component<BallController>()) bc->playComboSound();
   EnemyCombo = true;
   ballRB->set_kinematic(false);
   ComboParticlePlayer->set_active(false);
   ComboParticleBall->set_active(true);
   float d = engine::distance(GoalDirection->transform().position(), ball.position());
-  ballRB->add_force(engine::direction(kComboAimBase + kComboAimSlope * d) * kComboShotForce,
-                    engine::ForceMode::Force);
+  ballRB->add_force(
+      engine::direction(kComboAimBase + kComboAimSlope * d + spread(comboSpread)) * kComboShotForce,
+      engine::ForceMode::Force);
   strike_trace("combo");
   start_routine("ShakeCamera", ShakeCamera());
 

@@ -362,16 +362,26 @@ struct Level {
   // Variety: degrees either way off a header's and a shot's angle; seconds, drawn between the
   // two, that it guards a spot (drawn between the two) at a kick-off or a throw-in; the chance, drawn every
   // attackSeconds, that it goes up and presses the ball.
-  float headerSpread, shotSpread;
+  float headerSpread, shotSpread, comboSpread;
   float kickoffHoldMin, kickoffHoldMax;
   float kickoffSpotMin, kickoffSpotMax;  // x of the spot it guards meanwhile
+  // The same at the opening whistle, where it keeps goal: on a spot in front of its mouth for a
+  // drawn while, the ball or no ball (openingNear 0), so that neither side scores straight from
+  // the dropped ball.
+  float openingHoldMin, openingHoldMax;
+  float openingSpotMin, openingSpotMax;
+  float openingNear;
   float attackChance, attackSeconds;
+  float pressGapMin, pressGapMax;  // up with the play, this far on the ball's goal side (drawn)
   float lateLevelSeconds;  // level on goals with this little time left, it presses close
   // Header: a ball against the front or the top of the head.
   engine::Vec3 headZoneCenter;
   float headZoneRadius;
   // Lob counter: the air in front of the bot and above its head, where a ball on its way to
-  // the bot's goal can still be met by a jump.
+  // the bot's goal can still be met by a jump. Its floor is above what the standing head meets:
+  // reaching down to the shoulders, it had the bot jump over low drives that then rolled in
+  // under it (a flat header from the middle at the opening whistle, one match in four against
+  // the keeper at 4 frames).
   engine::Vec3 lobZoneCenter, lobZoneSize;
 };
 
@@ -387,15 +397,21 @@ struct Level {
 //
 // The levels are tuned against four human stand-ins (noggin_feel --style: the autopilot, a
 // chaser, a keeper and a novice) at reaction times from 4 to 25 frames, and judged on seeds the
-// tuning did not use: tools/bot_grid.py runs the grid and prints the targets. Variety: headers
-// and shots leave within a few degrees of their angles (drawn), the bot guards a drawn spot for a
-// drawn while at each kick-off and throw-in (it used to head the dropped ball over the player
-// along one path every time), goes up with the play at a drawn distance from the ball (it spent
-// 95% of play in its own half) and, level on goals in the last 20 s, presses close.
+// tuning did not use: tools/bot_grid.py runs the grid and prints the targets. Variety: headers,
+// shots and super combos leave within a few degrees of their angles (drawn; a combo fired from one
+// spot went in along one path, a tenth of the bot's goals), the bot guards a drawn spot for a
+// drawn while at each throw-in (it used to head the dropped ball over the player along one path
+// every time), goes up with the play at a drawn distance from the ball, 0.6 to 1.6 (it spent 95%
+// of play in its own half; with up to 2.6 it still stood off the play much of the time) and,
+// level on goals in the last 35 s, presses close (with 20 s one match in seven was a draw).
+// At the opening whistle it keeps goal: both gauges are full and nobody has touched the ball, and
+// whoever reached the dropped ball first scored from it (a fifth of the matches, mostly the
+// player's super combo from the middle over a bot guarding the middle). On a spot in front of its
+// mouth it blocks that combo and meets the header that follows the drop.
 inline constexpr Level kNormal{
-    // Per frame: 7.1 units a second, faster than the player on the keys and slower than on the
+    // Per frame: 7.2 units a second, faster than the player on the keys and slower than on the
     // joystick, so that a player who runs at the ball gets there first.
-    .moveSpeed = 0.118f,
+    .moveSpeed = 0.1195f,
     .shootPower = kShootPower,
     .kickPower = kKickPower,
     .lobComboChance = 0.5f,
@@ -411,35 +427,48 @@ inline constexpr Level kNormal{
     .turnHold = 0.25f,
     .headerSpread = 12,
     .shotSpread = 10,
+    .comboSpread = 4,
     .kickoffHoldMin = 0.3f,
     .kickoffHoldMax = 2.0f,
     .kickoffSpotMin = 2.0f,
     .kickoffSpotMax = 4.0f,
+    .openingHoldMin = 1.5f,
+    .openingHoldMax = 2.5f,
+    .openingSpotMin = 7.0f,
+    .openingSpotMax = 7.6f,
+    .openingNear = 0,
     .attackChance = 0.75f,
     .attackSeconds = 1.0f,
-    .lateLevelSeconds = 20,
+    .pressGapMin = 0.6f,
+    .pressGapMax = 1.6f,
+    .lateLevelSeconds = 35,
     .headZoneCenter = {-0.45f, 0.55f, 0},
     .headZoneRadius = 0.8f,
-    .lobZoneCenter = {-2.3f, 1.9f, 0},
-    .lobZoneSize = {2.8f, 2.2f, 2},
+    .lobZoneCenter = {-2.3f, 2.15f, 0},
+    .lobZoneSize = {2.8f, 1.7f, 2},
 };
 inline constexpr Level kEasy = [] {
   // A new settings file's level, so that a newcomer's first match is one to win: slower (4.5
   // units a second), a little late to every ball, a smaller head, rarely up with the play, its
-  // super combo rare.
+  // super combo rare. Slow as it is, it keeps goal on its line and a little longer at the opening
+  // whistle.
   Level l = kNormal;
   l.moveSpeed = 0.075f;
   l.reaction = 0.12f;
   l.headZoneRadius = 0.7f;
   l.attackChance = 0.3f;
   l.superComboChance = 0.85f;
+  l.openingHoldMin = 2.0f;
+  l.openingHoldMax = 3.0f;
+  l.openingSpotMin = 7.6f;  // on its line: farther out the player's first header went over it
+  l.openingSpotMax = 8.1f;
   return l;
 }();
 inline constexpr Level kHard = [] {
-  // Quicker to the ball than the player on the keys (7.5 units a second), it jumps at half the
+  // Quicker to the ball than the player on the keys (7.35 units a second), it jumps at half the
   // lobs and is up with the play nearly all the time.
   Level l = kNormal;
-  l.moveSpeed = 0.125f;
+  l.moveSpeed = 0.1225f;
   l.reaction = 0;
   l.lobShootChance = 0.5f;
   l.shootChance = 0.4f;
@@ -449,12 +478,13 @@ inline constexpr Level kHard = [] {
   return l;
 }();
 inline constexpr Level kChampion = [] {
-  // Quicker still (8.7 units a second, nearly the player on the joystick), with the super combo
+  // Quicker still (8.25 units a second; at 8.7, once it went up with the play closer, the keeper
+  // and the novice won one match in twenty-five at 10 frames), with the super combo
   // no more often than at Normal: at 6.6 units a second, with the combo armed at three entries in
   // five and ready every 6 s, the autopilot won 67% at 6 frames. It jumps at about half the lobs:
   // at 85% (with the ball's old drag and crossbar) matches had two or three goals.
   Level l = kHard;
-  l.moveSpeed = 0.145f;
+  l.moveSpeed = 0.1375f;
   l.lobShootChance = 0.45f;
   l.shootChance = 0.25f;
   l.superComboChance = 0.5f;

@@ -173,10 +173,18 @@ void apply(engine::Scene& s, const Overrides& o) {
         else if (f == "turnHold") e->turnHoldSeconds = v;
         else if (f == "headerSpread") e->headerSpread = v;
         else if (f == "shotSpread") e->shotSpread = v;
+        else if (f == "comboSpread") e->comboSpread = v;
         else if (f == "holdMin") e->kickoffHoldMin = v;
         else if (f == "holdMax") e->kickoffHoldMax = v;
         else if (f == "spotMin") e->kickoffSpotMin = v;
         else if (f == "spotMax") e->kickoffSpotMax = v;
+        else if (f == "openHoldMin") e->openingHoldMin = v;
+        else if (f == "openHoldMax") e->openingHoldMax = v;
+        else if (f == "openSpotMin") e->openingSpotMin = v;
+        else if (f == "openSpotMax") e->openingSpotMax = v;
+        else if (f == "openNear") e->openingNear = v;
+        else if (f == "gapMin") e->pressGapMin = v;
+        else if (f == "gapMax") e->pressGapMax = v;
         else if (f == "attack") e->attackChance = v;
         else if (f == "attackSeconds") e->attackSeconds = v;
         else if (f == "late") e->lateLevelSeconds = v;

@@ -52,8 +52,9 @@ struct BotGame {
   }
 
   static void rules_alone(EnemyController& bot) {
-    bot.headerSpread = bot.shotSpread = 0;
+    bot.headerSpread = bot.shotSpread = bot.comboSpread = 0;
     bot.kickoffHoldMin = bot.kickoffHoldMax = 0;
+    bot.openingHoldMin = bot.openingHoldMax = 0;
     bot.attackChance = 0;
     bot.lateLevelSeconds = 0;
   }

@@ -58,10 +58,18 @@ TEST(BotLevel, TheStoredLevelPicksItsTuningAndAnythingElseIsEasy) {
     EXPECT_FLOAT_EQ(bot.turnHoldSeconds, want.turnHold);
     EXPECT_FLOAT_EQ(bot.headerSpread, want.headerSpread);
     EXPECT_FLOAT_EQ(bot.shotSpread, want.shotSpread);
+    EXPECT_FLOAT_EQ(bot.comboSpread, want.comboSpread);
     EXPECT_FLOAT_EQ(bot.kickoffHoldMin, want.kickoffHoldMin);
     EXPECT_FLOAT_EQ(bot.kickoffHoldMax, want.kickoffHoldMax);
     EXPECT_FLOAT_EQ(bot.kickoffSpotMin, want.kickoffSpotMin);
     EXPECT_FLOAT_EQ(bot.kickoffSpotMax, want.kickoffSpotMax);
+    EXPECT_FLOAT_EQ(bot.openingHoldMin, want.openingHoldMin);
+    EXPECT_FLOAT_EQ(bot.openingHoldMax, want.openingHoldMax);
+    EXPECT_FLOAT_EQ(bot.openingSpotMin, want.openingSpotMin);
+    EXPECT_FLOAT_EQ(bot.openingSpotMax, want.openingSpotMax);
+    EXPECT_FLOAT_EQ(bot.openingNear, want.openingNear);
+    EXPECT_FLOAT_EQ(bot.pressGapMin, want.pressGapMin);
+    EXPECT_FLOAT_EQ(bot.pressGapMax, want.pressGapMax);
     EXPECT_FLOAT_EQ(bot.attackChance, want.attackChance);
     EXPECT_FLOAT_EQ(bot.attackSeconds, want.attackSeconds);
     EXPECT_FLOAT_EQ(bot.lateLevelSeconds, want.lateLevelSeconds);

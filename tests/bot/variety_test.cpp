@@ -148,14 +148,17 @@ TEST(BotVariety, HeadersAndShotsSpreadAsTheLevelSaysAndNoMore) {
 }
 
 // At the whistle the bot guards a drawn spot between the ball and its goal for a drawn while,
-// then plays; a ball that comes near ends the guard at once. Seeds differ in spot and time, and
+// then plays; with a reach (openingNear) a ball that comes that near ends the guard at once,
+// without one (the levels' own: it keeps goal) it does not. Seeds differ in spot and time, and
 // each seed replays its own.
 TEST(BotVariety, AtTheKickOffItGuardsADrawnSpotForADrawnWhile) {
-  auto tweak = [](engine::Scene&, EnemyController& bot) {
-    bot.kickoffHoldMin = 0.5f;
-    bot.kickoffHoldMax = 1.5f;
-    bot.kickoffSpotMin = 2;
-    bot.kickoffSpotMax = 4;
+  float near = 1.5f, hold_min = 0.5f;
+  auto tweak = [&](engine::Scene&, EnemyController& bot) {
+    bot.openingHoldMin = hold_min;
+    bot.openingHoldMax = 1.5f;
+    bot.openingSpotMin = 2;
+    bot.openingSpotMax = 4;
+    bot.openingNear = near;
   };
   struct Seen {
     float spot;
@@ -197,13 +200,26 @@ TEST(BotVariety, AtTheKickOffItGuardsADrawnSpotForADrawnWhile) {
   EXPECT_GE(spots.size(), 4u) << "the spot is drawn";
   EXPECT_GE(starts.size(), 4u) << "and so is the time";
 
-  // A ball that comes near ends the guard at once: the bot goes for it.
-  BotGame g(3, tweak);
-  g.play();
-  g.place_player(-6);
-  g.place_ball({g.bot_x() - 1.2f, 3.5f, 0});
-  g.eng.run_frames(3);
-  EXPECT_EQ(g.bot->MovingDir, D::left);
+  // A ball that comes near ends the guard at once (the bot goes for it), unless the guard has
+  // no reach: then the bot stays on its spot until its time is up.
+  for (float reach : {1.5f, 0.0f}) {
+    SCOPED_TRACE(reach);
+    near = reach;
+    hold_min = 1.5f;  // guarding 1.5 s
+    BotGame g(3, tweak);
+    g.play();
+    g.place_player(-6);
+    g.eng.run_frames(45);  // on its spot by now
+    const float spot = g.bot_x();
+    g.place_ball({spot - 1.2f, 3.5f, 0});
+    g.eng.run_frames(3);
+    if (reach > 0) {
+      EXPECT_EQ(g.bot->MovingDir, D::left);
+    } else {
+      EXPECT_NE(g.bot->MovingDir, D::left);
+      EXPECT_NEAR(g.bot_x(), spot, 0.3f);
+    }
+  }
 }
 
 // Up with the play, the bot keeps on the ball's goal side at its drawn distance, in the human's

@@ -39,14 +39,14 @@ struct Dir {
 
 }  // namespace
 
-// Seed 23 from a new settings file (a seed whose matches go so: the bot's play decides which):
+// Seed 8 from a new settings file (a seed whose matches go so: the bot's play decides which):
 // Easy, Normal and Hard are won at the first try, Champion is lost twice and won at the third.
 // After each win the unlock of that stage is stored, one more avatar or arena; the fourth brings
 // the trophy, which opens the rest. The restart from the trophy begins a new cup at Easy, with
 // nothing left to open.
 TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
   Dir dir("cup");
-  RunResult r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "7", "--seed", "23",
+  RunResult r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "7", "--seed", "8",
                             "--settings", "s.ini", "--trace", "-"},
                            dir.path);
   ASSERT_EQ(r.status, 0) << r.err;

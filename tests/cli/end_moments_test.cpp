@@ -117,23 +117,27 @@ TEST(EndMoments, UnderTheEndPanelEveryBodyComesDownAndRests) {
   EXPECT_EQ(tried, 2) << "two matches that run out of time";
 }
 
-// The bot's first super combo (seed 1, found by a probe run) rises for 48 frames before its
-// shot; the pause control tapped during the rise, Esc resuming 65 ticks later. While paused
-// nothing moves.
+// The bot's first super combo (in the first of seeds 1 to 8 whose match has one, found by a
+// probe run) rises for 48 frames before its shot; the pause control tapped during the rise, Esc
+// resuming 65 ticks later. While paused nothing moves.
 TEST(EndMoments, APauseStopsTheBotsComboRise) {
-  Dir probe_dir("pause-probe");
-  RunResult probe = idle_match(probe_dir, 1, 3600, "");
-  ASSERT_EQ(probe.status, 0) << probe.err;
-  auto controls = events(probe.out, "controls");
-  ASSERT_EQ(controls.size(), 1u);
-  int shot = -1;
-  for (const json& s : events(probe.out, "strike"))
-    if (shot < 0 && s["by"] == "bot" && s["kind"] == "combo") shot = int(frame_of(s));
+  int seed = 0, shot = -1;
+  std::vector<json> controls;
+  for (int probe_seed = 1; probe_seed <= 8 && shot < 0; ++probe_seed) {
+    Dir probe_dir("pause-probe");
+    RunResult probe = idle_match(probe_dir, probe_seed, 3600, "");
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    controls = events(probe.out, "controls");
+    ASSERT_EQ(controls.size(), 1u);
+    for (const json& s : events(probe.out, "strike"))
+      if (shot < 0 && s["by"] == "bot" && s["kind"] == "combo") shot = int(frame_of(s));
+    seed = probe_seed;
+  }
   ASSERT_GT(shot, 0) << "the bot fires its combo";
   const int pause_at = shot - 33, resume_at = pause_at + 65;
 
   Dir dir("pause-combo");
-  RunResult r = idle_match(dir, 1, resume_at + 60,
+  RunResult r = idle_match(dir, seed, resume_at + 60,
                            tap(controls[0], "Pause", pause_at) + key("Escape", resume_at),
                            {"--state-every", "1"});
   ASSERT_EQ(r.status, 0) << r.err;

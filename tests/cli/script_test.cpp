@@ -302,7 +302,7 @@ TEST(Recording, AGoalsInstantReplaySavedAsARecordingReplaysThatGoal) {
   Dir dir("savereplay");
   // (A seed whose first goal comes after a stretch of play, so that the replay has something
   // to match.)
-  std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "16",
+  std::vector<std::string> base{"--headless", "--scene", "Game", "--idle", "--seed", "18",
                                 "--settings", "s.ini", "--frames", "2400"};
   std::vector<std::string> probe = base;
   probe.insert(probe.end(), {"--trace", "plain.jsonl", "--save-replay", "none.jsonl"});
