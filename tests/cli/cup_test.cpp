@@ -19,23 +19,7 @@ namespace {
 
 using cli::events;
 
-std::map<std::string, int> stored(const std::string& file) {
-  std::map<std::string, int> out;
-  std::ifstream in(file);
-  for (std::string l; std::getline(in, l);) {
-    size_t eq = l.find('=');
-    if (l.empty() || l[0] == '#' || eq == std::string::npos) continue;
-    out[l.substr(0, eq)] = std::stoi(l.substr(eq + 1));
-  }
-  return out;
-}
-
-struct Dir {
-  std::string path;
-  explicit Dir(const char* tag) : path(temp_dir(tag)) {}
-  ~Dir() { fs::remove_all(path); }
-  std::string operator/(const char* name) const { return path + "/" + name; }
-};
+using Dir = RunDir;
 
 }  // namespace
 
@@ -111,7 +95,7 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
     if (e["key"] == "CupStage") stage_writes.push_back(e["value"]);
   EXPECT_EQ(stage_writes, (std::vector<int>{1, 2, 3, 3, 3, 4, 1}));
 
-  std::map<std::string, int> file = stored(dir / "s.ini");
+  std::map<std::string, int> file = stored_ints(dir / "s.ini");
   EXPECT_EQ(file["CupStage"], 1) << "the new cup's first stage won";
   for (const char* k :
        {"UnlockAvatar2", "UnlockAvatar3", "UnlockAvatar4", "UnlockArena2", "UnlockArena3"})
@@ -143,7 +127,7 @@ TEST(Cup, AStoredChoiceTheCupHasStillToOpenReadsAsTheFirstOpenOne) {
     for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
     RunResult r = run_noggin(args, dir.path);
     ASSERT_EQ(r.status, 0) << r.err;
-    std::map<std::string, int> file = stored(dir / "s.ini");
+    std::map<std::string, int> file = stored_ints(dir / "s.ini");
     EXPECT_EQ(file["selectedAvatar"], c.avatar) << kAvatarNames[c.avatar];
     EXPECT_EQ(file["FieldIndex"], c.arena) << kArenaNames[c.arena];
   }

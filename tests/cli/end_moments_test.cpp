@@ -20,11 +20,7 @@ namespace {
 
 using cli::events;
 
-struct Dir {
-  std::string path;
-  explicit Dir(const char* tag) : path(temp_dir(tag)) {}
-  ~Dir() { fs::remove_all(path); }
-};
+using Dir = RunDir;
 
 std::string key(const char* k, int frame, int held = 1) {
   return json{{"frame", frame}, {"type", "key"}, {"key", k}, {"down", true}}.dump() + "\n" +

@@ -20,23 +20,7 @@ namespace {
 
 using cli::events;
 
-std::map<std::string, int> stored(const std::string& file) {
-  std::map<std::string, int> out;
-  std::ifstream in(file);
-  for (std::string l; std::getline(in, l);) {
-    size_t eq = l.find('=');
-    if (l.empty() || l[0] == '#' || eq == std::string::npos) continue;
-    out[l.substr(0, eq)] = std::stoi(l.substr(eq + 1));
-  }
-  return out;
-}
-
-struct Dir {
-  std::string path;
-  explicit Dir(const char* tag) : path(temp_dir(tag)) {}
-  ~Dir() { fs::remove_all(path); }
-  std::string operator/(const char* name) const { return path + "/" + name; }
-};
+using Dir = RunDir;
 
 // The "controls" line a scene traces when it loads at its first frame; null (and a failure)
 // when the run fails or traces none or more than one.
@@ -93,7 +77,7 @@ TEST(PlayerChoices, AScriptMutesAndUnmutesAndChangesTheVolumesAndTheyAreStored) 
                                                        {"MusicVolume", 90}, {"MusicVolume", 80},
                                                        {"EffectsVolume", 90}, {"Muted", 1}};
   EXPECT_EQ(writes, want);
-  std::map<std::string, int> file = stored(dir / "s.ini");
+  std::map<std::string, int> file = stored_ints(dir / "s.ini");
   EXPECT_EQ(file["Muted"], 1);
   EXPECT_EQ(file["MusicVolume"], 80);
   EXPECT_EQ(file["EffectsVolume"], 90);
@@ -106,7 +90,7 @@ TEST(PlayerChoices, AScriptMutesAndUnmutesAndChangesTheVolumesAndTheyAreStored) 
     EXPECT_NE(s["key"], "Muted");
     EXPECT_NE(s["key"], "MusicVolume");
   }
-  EXPECT_EQ(stored(dir / "s.ini")["MusicVolume"], 80);
+  EXPECT_EQ(stored_ints(dir / "s.ini")["MusicVolume"], 80);
 }
 
 TEST(PlayerChoices, AMatchWonByScriptUpdatesTheRecordsAndSaysNewBestScore) {
@@ -154,7 +138,7 @@ TEST(PlayerChoices, AMatchWonByScriptUpdatesTheRecordsAndSaysNewBestScore) {
     std::vector<json> records = events(trace, "records");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]["level"], 0);
-    std::map<std::string, int> file = stored(dir / "s.ini");
+    std::map<std::string, int> file = stored_ints(dir / "s.ini");
     EXPECT_EQ(file["RecordWins0"], s.wins);
     EXPECT_EQ(file["RecordLosses0"], s.losses);
     EXPECT_EQ(file["RecordBestMargin0"], margin);
@@ -199,7 +183,7 @@ TEST(PlayerChoices, AScriptReachesThePausePanelAndTheLayoutSwitches) {
   };
   EXPECT_GT(joystick_x(moved[1]), 640);
   EXPECT_LT(joystick_x(moved[2]), 640);
-  std::map<std::string, int> file = stored(dir / "s.ini");
+  std::map<std::string, int> file = stored_ints(dir / "s.ini");
   EXPECT_EQ(file["Muted"], 1);
   EXPECT_EQ(file["LeftHanded"], 0);
 }

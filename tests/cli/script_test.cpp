@@ -37,12 +37,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return v;
 }
 
-struct Dir {
-  std::string path;
-  explicit Dir(const char* tag) : path(temp_dir(tag)) {}
-  ~Dir() { fs::remove_all(path); }
-  std::string operator/(const char* name) const { return path + "/" + name; }
-};
+using Dir = RunDir;
 
 }  // namespace
 

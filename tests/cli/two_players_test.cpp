@@ -260,7 +260,7 @@ std::string binary_plays(const std::string& script, const std::string& tag) {
   return trace;
 }
 
-void tap_card(player_test::Game& g, Script& s, const std::map<std::string, Box>& c) {
+void tap_card(Script& s, const std::map<std::string, Box>& c) {
   const Vec2 dismiss = c.at("TutorialDismiss").centre();
   s.pointer("down", 9, dismiss);
   s.pointer("up", 9, dismiss);
@@ -280,7 +280,7 @@ TEST(TwoPlayers, AMatchByTouchesOnBothSidesAtOnce) {
     EXPECT_LE(c.at(name).x + c.at(name).w, kFrame.x / 2) << name;
     EXPECT_GE(c.at(std::string("P2") + name).x, kFrame.x / 2) << name;
   }
-  tap_card(g, s, c);
+  tap_card(s, c);
   Touches left("", 1, c), right("P2", 3, c);
   Match m = play(g, s, left, right);
   {
@@ -300,7 +300,7 @@ TEST(TwoPlayers, AGoalsReplayInTheMiddleOfTheMatch) {
   s.step();
   const auto c = controls_of(g);
   ASSERT_TRUE(c.count("ReplayButton"));
-  tap_card(g, s, c);
+  tap_card(s, c);
   Touches left("", 1, c), right("P2", 3, c);
   Match m = play(g, s, left, right, c.at("ReplayButton").centre());
   expect_the_match(joined(m.trace));
@@ -311,7 +311,7 @@ TEST(TwoPlayers, AMatchByTheKeysOfBothSides) {
   player_test::Game g(kSettings, kFrame);
   Script s(g);
   s.step();
-  tap_card(g, s, controls_of(g));
+  tap_card(s, controls_of(g));
   // The left player on A / D, W and J; the right one on the arrows, Up and the comma.
   Keys left(Key::A, Key::D, Key::J, Key::W), right(Key::Left, Key::Right, Key::Comma, Key::Up);
   Match m = play(g, s, left, right);

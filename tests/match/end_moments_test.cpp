@@ -60,7 +60,7 @@ TEST(EndMoments, OneAnnouncementAtATimeAndNoReplayOfferOnceTimeIsUp) {
       const Shown s = shown_now(g);
       const bool timed_out = g.count("timeup") > 0;
       EXPECT_FALSE(s.goal && s.time_up) << "GOAL! and TIME UP! together, frame " << frames;
-      if (timed_out) EXPECT_FALSE(s.replay_offer) << "a replay offered after time-up";
+      if (timed_out) { EXPECT_FALSE(s.replay_offer) << "a replay offered after time-up"; }
       saw_goal = saw_goal || s.goal;
       saw_time_up = saw_time_up || s.time_up;
       goal_after_time_up = goal_after_time_up || (s.goal && saw_time_up);

@@ -21,7 +21,7 @@ TEST(Haptics, AGoalBuzzesUnlessTurnedOff) {
     g.put_ball_in("GoalRight");
     ASSERT_EQ(g.count("goal"), 1u);
     EXPECT_EQ(g.count("buzz"), c.buzzes_per_goal);
-    if (c.buzzes_per_goal) EXPECT_EQ(g.events("buzz").front().integer("ms"), 120);
+    if (c.buzzes_per_goal) { EXPECT_EQ(g.events("buzz").front().integer("ms"), 120); }
   }
 }
 

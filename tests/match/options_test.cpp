@@ -67,7 +67,7 @@ TEST(MatchOptions, ArenaIndexPicksThePitchAndFallsBackToTheFirstOutsideTheList) 
     ASSERT_NE(pitch, nullptr);
     EXPECT_EQ(pitch->drawn_material()->main_texture, pitches[size_t(c.shown)])
         << "stored " << c.stored;
-    if (!c.open) EXPECT_EQ(g.eng.settings().get_int(keys::FieldIndex, -1), c.shown);
+    if (!c.open) { EXPECT_EQ(g.eng.settings().get_int(keys::FieldIndex, -1), c.shown); }
   }
 }
 

@@ -72,7 +72,7 @@ TEST(InstantReplay, TheReplaysBallPathIsTheOriginalsAndPlayGoesOnWhereItWas) {
     g.frames(1);
     if (!g.eng.replaying()) break;
     if (preparing) continue;
-    if (shown.empty()) EXPECT_TRUE(g.shown("ReplayBadge"));
+    if (shown.empty()) { EXPECT_TRUE(g.shown("ReplayBadge")); }
     shown.push_back(t);
     auto it = live.path.find(t);
     if (it == live.path.end() || t > live.goal) continue;

@@ -101,7 +101,7 @@ TEST(TwoPlayers, TheRightPlayersStrikesAreTheLeftOnesMirrored) {
     }
     EXPECT_NEAR(pushed[0].x, -pushed[1].x, 0.05f);
     EXPECT_NEAR(pushed[0].y, pushed[1].y, 0.05f);
-    if (!st.up_only) EXPECT_GT(pushed[0].x, 0.5f) << "toward the goal it attacks";
+    if (!st.up_only) { EXPECT_GT(pushed[0].x, 0.5f) << "toward the goal it attacks"; }
   }
 }
 

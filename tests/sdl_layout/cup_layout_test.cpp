@@ -69,12 +69,13 @@ void expect_readable(Screen& s, const Phone& p, engine::Object& root, const std:
     EXPECT_LE(box->width, box->box_width + 0.5f) << where;
     const float scale = engine::screen_rect(*o).height / o->transform().rect().height;
     EXPECT_GE(box->pixel_size, t->font_size * scale - 0.5f) << where << " shrank to fit";
-    if (p.ppi > 0)
+    if (p.ppi > 0) {
       EXPECT_GE(float(box->pixel_size) * cap_share(), 2 * p.ppi / 25.4f - 0.5f)
           << where << " has letters " << float(box->pixel_size) * cap_share() / p.ppi * 25.4f
           << " mm tall";
+    }
   }
-  if (with_labels) EXPECT_GT(labels, 0) << what;
+  if (with_labels) { EXPECT_GT(labels, 0) << what; }
 }
 
 // Part way through, and the cup won.

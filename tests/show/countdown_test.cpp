@@ -55,7 +55,7 @@ TEST(Countdown, ShowsEachNumberForASecondGrowingSmoothlyThenRemovesItself) {
       ASSERT_FLOAT_EQ(c.scale().z, 0.001f);
       // Each number starts small, in the frame it changes too (the growth of the one before
       // must not take a last step after it and show it full size for a frame).
-      if (f == 0) EXPECT_NEAR(c.scale().x, start.x, 0.05f) << "a new number flashes full size";
+      if (f == 0) { EXPECT_NEAR(c.scale().x, start.x, 0.05f) << "a new number flashes full size"; }
       lo_x = std::min(lo_x, c.scale().x);
       hi_x = std::max(hi_x, c.scale().x);
       lo_y = std::min(lo_y, c.scale().y);

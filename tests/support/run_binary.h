@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,29 @@ inline std::string temp_dir(const std::string& tag) {
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string();
+}
+
+// A run's own folder under the temporary folder, removed at the end; `dir / "s.ini"` names a
+// file in it.
+struct RunDir {
+  std::string path;
+  explicit RunDir(const char* tag) : path(temp_dir(tag)) {}
+  ~RunDir() { std::filesystem::remove_all(path); }
+  RunDir(const RunDir&) = delete;
+  RunDir& operator=(const RunDir&) = delete;
+  std::string operator/(const char* name) const { return path + "/" + name; }
+};
+
+// The whole-number keys a settings file holds (comments and other lines left out).
+inline std::map<std::string, int> stored_ints(const std::string& file) {
+  std::map<std::string, int> out;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) {
+    const size_t eq = l.find('=');
+    if (l.empty() || l[0] == '#' || eq == std::string::npos) continue;
+    out[l.substr(0, eq)] = std::stoi(l.substr(eq + 1));
+  }
+  return out;
 }
 
 inline std::string slurp(const std::string& path) {
