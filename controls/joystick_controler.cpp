@@ -134,6 +134,9 @@ void JoystickControler::late_update() {
     let_go_due_ = false;
     if (fingers_.empty()) let_go();
   }
+}
+
+void JoystickControler::place_marks() {
   place_mark(playerMark, plr->transform().position().x);
   if (playerMark && plr->myHead) {
     // The mark wears the character's face of the moment.

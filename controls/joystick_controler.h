@@ -61,6 +61,9 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   float place_at(float screen_x) const;
   // Where the steering finger sends the character, while one is held.
   std::optional<float> target() const;
+  // Places the character's, the ball's and the finger's marks on the strip (JoystickMarks does,
+  // on the ticks that are drawn).
+  void place_marks();
 
  private:
   // Stops the character (the fingers stay held: a pause); let_go() also forgets them.
@@ -80,4 +83,15 @@ class JoystickControler : public engine::ComponentOf<JoystickControler> {
   std::optional<float> trip_;
   bool let_go_due_ = false;
   bool stood_still_ = true;  // play stood still (the card, a pause) when last looked  // the last finger was a tap: let go after the character's frame
+};
+
+// The movement area's marks, brought up to date only before a drawing: they are only shown (none
+// takes a touch) and nothing else reads them. Beside the area's JoystickControler.
+class JoystickMarks : public engine::ComponentOf<JoystickMarks> {
+ public:
+  engine::Ref<JoystickControler> stick;
+  void late_update() override {
+    if (stick) stick->place_marks();
+  }
+  bool presentation_only() const override { return true; }
 };

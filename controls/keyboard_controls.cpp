@@ -30,17 +30,30 @@ void KeyboardControls::update() {
   const bool stick_pushed = stick <= -kStickWalk || stick >= kStickWalk;
   if ((pause && pause->paused()) || engine::time().time_scale() == 0) {
     let_go();
-    for (size_t k = 0; k < size_t(Key::Count); ++k) stale_[k] = stale_[k] || in.key_held(Key(k));
-    for (size_t b = 0; b < size_t(PadButton::Count); ++b)
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+      stale_[k] = stale_[k] || in.key_held(Key(k));
+      any_stale_ = any_stale_ || stale_[k];
+    }
+    for (size_t b = 0; b < size_t(PadButton::Count); ++b) {
       pad_stale_[b] = pad_stale_[b] || in.pad_held(PadButton(b), pad_no);
+      any_stale_ = any_stale_ || pad_stale_[b];
+    }
     stick_stale_ = stick_stale_ || stick_pushed;
     return;
   }
-  for (size_t k = 0; k < size_t(Key::Count); ++k)
-    if (!in.key_held(Key(k)) || in.key_pressed(Key(k))) stale_[k] = false;
-  for (size_t b = 0; b < size_t(PadButton::Count); ++b)
-    if (!in.pad_held(PadButton(b), pad_no) || in.pad_pressed(PadButton(b), pad_no))
-      pad_stale_[b] = false;
+  // Nothing held across a pause (nearly always): nothing to let count again.
+  if (any_stale_) {
+    any_stale_ = false;
+    for (size_t k = 0; k < size_t(Key::Count); ++k) {
+      if (!in.key_held(Key(k)) || in.key_pressed(Key(k))) stale_[k] = false;
+      any_stale_ = any_stale_ || stale_[k];
+    }
+    for (size_t b = 0; b < size_t(PadButton::Count); ++b) {
+      if (!in.pad_held(PadButton(b), pad_no) || in.pad_pressed(PadButton(b), pad_no))
+        pad_stale_[b] = false;
+      any_stale_ = any_stale_ || pad_stale_[b];
+    }
+  }
   if (!stick_pushed) stick_stale_ = false;
 
   // Held, or tapped within this frame (down and up before the frame began). Key state comes

@@ -45,6 +45,7 @@ class KeyboardControls : public engine::ComponentOf<KeyboardControls> {
   bool stale_[size_t(engine::Key::Count)] = {};  // held across a pause
   bool pad_stale_[size_t(engine::PadButton::Count)] = {};
   bool stick_stale_ = false;
+  bool any_stale_ = false;  // some key or pad button in stale_ or pad_stale_
 
  public:
   // How far the stick is pushed before the character walks.

@@ -21,9 +21,12 @@ bool PressedLook::refusing() const { return engine::time().unscaled_ticks() < re
 void PressedLook::late_update() {
   shown_pressed_ = held_;
   held_ = false;
-  int64_t total = engine::Time::to_ticks(refusedSeconds);
   int64_t left = refused_until_ - engine::time().unscaled_ticks();
-  float cue = total > 0 && left > 0 ? float(left) / float(total) : 0;  // 1 at the refusal
+  float cue = 0;  // 1 at the refusal
+  if (left > 0) {
+    int64_t total = engine::Time::to_ticks(refusedSeconds);
+    if (total > 0) cue = float(left) / float(total);
+  }
 
   float scale = shown_pressed_ ? pressedScale : 1;
   transform().set_local_scale({scale, scale, 1});

@@ -134,12 +134,32 @@ std::vector<Graphic*> ui_draw_order(const Scene& scene) { return graphics_in_ord
 
 std::vector<Graphic*> ui_drawn_order(const Scene& scene) { return graphics_in_order(scene, true); }
 
-static Object* topmost_hit(const Scene& scene, Vec2 p) {
-  std::vector<Graphic*> order = ui_draw_order(scene);
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    Graphic* g = *it;
-    if (g->raycast_target && rect_contains_screen_point(g->object(), p)) return &g->object();
+// The last graphic in draw order under o (o included) that takes rays and covers p: the draw
+// order walked backwards (children last to first, each before its parent's own components).
+static Object* last_hit_under(const Object& o, Vec2 p) {
+  if (!o.active_in_hierarchy() || o.pending_removal()) return nullptr;
+  const auto& children = o.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Object* hit = last_hit_under(**it, p)) return hit;
+  const auto& comps = o.components();
+  for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+    const Component& c = **it;
+    if (c.is_graphic() && c.enabled() && static_cast<const Graphic&>(c).raycast_target &&
+        rect_contains_screen_point(o, p))
+      return const_cast<Object*>(&o);
   }
+  return nullptr;
+}
+
+static Object* topmost_hit(const Scene& scene, Vec2 p) {
+  std::vector<Canvas*> canvases;
+  scene.for_each_component<Canvas>([&](Canvas& c) {
+    if (!c.object().parent() && c.active_and_enabled()) canvases.push_back(&c);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (Object* hit = last_hit_under((*it)->object(), p)) return hit;
   return nullptr;
 }
 

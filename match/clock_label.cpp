@@ -25,8 +25,11 @@ int ClockLabel::secondsShown() const {
 void ClockLabel::late_update() {
   if (!label || !bar) return;
   const int seconds = secondsShown();
-  std::string text = format(seconds);
-  if (label->text != text) label->text = text;
+  if (seconds != formatted_) {
+    formatted_ = seconds;
+    text_ = format(seconds);
+  }
+  if (label->text != text_) label->text = text_;
   // The last seconds: the figures turn red and beat once a second, as each one starts.
   const GameController* gc = GameController::instace.get();
   const bool running = gc && gc->gameReady && !gc->timeIsUp && !gc->gameIsFinished;

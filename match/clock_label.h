@@ -31,6 +31,8 @@ class ClockLabel : public engine::ComponentOf<ClockLabel> {
 
  private:
   int shown_ = -1;
+  int formatted_ = -1;     // the seconds text_ was made for
+  std::string text_;
   int ticks_ = 0;
   float beat_ = 0;
   bool restSet_ = false;

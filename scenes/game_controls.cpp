@@ -350,6 +350,7 @@ void add_controls(engine::Scene& s, GameRefs& r) {
     joystick.ballMark = strip->find_child("JoystickBallMark");
     joystick.fingerMark = strip->find_child("JoystickFingerMark");
     joystick.ball = r.ball;
+    joystick_area->add_component<JoystickMarks>().stick = &joystick;
     return &gauges;
   };
   engine::UISlider* const one_sliders[4] = {r.gauge_head_kick, r.gauge_kick_in_air, r.gauge_shoot,
