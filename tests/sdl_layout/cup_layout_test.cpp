@@ -5,8 +5,6 @@
 // tablet shape has every label fit too.
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "match/cup.h"
 #include "match/game_controller.h"
 #include "match/match_options.h"
+#include "sdl_layout/lettering.h"
 #include "sdl_layout/screen.h"
 
 namespace {
@@ -26,23 +25,7 @@ struct Phone {
 };
 const Phone kPhones[] = {{{1334, 750}, 326}, {{2340, 1080}, 400}, {{1024, 768}, 0}};
 
-// A capital's height as a share of the font's pixel size, the smaller of the two fonts'.
-float cap_share() {
-  static float share = [] {
-    TTF_Init();
-    float s = 1;
-    for (engine::FontStyle style : {engine::FontStyle::Display, engine::FontStyle::Regular}) {
-      TTF_Font* f = TTF_OpenFont(engine::font_path(style).c_str(), 200);
-      if (!f) continue;
-      int minx, maxx, miny, maxy, adv;
-      if (TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0)
-        s = std::min(s, float(maxy) / 200);
-      TTF_CloseFont(f);
-    }
-    return s;
-  }();
-  return share;
-}
+using sdl_layout::cap_share;
 
 // The labels and controls under `root` (shown ones) as the last frame drew them.
 void expect_readable(Screen& s, const Phone& p, engine::Object& root, const std::string& what,

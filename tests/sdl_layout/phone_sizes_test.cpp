@@ -5,8 +5,6 @@
 // clock (one player's and two players'), the pause panel, a goal's replay (its offer and its hint) and the end panels.
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -20,6 +18,7 @@
 #include "match/game_controller.h"
 #include "match/pause_manager.h"
 #include "scenes/game_tuning.h"
+#include "sdl_layout/lettering.h"
 #include "sdl_layout/screen.h"
 
 namespace {
@@ -36,24 +35,7 @@ const Phone kPhones[] = {{{1334, 750}, 326}, {{2220, 1080}, 400}, {{2340, 1080},
 float dp_pixels(const Phone& p, float dp) { return dp * p.ppi / 160; }
 float mm_pixels(const Phone& p, float mm) { return mm * p.ppi / 25.4f; }
 
-// The height of a capital letter as a share of the font's pixel size, the smaller of the two
-// lettering fonts'.
-float cap_share() {
-  static float share = [] {
-    TTF_Init();
-    float s = 1;
-    for (engine::FontStyle style : {engine::FontStyle::Display, engine::FontStyle::Regular}) {
-      TTF_Font* f = TTF_OpenFont(engine::font_path(style).c_str(), 200);
-      if (!f) continue;
-      int minx, maxx, miny, maxy, adv;
-      if (TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0)
-        s = std::min(s, float(maxy) / 200);
-      TTF_CloseFont(f);
-    }
-    return s;
-  }();
-  return share;
-}
+using sdl_layout::cap_share;
 
 // The game's pictures by their textures, for the lettering painted into them.
 const std::map<const engine::Texture*, art::Pic>& pictures() {
