@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -23,17 +24,31 @@ using Dir = RunDir;
 
 }  // namespace
 
-// Seed 8 from a new settings file (a seed whose matches go so: the bot's play decides which):
-// Easy, Normal and Hard are won at the first try, Champion is lost twice and won at the third.
+// From a new settings file, a seed whose matches go so (the first from 8 on: the bot's play
+// decides which, so the test looks for one rather than pinning it): Easy, Normal and Hard are
+// won at the first try, Champion is lost twice and won at the third.
 // After each win the unlock of that stage is stored, one more avatar or arena; the fourth brings
 // the trophy, which opens the rest. The restart from the trophy begins a new cup at Easy, with
 // nothing left to open.
 TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
-  Dir dir("cup");
-  RunResult r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "7", "--seed", "8",
-                            "--settings", "s.ini", "--trace", "-"},
-                           dir.path);
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<int> kWinners = {1, 1, 1, 2, 2, 1, 1};  // each match's `finish`
+  auto winners_of = [](const std::string& trace) {
+    std::vector<int> winners;
+    for (const json& e : events(trace, "finish")) winners.push_back(e["winner"]);
+    return winners;
+  };
+  std::unique_ptr<Dir> found;
+  RunResult r;
+  for (int seed = 8; seed < 108 && !found; ++seed) {
+    auto dir = std::make_unique<Dir>("cup");
+    r = run_noggin({"--headless", "--autoplay", "--cup", "--matches", "7", "--seed",
+                    std::to_string(seed), "--settings", "s.ini", "--trace", "-"},
+                   dir->path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (winners_of(r.out) == kWinners) found = std::move(dir);
+  }
+  ASSERT_TRUE(found) << "no seed from 8 to 107 wins three stages, loses Champion twice and wins it";
+  const Dir& dir = *found;
   const std::vector<json> all = events(r.out);
 
   // Stage by stage, in the order played, with what each one's end stored and said.
@@ -85,9 +100,7 @@ TEST(Cup, TheAutopilotPlaysACupThroughFromTheMenuALostStageAgainToTheTrophy) {
       << "the sixth end panel is the trophy's";
 
   // Each stage's "finish" is the "cup" event's verdict: a win for side 1.
-  std::vector<int> winners;
-  for (const json& e : events(r.out, "finish")) winners.push_back(e["winner"]);
-  EXPECT_EQ(winners, (std::vector<int>{1, 1, 1, 2, 2, 1, 1}));
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].won, kWinners[i] == 1) << i;
 
   // CupStage after each stage: the stages won, 4 at the trophy, then the new cup's count.
   std::vector<int> stage_writes;
