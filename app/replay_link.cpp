@@ -43,7 +43,7 @@ int64_t replay_check_tick(const RecordHeader& header) {
 std::string replay_mismatch(const engine::Engine& engine, const RecordHeader& header) {
   if (!header.check) return "";
   if (match_state(engine, header.check->first) == header.check->second) return "";
-  return "it was made by another version of the game (its match runs otherwise here)";
+  return "it was made by another version of the game";
 }
 
 }  // namespace app

@@ -130,7 +130,7 @@ TEST(ReplayLink, ALinkOfAMatchThatRunsOtherwiseIsRefused) {
       RunResult r = run_noggin({"--headless", "--replay", replayed, "--trace", "t.jsonl"}, dir);
       EXPECT_EQ(r.status, 2) << c.what;
       EXPECT_EQ(r.err, "noggin: --replay: this goal cannot be replayed: it was made by another "
-                       "version of the game (its match runs otherwise here)\n") << c.what;
+                       "version of the game\n") << c.what;
       const std::string trace = slurp(dir + "/t.jsonl");
       EXPECT_EQ(trace.find("\"event\":\"goal\""), std::string::npos) << c.what << ": no goal shown";
     }

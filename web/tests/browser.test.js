@@ -668,13 +668,13 @@ test('a goal shared from the page plays the same in a new page, and the desktop 
     // (The page reloads itself meanwhile.)
     try { line = await o.value('window.noggin && noggin.linkRefused'); } catch (e) { /* reloading */ }
   }
-  assert.equal(line, 'This goal\'s link cannot be played: it was made by another version of the game ' +
-                     '(its match runs otherwise here)');
+  assert.equal(line, 'This goal\'s link cannot be played: it was made by another version of the game');
   assert.equal(await o.value('document.getElementById("note").textContent'), line);
   await o.untilEvent((e) => e.event === 'scene' && e.name === 'Menu', 'the menu');
   assert.ok(!(await o.trace()).some((e) => e.event === 'scene' && e.name === 'Game'), 'no replay');
   assert.equal(await o.value('location.hash'), '');
   assert.equal(await o.value('getComputedStyle(document.getElementById("caption")).display'), 'none');
+  await shot(o, 'other-build-link');
   assert.deepEqual(o.errors, []);
   await o.page.close();
 
