@@ -1,5 +1,7 @@
 #include "app/input_script.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/replay_link.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
 
@@ -289,6 +292,21 @@ bool parse_header(const json& j, RecordHeader& h, std::string& why) {
         return false;
       }
       h.safe_area = sides;
+    } else if (k == "check") {
+      uint64_t state = 0;
+      bool ok = v.is_array() && v.size() == 2 && whole(v[0], 1, int64_t(1) << 40, n) &&
+                v[1].is_string() && v[1].get<std::string>().size() == 16;
+      for (size_t i = 0; ok && i < 16; ++i) {
+        const char c = v[1].get<std::string>()[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        ok = d >= 0;
+        state = state << 4 | uint64_t(d < 0 ? 0 : d);
+      }
+      if (!ok) {
+        why = "\"check\" must be a tick and 16 lower-case hex digits";
+        return false;
+      }
+      h.check = std::pair<int64_t, uint64_t>{n, state};
     } else if (k == "state_every") {
       if (!whole(v, 1, 1000000, n)) {
         why = "\"state_every\" must be a positive whole number";
@@ -476,6 +494,11 @@ std::string header_line(const RecordHeader& h) {
   if (h.state_every != 30) j["state_every"] = h.state_every;
   if (h.random) j["random"] = {h.random->state, h.random->inc};
   if (h.physics) j["physics"] = *h.physics;
+  if (h.check) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h.check->second));
+    j["check"] = {h.check->first, std::string(hex)};
+  }
   return j.dump();
 }
 
@@ -534,6 +557,8 @@ std::string scene_recording(const engine::Engine& engine, int64_t last) {
   h.random = start.random;
   h.physics = start.time.physics_backlog();
   h.safe_area = safe_area_of(engine.platform());
+  const int64_t checked = link_check_tick(last);
+  if (const uint64_t state = match_state(engine, checked)) h.check = {{checked, state}};
   std::string out = header_line(h) + "\n";
   // The scene's ticks are the recording's frames: its first tick is frame 1 of the replay.
   const double height = start.frame_size.y;

@@ -63,6 +63,10 @@ struct RecordHeader {
   std::optional<int64_t> physics;
   // The frame's safe-area insets (pixels: left, top, right, bottom), when there were any.
   std::optional<std::array<int, 4>> safe_area;
+  // A goal's recording: how its match stood at the end of one tick (the scene's tick and
+  // GameController::stateAt), so that a replay that comes out otherwise (another build's
+  // simulation) is refused there rather than shown. Written as "check":[TICK,"16 hex digits"].
+  std::optional<std::pair<int64_t, uint64_t>> check;
 };
 
 struct Script {

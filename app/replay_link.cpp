@@ -1,6 +1,9 @@
 #include "app/replay_link.h"
 
+#include "app/input_script.h"
+#include "engine/engine.h"
 #include "engine/link_codec.h"
+#include "match/game_controller.h"
 
 namespace app {
 
@@ -24,6 +27,23 @@ std::optional<std::string> recording_from_link(const std::string& link, std::str
   size_t end = payload.find_first_of("& \t\r\n");
   if (end != std::string::npos) payload.resize(end);
   return engine::unpack_link_payload(payload, why);
+}
+
+uint64_t match_state(const engine::Engine& engine, int64_t tick) {
+  if (tick < 1 || !engine.has_active_scene()) return 0;
+  auto& scene = const_cast<engine::Engine&>(engine).scene();
+  const GameController* game = scene.find_component<GameController>();
+  return game ? game->stateAt(tick) : 0;
+}
+
+int64_t replay_check_tick(const RecordHeader& header) {
+  return header.check ? header.check->first : 0;
+}
+
+std::string replay_mismatch(const engine::Engine& engine, const RecordHeader& header) {
+  if (!header.check) return "";
+  if (match_state(engine, header.check->first) == header.check->second) return "";
+  return "it was made by another version of the game";
 }
 
 }  // namespace app

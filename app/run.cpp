@@ -104,6 +104,7 @@ struct Session::Parts {
   int64_t progress_tick = 0;
   int stall_minutes = 0;
   bool stalled = false;
+  std::string mismatch;  // why a replay is not the match its recording was made of
 };
 
 Session::Session() = default;
@@ -465,9 +466,15 @@ std::unique_ptr<Session> start(const Options& given, const PlatformHooks& hooks,
   // the real clock: each drawn frame runs the ticks that real time asks for.
   eng.set_drawing(!o.headless);
   eng.set_real_time(!o.headless);
-  eng.set_stop_condition([stop, driver, &parts](engine::Engine& e) {
+  // A goal's recording carries how its match stood at one tick: a replay that comes out
+  // otherwise (made by another build) stops there, before the goal it would misshow.
+  const std::optional<RecordHeader> checked =
+      replaying && replay_check_tick(*replay.header) > 0 ? replay.header : std::nullopt;
+  eng.set_stop_condition([stop, driver, &parts, checked](engine::Engine& e) {
+    if (checked && e.time().frame() == checked->check->first)
+      parts.mismatch = replay_mismatch(e, *checked);
     return (stop > 0 && e.time().frame() >= stop) || (driver && driver->done()) ||
-           parts.stalled || stop_signal() != 0;
+           parts.stalled || !parts.mismatch.empty() || stop_signal() != 0;
   });
   eng.set_interrupt([] { return stop_signal() != 0; });
   eng.load_scene(o.scene.empty() ? scenes::kStartup : o.scene);
@@ -520,6 +527,10 @@ int finish(Session& session) {
   if (!eng.trace().finish(&error)) {
     say(error);
     status = 1;
+  }
+  if (!parts.mismatch.empty()) {
+    say("--replay: this goal cannot be replayed: " + parts.mismatch);
+    status = 2;
   }
   if (parts.stalled) {
     say("no match finished in " + std::to_string(parts.stall_minutes) +

@@ -1,6 +1,7 @@
 #include "match/game_controller.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include <string>
@@ -222,6 +223,33 @@ void GameController::update() {
   }
   if (!gameIsFinished) manageStatus();
   if (engine::time().frame() % engine::trace().state_every() == 0) traceState();
+  // FNV-1a over the floats' bits, going on from the tick before's: any tick that came out
+  // otherwise changes every later one.
+  const int64_t tick = engine::engine().scene_ticks();
+  if (tick < 1) return;
+  uint64_t h = tick >= 2 && size_t(tick) - 1 <= states_.size() && states_[size_t(tick) - 2] != 0
+                   ? states_[size_t(tick) - 2]
+                   : 1469598103934665603ull;
+  auto add = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) h = (h ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
+  };
+  for (const engine::Ref<engine::RigidBody>& b : {ball, player, enemy}) {
+    if (!b) continue;
+    const engine::Vec3 p = b->transform().position(), v = b->velocity();
+    for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) add(f);
+  }
+  // And the random generator, which a match drawn otherwise has moved on otherwise.
+  const engine::Random::State r = engine::engine().random().state();
+  for (uint64_t word : {uint64_t(r.state), uint64_t(r.inc)})
+    for (int i = 0; i < 8; ++i) h = (h ^ ((word >> (8 * i)) & 0xff)) * 1099511628211ull;
+  if (states_.size() < size_t(tick)) states_.resize(size_t(tick), 0);
+  states_[size_t(tick) - 1] = h == 0 ? 1 : h;
+}
+
+uint64_t GameController::stateAt(int64_t tick) const {
+  return tick >= 1 && size_t(tick) <= states_.size() ? states_[size_t(tick) - 1] : 0;
 }
 
 void GameController::manageStatus() {

@@ -97,6 +97,12 @@ class GameController : public engine::ComponentOf<GameController> {
 
   void awake() override;
   void update() override;
+  // How the match went up to the end of the scene's tick `tick` (1 for its first): a hash of the
+  // exact positions and velocities of the ball and both heads at every tick up to there; 0 for
+  // a tick not yet run. A goal's
+  // link carries one, so that a build whose match runs otherwise refuses it instead of
+  // replaying another match.
+  uint64_t stateAt(int64_t tick) const;
   // A window resized or turned mid-match: the camera is sized for the new aspect.
   void on_frame_resized() override;
   // After the end panel is up, each body is put to sleep once it has come to rest on something.
@@ -116,6 +122,7 @@ class GameController : public engine::ComponentOf<GameController> {
   // The camera as the scene set it, which the sizing starts from every time, so that a table
   // row that leaves the size or the position unchanged leaves the scene's, not the last aspect's.
   std::vector<engine::Ref<engine::RigidBody>> settling_;
+  std::vector<uint64_t> states_;  // stateAt(), by tick
   double whistleAt_ = -1;  // game time at which the end whistle follows the buzzer
   bool cameraSaved_ = false;
   float sceneCameraSize_ = 0;

@@ -48,11 +48,14 @@ struct Page {
   // A shared goal: its match is run unseen, quickly, up to this frame, and shown from there.
   int64_t shown_from = 0;
   std::shared_ptr<SlowPass> slow;
+  // How the shared match stood at one tick of the unseen run (none for links made before
+  // links carried it): a match that runs otherwise here is not shown.
+  std::optional<app::RecordHeader> checked;
 };
 
 // A shared goal's link is played from the last seconds before its end (the goal, then half a
 // second of the ball in the net), and the match up to there is run unseen over a few frames.
-constexpr int64_t kLinkShownTicks = 7 * 60;
+using app::kLinkShownTicks;
 constexpr int64_t kLargestLinkFrame = int64_t(5120) * 2880;
 
 // What the page is told of the link it was opened at: the goal it plays, or why it plays none.
@@ -62,8 +65,8 @@ EM_JS(void, noggin_link_taken, (int ok, const char* why), {
 
 // A link the page was opened at becomes the run's --replay, when it holds a recording this game
 // plays: else the page says why in one line and the game starts as it would without it. The
-// recording's last frame, or 0.
-int64_t take_shared_link(app::Options& options) {
+// recording's last frame, or 0; `header` is its first line.
+int64_t take_shared_link(app::Options& options, std::optional<app::RecordHeader>& header) {
   const std::string link = engine::page_shared_link();
   if (link.empty()) return 0;
   std::string why, error;
@@ -81,6 +84,7 @@ int64_t take_shared_link(app::Options& options) {
     return 0;
   }
   noggin_link_taken(1, "");
+  header = script.header;
   // The recording brings its own seed, frame, scene and settings; the page's query keeps only
   // what shows the run (the trace).
   app::Options o;
@@ -151,8 +155,19 @@ bool run_frame(Page& page, double time_ms) {
     eng.audio().set_silent(true);
     for (int64_t n = 0; n < engine::Engine::kRebuildTicksPerFrame &&
                         eng.time().frame() < page.shown_from && !eng.quit_requested();
-         ++n)
+         ++n) {
       eng.run_frame();
+      if (page.checked && eng.time().frame() == app::replay_check_tick(*page.checked)) {
+        const std::string why = app::replay_mismatch(eng, *page.checked);
+        page.checked.reset();
+        if (!why.empty()) {
+          // Said as a link that cannot be played is; the page then starts without it.
+          page.done = true;
+          noggin_link_taken(0, why.c_str());
+          return false;
+        }
+      }
+    }
     if (eng.time().frame() >= page.shown_from || eng.quit_requested()) {
       page.shown_from = 0;
       eng.set_drawing(true);
@@ -279,7 +294,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int noggin_back() {
 int main(int argc, char** argv) {
   app::Options options;
   if (std::optional<int> status = app::read_command_line(argc, argv, options)) return *status;
-  const int64_t link_end = options.headless ? 0 : take_shared_link(options);
+  std::optional<app::RecordHeader> link_header;
+  const int64_t link_end = options.headless ? 0 : take_shared_link(options, link_header);
 
   engine::WebPlatform* web = nullptr;
   app::PlatformHooks hooks;
@@ -314,6 +330,7 @@ int main(int argc, char** argv) {
   page->platform = web;
   if (link_end > 0) {
     page->shown_from = std::max<int64_t>(0, link_end - kLinkShownTicks);
+    if (link_header && app::replay_check_tick(*link_header) > 0) page->checked = link_header;
     page->slow = std::make_shared<SlowPass>();
     page->slow->end = link_end;
     add_slow_pass(*page->session->engine, page->slow);

@@ -95,6 +95,53 @@ TEST(ReplayLink, ASavedGoalTravelsAsALinkAndReplaysTheSame) {
   }
 }
 
+// A goal's recording carries how its match went up to where the page starts showing it: a
+// build whose match runs otherwise (a retuned bot, the generator drawn otherwise) refuses the
+// link there, in one line, before the goal, instead of replaying another match.
+TEST(ReplayLink, ALinkOfAMatchThatRunsOtherwiseIsRefused) {
+  const std::string dir = temp_dir("linkother");
+  const std::string goal = saved_goal(dir);
+  const std::string text = slurp(goal);
+  const std::string header = text.substr(0, text.find('\n'));
+  ASSERT_NE(header.find(R"("check":[)"), std::string::npos) << header;
+  const std::string rest = text.substr(header.size());
+  auto edited = [&](const std::string& from, const std::string& to) {
+    std::string h = header;
+    const size_t at = h.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << h;
+    if (at != std::string::npos) h.replace(at, from.size(), to);
+    return h + rest;
+  };
+  const size_t random_at = header.find(R"("random":[)") + 10;
+  const std::string random = header.substr(random_at, header.find(',', random_at) - random_at);
+  struct Case {
+    const char* what;
+    std::string recording;
+  } cases[] = {
+      {"another level of the bot", edited(R"("settings":{})", R"("settings":{"BotLevel":2})")},
+      {"the generator one draw on", edited(R"("random":[)" + random, R"("random":[)" +
+                                               std::to_string(std::stoull(random) + 1))},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/other.jsonl") << c.recording;
+    RunResult l = run_noggin({"--replay-link", "other.jsonl"}, dir);
+    ASSERT_EQ(l.status, 0) << l.err;
+    for (const std::string& replayed : {std::string("other.jsonl"), l.lines()[0]}) {
+      RunResult r = run_noggin({"--headless", "--replay", replayed, "--trace", "t.jsonl"}, dir);
+      EXPECT_EQ(r.status, 2) << c.what;
+      EXPECT_EQ(r.err, "noggin: --replay: this goal cannot be replayed: it was made by another "
+                       "version of the game\n") << c.what;
+      const std::string trace = slurp(dir + "/t.jsonl");
+      EXPECT_EQ(trace.find("\"event\":\"goal\""), std::string::npos) << c.what << ": no goal shown";
+    }
+  }
+  // A check that is not a tick and a hash is a damaged recording.
+  std::ofstream(dir + "/bad.jsonl") << edited(R"("check":[)", R"("check":["x",)");
+  RunResult r = run_noggin({"--headless", "--replay", "bad.jsonl"}, dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(R"("check" must be a tick and 16 lower-case hex digits)"), std::string::npos) << r.err;
+}
+
 // SHARE after a goal (here headless, where the link is said on standard error): shown once the
 // half second after the goal that a replay shows has passed, and its link is the one
 // --replay-link makes of that goal's replay saved.

@@ -363,6 +363,16 @@
       clearTimeout(noteTimer);
       noteTimer = setTimeout(function () { note.style.display = 'none'; }, 8000);
     }
+    var refusedBefore = null;
+    try {
+      refusedBefore = sessionStorage.getItem('noggin-link-refused');
+      sessionStorage.removeItem('noggin-link-refused');
+    } catch (e) { /* no storage */ }
+    if (refusedBefore && !opened) {
+      state.link = 'refused';
+      state.linkRefused = refusedBefore;
+      say(refusedBefore);
+    }
     text.addEventListener('focus', function () { text.select(); });
     document.getElementById('linkclose').addEventListener('click', function () {
       box.style.display = 'none';
@@ -401,10 +411,18 @@
           caption.style.display = 'block';
           return;
         }
-        state.link = 'refused';
-        state.linkRefused = 'This goal\'s link cannot be played: ' + why;
-        say(state.linkRefused);
+        var line = 'This goal\'s link cannot be played: ' + why;
         history.replaceState(null, '', base);
+        if (state.link === 'playing') {
+          // Found out during its unseen run (the match runs otherwise in this version): the
+          // page starts again without the link, and says so there.
+          try { sessionStorage.setItem('noggin-link-refused', line); } catch (e) { /* none */ }
+          location.reload();
+          return;
+        }
+        state.link = 'refused';
+        state.linkRefused = line;
+        say(line);
       },
       ended: function () {
         if (state.link !== 'playing') return;

@@ -654,6 +654,30 @@ test('a goal shared from the page plays the same in a new page, and the desktop 
   assert.deepEqual(q.errors, []);
   await q.page.close();
 
+  // The same goal's link made by a build whose match runs otherwise (here the generator one
+  // step on, the check kept): found out in the unseen run, said in one line, and the page starts
+  // without it; the goal is not shown.
+  const recording = linkRecording(shared.link);
+  const other = recording.replace(/"random":\[(\d*)(\d),/, (m, head, d) => `"random":[${head}${d === '0' ? 1 : d - 1},`);
+  assert.notEqual(other, recording);
+  assert.match(recording.split('\n')[0], /"check":\[\d+,"[0-9a-f]{16}"\]/, 'the link carries its check');
+  const o = await phonePage(browser);
+  await o.page.goto(base + packLink(other));
+  let line = null;
+  for (const end = Date.now() + 60000; !line && Date.now() < end; await sleep(100)) {
+    // (The page reloads itself meanwhile.)
+    try { line = await o.value('window.noggin && noggin.linkRefused'); } catch (e) { /* reloading */ }
+  }
+  assert.equal(line, 'This goal\'s link cannot be played: it was made by another version of the game');
+  assert.equal(await o.value('document.getElementById("note").textContent'), line);
+  await o.untilEvent((e) => e.event === 'scene' && e.name === 'Menu', 'the menu');
+  assert.ok(!(await o.trace()).some((e) => e.event === 'scene' && e.name === 'Game'), 'no replay');
+  assert.equal(await o.value('location.hash'), '');
+  assert.equal(await o.value('getComputedStyle(document.getElementById("caption")).display'), 'none');
+  await shot(o, 'other-build-link');
+  assert.deepEqual(o.errors, []);
+  await o.page.close();
+
   // The desktop's --replay-link of the same recording gives the same link, and its --replay
   // of the link the same ball.
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'noggin-link-'));
