@@ -12,6 +12,7 @@
 #include "engine/ui.h"
 #include "match/game_controller.h"
 #include "match/instant_replay.h"
+#include "match/pause_manager.h"
 #include "support/temp_dir.h"
 #include "window_run.h"
 
@@ -30,10 +31,20 @@ TEST(WindowShare, ShareInAWindowPutsTheGoalsLinkOnTheClipboard) {
   engine::Engine& eng = *session->engine;
   eng.set_real_time(false);
   eng.set_drawing(false);
-  for (int i = 0; i < 3000 && GameController::instace->EnemyScore == 0; ++i) eng.run_frames(1);
+  // Other windows opening on the same display (tests run side by side) may take the focus,
+  // which pauses a match: play on through it.
+  PauseManager* pause = eng.scene().find_component<PauseManager>();
+  ASSERT_NE(pause, nullptr);
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      eng.run_frames(1);
+      if (pause->paused()) pause->UnPauseGame();
+    }
+  };
+  for (int i = 0; i < 3000 && GameController::instace->EnemyScore == 0; ++i) run(1);
   ASSERT_EQ(GameController::instace->EnemyScore, 1) << "the bot scores";
   SDL_SetClipboardText("");
-  eng.run_frames(40);
+  run(40);
   engine::Object* share = eng.scene().find("ShareButton");
   ASSERT_TRUE(share && share->active_in_hierarchy()) << "SHARE shows during the goal's wait";
   const engine::Vec2 at = engine::screen_rect(*share).center();
@@ -47,7 +58,7 @@ TEST(WindowShare, ShareInAWindowPutsTheGoalsLinkOnTheClipboard) {
     e.button.y = int(h - at.y);
     SDL_PushEvent(&e);
   }
-  eng.run_frames(3);
+  run(3);
   const int64_t goal = eng.scene().find_component<InstantReplay>()->goalTick();
   char* clip = SDL_GetClipboardText();
   const std::string copied = clip ? clip : "";
