@@ -509,36 +509,52 @@ Signal time_up_sound() {
 }
 
 // The menu's tune: eight bars of a bouncy C - Am - F - G at 120 beats a minute, bass, off-beat
-// chords, a lead and light drums, looping without a seam.
-Signal menu_tune() {
-  constexpr float kBeat = 0.5f;
-  constexpr int kBars = 8;
-  const float len = kBars * 4 * kBeat, tail = 0.6f;
-  Signal s = silence(len + tail);
+// chords, a lead and light drums, looping without a seam. Made in pieces (a bar's bass and
+// chords, a few lead notes, a second of drums at a time), so that a page can make it over
+// several frames; the pieces add up in the same order as one pass would.
+class MenuTune {
+ public:
+  MenuTune() : s_(silence(kLen + kTail)) {}
+  // Makes one more piece; true when the tune is whole (then take it with take()).
+  bool step() {
+    if (bar_ < kBars) {
+      bar_piece(bar_++);
+      return false;
+    }
+    if (lead_ < std::size(kLead)) {
+      for (size_t end = std::min(std::size(kLead), lead_ + 6); lead_ < end; ++lead_) {
+        const Note& n = kLead[lead_];
+        lead_note(s_, n.beat * kBeat, note(n.tone), n.beats * kBeat * 0.85f, 0.32f, true);
+      }
+      return false;
+    }
+    size_t n = samples(kLen);
+    if (drum_ < n) {
+      drum_piece(drum_, std::min(n, drum_ + size_t(kRate)));
+      drum_ = std::min(n, drum_ + size_t(kRate));
+      return false;
+    }
+    // What rings on past the end sounds over the start, as it would in the next round.
+    for (size_t i = n; i < s_.size(); ++i) s_[i - n] += s_[i];
+    s_.resize(n);
+    return true;
+  }
+  Signal take() { return std::move(s_); }
+
+ private:
+  static constexpr float kBeat = 0.5f;
+  static constexpr int kBars = 8;
+  static constexpr float kLen = kBars * 4 * kBeat, kTail = 0.6f;
   // Chord tones (semitones from A4) and the bass root of each bar.
   struct Chord {
     float tones[3];
     float root;
   };
-  const Chord C{{-9, -5, -2}, -21}, Am{{-12, -9, -5}, -24}, F{{-16, -12, -9}, -28},
-      G{{-14, -10, -7}, -26};
-  const Chord bars[kBars] = {C, Am, F, G, C, Am, F, G};
-  for (int b = 0; b < kBars; ++b) {
-    float at = float(b) * 4 * kBeat;
-    const Chord& ch = bars[b];
-    // Bass: root, fifth, octave, fifth.
-    const float steps[4] = {0, 7, 12, 7};
-    for (int k = 0; k < 4; ++k)
-      bass_note(s, at + float(k) * kBeat, note(ch.root + steps[k]), 0.38f, 0.5f);
-    // Chords on the off-beats.
-    for (int k = 0; k < 4; ++k)
-      for (float t : ch.tones) lead_note(s, at + (float(k) + 0.5f) * kBeat, note(t), 0.16f, 0.1f, false);
-  }
   // The lead: (beat, semitones from A4, beats long), bar by bar.
   struct Note {
     float beat, tone, beats;
   };
-  const Note lead[] = {
+  static constexpr Note kLead[] = {
       {0, 7, 1},     {1, 10, 1},     {2, 12, 0.5f},  {2.5f, 10, 0.5f}, {3, 7, 1},
       {4, 3, 1},     {5, 5, 0.5f},   {5.5f, 7, 1.5f}, {7, 5, 0.5f},    {7.5f, 3, 0.5f},
       {8, 0, 0.5f},  {8.5f, 3, 0.5f}, {9, 8, 1},     {10, 7, 0.5f},    {10.5f, 5, 0.5f},
@@ -549,30 +565,45 @@ Signal menu_tune() {
       {27, 3, 1},    {28, 5, 1},     {29, 7, 0.5f},  {29.5f, 5, 0.5f}, {30, 2, 1},
       {31, -2, 1},
   };
-  for (const Note& n : lead)
-    lead_note(s, n.beat * kBeat, note(n.tone), n.beats * kBeat * 0.85f, 0.32f, true);
-  // Drums: a soft kick on one and three, a clap on two and four, a tick on every off-beat.
-  Noise noise(61);
-  Biquad clap_band(Biquad::Type::Bandpass, 1500, 1.0f), tick_high(Biquad::Type::Highpass, 7000, 0.7f);
-  Osc kick;
-  for (size_t i = 0; i < samples(len); ++i) {
-    float t = float(i) * kDt;
-    float in_beat = std::fmod(t, kBeat);
-    int beat = int(t / kBeat) % 4;
-    float w = noise.white();
-    float k = (beat % 2 == 0) ? kick.next(45 + 90 * decay(in_beat, 0.03f)) * decay(in_beat, 0.12f)
-                              : 0;
-    float c = (beat % 2 == 1) ? clap_band.process(w) * decay(in_beat, 0.05f) : clap_band.process(0);
-    float off = std::fmod(t + kBeat / 2, kBeat);
-    float h = tick_high.process(w) * decay(off, 0.015f);
-    s[i] += 0.45f * k + 0.25f * c + 0.12f * h;
+
+  void bar_piece(int b) {
+    const Chord C{{-9, -5, -2}, -21}, Am{{-12, -9, -5}, -24}, F{{-16, -12, -9}, -28},
+        G{{-14, -10, -7}, -26};
+    const Chord bars[kBars] = {C, Am, F, G, C, Am, F, G};
+    float at = float(b) * 4 * kBeat;
+    const Chord& ch = bars[b];
+    // Bass: root, fifth, octave, fifth.
+    const float steps[4] = {0, 7, 12, 7};
+    for (int k = 0; k < 4; ++k)
+      bass_note(s_, at + float(k) * kBeat, note(ch.root + steps[k]), 0.38f, 0.5f);
+    // Chords on the off-beats.
+    for (int k = 0; k < 4; ++k)
+      for (float t : ch.tones) lead_note(s_, at + (float(k) + 0.5f) * kBeat, note(t), 0.16f, 0.1f, false);
   }
-  // What rings on past the end sounds over the start, as it would in the next round.
-  size_t n = samples(len);
-  for (size_t i = n; i < s.size(); ++i) s[i - n] += s[i];
-  s.resize(n);
-  return s;
-}
+
+  // Drums: a soft kick on one and three, a clap on two and four, a tick on every off-beat.
+  void drum_piece(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      float t = float(i) * kDt;
+      float in_beat = std::fmod(t, kBeat);
+      int beat = int(t / kBeat) % 4;
+      float w = noise_.white();
+      float k = (beat % 2 == 0) ? kick_.next(45 + 90 * decay(in_beat, 0.03f)) * decay(in_beat, 0.12f)
+                                : 0;
+      float c = (beat % 2 == 1) ? clap_band_.process(w) * decay(in_beat, 0.05f) : clap_band_.process(0);
+      float off = std::fmod(t + kBeat / 2, kBeat);
+      float h = tick_high_.process(w) * decay(off, 0.015f);
+      s_[i] += 0.45f * k + 0.25f * c + 0.12f * h;
+    }
+  }
+
+  Signal s_;
+  int bar_ = 0;
+  size_t lead_ = 0, drum_ = 0;
+  Noise noise_{61};
+  Biquad clap_band_{Biquad::Type::Bandpass, 1500, 1.0f}, tick_high_{Biquad::Type::Highpass, 7000, 0.7f};
+  Osc kick_;
+};
 
 // A clip made only when first heard. Its length is written here, so that the game knows it
 // (how long the kick-off waits for its whistle) without making the samples; what the recipe
@@ -583,6 +614,21 @@ engine::ClipPtr later(const char* name, size_t frames, float target_db, Signal (
     Signal x = recipe();
     x.resize(frames, 0.0f);
     return finish_samples(std::move(x), target_db, -1.2f, loop);
+  });
+}
+
+// The same, made in pieces: the recipe's pieces, then the finishing as one more.
+template <class Maker>
+engine::ClipPtr later_in_pieces(const char* name, size_t frames, float target_db, bool loop) {
+  return engine::AudioClip::make_in_pieces(name, kRate, frames, [=] {
+    auto maker = std::make_shared<Maker>();
+    return engine::AudioClip::Step([=](std::vector<int16_t>& out) {
+      if (!maker->step()) return false;
+      Signal x = maker->take();
+      x.resize(frames, 0.0f);
+      out = finish_samples(std::move(x), target_db, -1.2f, loop);
+      return true;
+    });
   });
 }
 
@@ -604,7 +650,7 @@ Sounds make_sounds() {
   s.tap = later("tap", 3749, kUi, tap_sound);
   s.click = later("click", 3087, kUi, click_sound);
   s.crowd = later("crowd", 529200, kBed, crowd_loop, true);
-  s.menu_tune = later("menu_tune", 705600, kMusic, menu_tune, true);
+  s.menu_tune = later_in_pieces<MenuTune>("menu_tune", 705600, kMusic, true);
   s.jump = later("jump", 8820, kAction, jump_sound);
   s.shot = later("shot", 14112, kMain, [] { return kick_sound(170, 55, 1300, 0.07f, 0.6f, 93); });
   s.kick_up = later("kick_up", 14112, kAction,

@@ -36,9 +36,46 @@ std::shared_ptr<const AudioClip> AudioClip::make_later(
   return c;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::make_in_pieces(std::string name, int sample_rate,
+                                                           size_t frames,
+                                                           std::function<Step()> start) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::move(name);
+  c->sample_rate = sample_rate;
+  c->frames_ = frames;
+  c->start_ = std::move(start);
+  c->id = next_clip_id();
+  return c;
+}
+
+bool AudioClip::make_piece() const {
+  if (ready()) return true;
+  if (!start_) {
+    samples();
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(pieces_);
+  if (ready()) return true;
+  if (!step_) step_ = start_();
+  if (step_(samples_)) {
+    step_ = {};
+    samples_.resize(frames_, 0);
+    ready_.store(true, std::memory_order_release);
+  }
+  return ready();
+}
+
 const std::vector<int16_t>& AudioClip::samples() const {
   std::call_once(once_, [this] {
-    if (recipe_) {
+    if (start_) {
+      std::lock_guard<std::mutex> lock(pieces_);
+      if (ready()) return;
+      if (!step_) step_ = start_();
+      while (!step_(samples_)) {
+      }
+      step_ = {};
+      samples_.resize(frames_, 0);
+    } else if (recipe_) {
       samples_ = recipe_();
       samples_.resize(frames_, 0);
     }

@@ -44,10 +44,23 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> make_later(
       std::string name, int sample_rate, size_t frames,
       std::function<std::vector<int16_t>()> recipe);
+  // One piece of a clip made in pieces: returns true, with the samples written, after the last.
+  using Step = std::function<bool(std::vector<int16_t>&)>;
+  // A clip made only when first heard, in pieces: `start` gives the step that makes it piece by
+  // piece. samples() makes all that is left at once; make_piece() makes one more piece, so that
+  // a player without threads can spread a long clip over its frames.
+  static std::shared_ptr<const AudioClip> make_in_pieces(std::string name, int sample_rate,
+                                                         size_t frames, std::function<Step()> start);
+  bool in_pieces() const { return bool(start_); }
+  // Makes one more piece (all of it for a clip not made in pieces); true when the samples are made.
+  bool make_piece() const;
 
  private:
   size_t frames_ = 0;
   std::function<std::vector<int16_t>()> recipe_;
+  std::function<Step()> start_;
+  mutable Step step_;
+  mutable std::mutex pieces_;
   mutable std::vector<int16_t> samples_;
   mutable std::once_flag once_;
   mutable std::atomic<bool> ready_{false};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/audio.h"
@@ -212,34 +213,78 @@ class WebAudioSink final : public AudioSink {
  public:
   void play(uint64_t voice, const ClipPtr& clip, float volume, bool loop) override {
     if (!clip) return;
-    if (uploaded_.insert(clip->id).second)
-      noggin_audio_clip(double(clip->id), clip->samples().data(), int(clip->samples().size()),
-                        clip->sample_rate);
-    noggin_audio_play(double(voice), double(clip->id), volume, loop ? 1 : 0);
+    later_.erase(voice);
+    // A clip made in pieces that is not whole yet starts when it is (made a piece at a time
+    // after each frame), rather than being made all at once in this frame.
+    if (clip->in_pieces() && !clip->ready()) {
+      noggin_audio_stop(double(voice));
+      later_[voice] = {clip, volume, loop};
+      waiting_.push_front(clip);
+      return;
+    }
+    start(voice, clip, volume, loop);
   }
-  void stop(uint64_t voice) override { noggin_audio_stop(double(voice)); }
+  void stop(uint64_t voice) override {
+    later_.erase(voice);
+    noggin_audio_stop(double(voice));
+  }
   void set_voice_volume(uint64_t voice, float volume) override {
+    if (auto it = later_.find(voice); it != later_.end()) it->second.volume = volume;
     noggin_audio_voice_volume(double(voice), volume);
   }
   void set_master_volume(float volume) override { noggin_audio_volume(volume); }
-  // The page has no helper thread: clips asked for ahead are made one after each frame put on
-  // the canvas (the menu's tune first), so that none is made in the middle of play.
+  // The page has no helper thread: clips asked for ahead are made after each frame put on the
+  // canvas (the menu's tune first), so that none is made in the middle of play: a clip made in
+  // pieces a few milliseconds' worth at a time, any other whole.
   void prepare(const ClipPtr& clip) override {
     if (clip && !clip->ready()) waiting_.push_back(clip);
   }
   void make_one() {
+    const double until = emscripten_get_now() + 4.0;
     while (!waiting_.empty()) {
-      ClipPtr c = std::move(waiting_.front());
-      waiting_.pop_front();
-      if (!c->ready()) {
+      const ClipPtr& c = waiting_.front();
+      if (c->ready()) {
+        waiting_.pop_front();
+        continue;
+      }
+      if (!c->in_pieces()) {
         c->samples();
-        return;
+        waiting_.pop_front();
+        break;
+      }
+      while (!c->make_piece() && emscripten_get_now() < until) {
+      }
+      if (!c->ready()) break;
+      waiting_.pop_front();
+      break;
+    }
+    for (auto it = later_.begin(); it != later_.end();) {
+      if (it->second.clip->ready()) {
+        Later l = std::move(it->second);
+        uint64_t voice = it->first;
+        it = later_.erase(it);
+        start(voice, l.clip, l.volume, l.loop);
+      } else {
+        ++it;
       }
     }
   }
 
  private:
+  struct Later {
+    ClipPtr clip;
+    float volume = 1;
+    bool loop = false;
+  };
+  void start(uint64_t voice, const ClipPtr& clip, float volume, bool loop) {
+    if (uploaded_.insert(clip->id).second)
+      noggin_audio_clip(double(clip->id), clip->samples().data(), int(clip->samples().size()),
+                        clip->sample_rate);
+    noggin_audio_play(double(voice), double(clip->id), volume, loop ? 1 : 0);
+  }
+
   std::unordered_set<uint64_t> uploaded_;
+  std::unordered_map<uint64_t, Later> later_;
   std::deque<ClipPtr> waiting_;
 };
 
@@ -443,6 +488,7 @@ void WebPlatform::present(Scene& scene) {
     }
     noggin_gl_put(reinterpret_cast<const uint8_t*>(frame_->pixels()), frame_->stride(), w, h,
                   boxes_.data(), int(boxes_.size() / 4), emscripten_get_now() - start);
+    if (audio_) audio_->make_one();
     return;
   }
   // The canvas and the copy in memory are brought up to date only where the frame changed,

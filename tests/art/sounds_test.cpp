@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "art/catalog.h"
+#include "art/sounds.h"
 #include "art/synth.h"
 
 namespace {
@@ -165,4 +166,22 @@ TEST(Sounds, NoClipIsHarshAtTheTop) {
     std::printf("  %-14s %5.1f%% of its energy above 8 kHz\n", c->name.c_str(), 100 * top / all);
     EXPECT_LT(top / all, 0.015) << c->name;
   }
+}
+
+// The menu's tune is made a piece at a time by the page (after each frame), whole by the desktop's
+// helper thread: both ways give the same samples, and the pieces are many and each a fraction.
+TEST(Sounds, TheMenuTuneMadeInPiecesEqualsItMadeWhole) {
+  art::Sounds whole = art::make_sounds(), pieces = art::make_sounds();
+  ASSERT_TRUE(pieces.menu_tune->in_pieces());
+  int count = 0;
+  while (!pieces.menu_tune->make_piece()) ++count;
+  EXPECT_GE(count, 20);
+  EXPECT_TRUE(pieces.menu_tune->ready());
+  EXPECT_EQ(pieces.menu_tune->samples(), whole.menu_tune->samples());
+  EXPECT_EQ(whole.menu_tune->samples().size(), whole.menu_tune->frames());
+  // A clip half made in pieces is finished by samples() from where it stands.
+  art::Sounds half = art::make_sounds();
+  for (int i = 0; i < count / 2; ++i) half.menu_tune->make_piece();
+  EXPECT_FALSE(half.menu_tune->ready());
+  EXPECT_EQ(half.menu_tune->samples(), whole.menu_tune->samples());
 }
