@@ -32,6 +32,7 @@ void EnemyController::awake() {
   selecetedAvatarIndex = loadIDforAvatar();
   GameController::instace->updateName(2, selecetedAvatarIndex);
 
+  if (engine::engine().platform().draws()) avatar().paint_faces();
   setFace(avatar().normal);
   if (trailR) {
     trailR->colors = avatar().TrailColor;

@@ -50,4 +50,12 @@ struct StatusImage {
   engine::TexturePtr StunFace;
   engine::Gradient TrailColor;
   float ParticleFireHueColor = 0;
+
+  // Paints every face now if it was not yet: a face first shown in play (the goal's happy and
+  // sad ones) would otherwise be painted in the frame that shows it, which at 4K is the
+  // slowest frame of a match.
+  void paint_faces() const {
+    for (const engine::TexturePtr* t : {&normal, &hit, &jump, &down, &sadFace, &happyFace, &StunFace})
+      if (*t) (*t)->image();
+  }
 };

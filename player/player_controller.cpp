@@ -87,6 +87,7 @@ void PlayerController::awake() {
 
   GameController::instace->updateName(side, indexAvatar);
 
+  if (engine::engine().platform().draws()) avatar().paint_faces();
   setFace(avatar().normal);
   if (trailR) {
     trailR->colors = avatar().TrailColor;
